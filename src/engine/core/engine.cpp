@@ -1,0 +1,50 @@
+#include "engine/core/engine.h"
+
+#include <algorithm>
+
+#include "engine/core/time.h"
+
+namespace eg {
+
+void Engine::frame(float realSeconds) {
+  for (auto* s : world_.systems()) s->beginFrame();
+  if (!paused_) {
+    const float real = std::clamp(realSeconds, 0.0f, kMaxFrame);
+    ++Time::frameCount_;
+    Time::unscaledDeltaTime_ = real;
+    Time::deltaTime_ = real * Time::timeScale_;
+    Time::unscaledTime_ += real;
+    Time::time_ += Time::deltaTime_;
+    physicsSteps();
+    world_.frameComponents();
+    world_.routines().resumeDue();
+  }
+  world_.endOfFrame();
+  for (auto* s : world_.systems()) s->endFrame();
+}
+
+void Engine::physicsSteps() {
+  // The epsilon keeps rounding in the accumulated time from dropping a step.
+  constexpr double kEpsilon = 1e-7;
+  while (Time::fixedTime_ + Time::fixedDeltaTime_ <= Time::time_ + kEpsilon) {
+    Time::fixedTime_ += Time::fixedDeltaTime_;
+    Time::inPhysicsStep_ = true;
+    world_.physicsStepComponents();
+    for (auto* s : world_.systems()) s->physicsStep(Time::fixedDeltaTime_);
+    Time::inPhysicsStep_ = false;
+    world_.routines().resumeAfterPhysicsStep();
+    ++physicsSteps_;
+  }
+}
+
+void Engine::runHeadless(int frames) {
+  for (int i = 0; i < frames && !quitting_; ++i) frame(kHeadlessFrame);
+}
+
+void Engine::setPaused(bool paused) {
+  if (paused_ == paused) return;
+  paused_ = paused;
+  world_.pauseChanged(paused);
+}
+
+}  // namespace eg

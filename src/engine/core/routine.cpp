@@ -1,0 +1,206 @@
+#include "engine/core/routine.h"
+
+#include <array>
+#include <new>
+
+#include "engine/core/component.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+
+namespace eg {
+
+// ---------------------------------------------------------------- frame pool
+namespace detail {
+namespace {
+constexpr std::size_t kClassBytes = 64;
+constexpr std::size_t kClasses = 32;  // frames up to 2 KiB are pooled
+struct FreeNode { FreeNode* next; };
+std::array<FreeNode*, kClasses> freeLists{};
+
+std::size_t classOf(std::size_t n) { return (n + kClassBytes - 1) / kClassBytes - 1; }
+}  // namespace
+
+void* allocateFrame(std::size_t n) {
+  const std::size_t c = classOf(n);
+  if (c >= kClasses) return ::operator new(n);
+  if (FreeNode* f = freeLists[c]) {
+    freeLists[c] = f->next;
+    return f;
+  }
+  return ::operator new((c + 1) * kClassBytes);
+}
+
+void releaseFrame(void* p, std::size_t n) {
+  const std::size_t c = classOf(n);
+  if (c >= kClasses) {
+    ::operator delete(p);
+    return;
+  }
+  auto* f = static_cast<FreeNode*>(p);
+  f->next = freeLists[c];
+  freeLists[c] = f;
+}
+
+// Small tolerance so a wait of 0.1 s at 1/60 s frames ends on the 6th frame,
+// not the 7th, despite rounding in the accumulated time.
+constexpr double kWaitEpsilon = 1e-5;
+
+template <class W>
+void WaitAwaiter<W>::await_suspend(std::coroutine_handle<> h) noexcept {
+  slot->leaf = h;
+  slot->wakeFrame = Time::frameCount() + 1;
+  if constexpr (std::is_same_v<W, WaitSeconds>) {
+    slot->wait = WaitKind::scaled;
+    slot->wakeTime = Time::time() + wait.seconds - kWaitEpsilon;
+  } else if constexpr (std::is_same_v<W, WaitRealSeconds>) {
+    slot->wait = WaitKind::real;
+    slot->wakeTime = Time::unscaledTime() + wait.seconds - kWaitEpsilon;
+  } else if constexpr (std::is_same_v<W, WaitFrame>) {
+    slot->wait = WaitKind::frame;
+  } else {
+    static_assert(std::is_same_v<W, WaitPhysicsStep>);
+    slot->wait = WaitKind::physics;
+    slot->wakePhysicsStep = RoutineScheduler::current().physicsSteps() + 1;
+  }
+}
+template struct WaitAwaiter<WaitSeconds>;
+template struct WaitAwaiter<WaitRealSeconds>;
+template struct WaitAwaiter<WaitFrame>;
+template struct WaitAwaiter<WaitPhysicsStep>;
+}  // namespace detail
+
+// ---------------------------------------------------------------- Routine
+std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
+    std::coroutine_handle<promise_type> h) noexcept {
+  auto& p = h.promise();
+  if (p.continuation) return p.continuation;
+  if (p.slot) {
+    p.slot->done = true;
+    p.slot->wait = detail::WaitKind::none;
+  }
+  return std::noop_coroutine();
+}
+
+std::coroutine_handle<> Routine::await_suspend(Handle outer) noexcept {
+  auto& inner = h_.promise();
+  inner.slot = outer.promise().slot;
+  inner.continuation = outer;
+  return h_;
+}
+
+// ---------------------------------------------------------------- scheduler
+RoutineScheduler::RoutineScheduler() {
+  slots_.reserve(256);
+  free_.reserve(256);
+}
+
+RoutineScheduler& RoutineScheduler::current() { return World::current().routines(); }
+
+RoutineId RoutineScheduler::start(Component* owner, Routine r) {
+  if (!r.valid()) return {};
+  uint32_t index;
+  if (!free_.empty()) {
+    index = free_.back();
+    free_.pop_back();
+  } else {
+    index = static_cast<uint32_t>(slots_.size());
+    slots_.push_back(new detail::Slot{});
+  }
+  detail::Slot& s = *slots_[index];
+  const uint32_t generation = s.generation + 1;
+  s = detail::Slot{};
+  s.generation = generation;
+  s.inUse = true;
+  s.owner = owner;
+  auto h = r.release();
+  h.promise().slot = &s;
+  s.root = h;
+  s.leaf = h;
+  ++running_;
+  const RoutineId id{index, generation};
+  resumeSlot(index);  // the first step runs inside the start call
+  return id;
+}
+
+void RoutineScheduler::resumeSlot(uint32_t index) {
+  detail::Slot* s = slots_[index];
+  s->running = true;
+  s->wait = detail::WaitKind::none;
+  s->leaf.resume();
+  s = slots_[index];
+  s->running = false;
+  if (s->done || s->stopRequested) finish(index);
+}
+
+void RoutineScheduler::finish(uint32_t index) {
+  detail::Slot& s = *slots_[index];
+  if (!s.inUse) return;
+  auto root = s.root;
+  s.inUse = false;
+  s.root = s.leaf = {};
+  s.owner = nullptr;
+  free_.push_back(index);
+  --running_;
+  if (root) root.destroy();
+}
+
+void RoutineScheduler::stop(RoutineId id) {
+  if (!isRunning(id)) return;
+  detail::Slot& s = *slots_[id.index];
+  if (s.running) s.stopRequested = true;
+  else finish(id.index);
+}
+
+bool RoutineScheduler::isRunning(RoutineId id) const {
+  return id.valid() && id.index < slots_.size() && slots_[id.index]->inUse &&
+         slots_[id.index]->generation == id.generation && !slots_[id.index]->stopRequested;
+}
+
+void RoutineScheduler::stopAll(Component* owner) {
+  for (uint32_t i = 0; i < slots_.size(); ++i) {
+    detail::Slot& s = *slots_[i];
+    if (!s.inUse || s.owner != owner) continue;
+    if (s.running) s.stopRequested = true;
+    else finish(i);
+  }
+}
+
+void RoutineScheduler::stopEverything() {
+  for (uint32_t i = 0; i < slots_.size(); ++i)
+    if (slots_[i]->inUse) {
+      if (slots_[i]->running) slots_[i]->stopRequested = true;
+      else finish(i);
+    }
+}
+
+void RoutineScheduler::resumeDue() {
+  const uint64_t frame = Time::frameCount();
+  const double scaled = Time::time(), real = Time::unscaledTime();
+  const auto n = static_cast<uint32_t>(slots_.size());
+  for (uint32_t i = 0; i < n; ++i) {
+    detail::Slot& s = *slots_[i];
+    if (!s.inUse || s.running || s.stopRequested || frame < s.wakeFrame) continue;
+    bool due = false;
+    switch (s.wait) {
+      case detail::WaitKind::scaled: due = scaled >= s.wakeTime; break;
+      case detail::WaitKind::real: due = real >= s.wakeTime; break;
+      case detail::WaitKind::frame: due = true; break;
+      default: break;
+    }
+    if (due) resumeSlot(i);
+  }
+}
+
+void RoutineScheduler::resumeAfterPhysicsStep() {
+  ++physicsSteps_;
+  const auto n = static_cast<uint32_t>(slots_.size());
+  for (uint32_t i = 0; i < n; ++i) {
+    detail::Slot& s = *slots_[i];
+    if (s.inUse && !s.running && !s.stopRequested && s.wait == detail::WaitKind::physics &&
+        physicsSteps_ >= s.wakePhysicsStep)
+      resumeSlot(i);
+  }
+}
+
+}  // namespace eg

@@ -1,0 +1,124 @@
+// The world holds every node of the running scene (and the nodes that
+// survive scene loads), the scene registry, the routine scheduler and the
+// engine systems (physics, drawing, audio, input) that plug into the frame.
+//
+// Scenes are builders registered by name. Loading one replaces the current
+// scene at the end of the frame: every node that does not survive loads is
+// destroyed, then the builder runs.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/node.h"
+#include "engine/core/routine.h"
+
+namespace eg {
+
+class Component;
+
+// A function that builds a node tree and returns its root.
+using Template = std::function<Node&(World&)>;
+using SceneBuilder = std::function<void(World&)>;
+
+// An engine layer that takes part in the frame. Systems are not owned.
+class EngineSystem {
+public:
+  virtual ~EngineSystem() = default;
+  // Start of the frame: input.
+  virtual void beginFrame() {}
+  // After every component's onPhysicsStep: step the world, deliver events.
+  virtual void physicsStep(float /*stepSeconds*/) {}
+  // After deferred destroys and scene loads: drawing, audio.
+  virtual void endFrame() {}
+  // Before the nodes of the old scene are destroyed, and after the new one is built.
+  virtual void sceneUnloading() {}
+  virtual void sceneLoaded(const std::string& /*name*/) {}
+};
+
+class World {
+public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The world the engine runs (the last one made and not yet gone).
+  static World& current();
+  static bool exists();
+
+  // ---- nodes
+  Node& createNode(std::string name = "Node", Node* parent = nullptr);
+  Node& instantiate(const Template& t) { return t(*this); }
+  Node& instantiate(const Template& t, Vec3 position, Quat rotation, Node* parent = nullptr);
+  // First active node with that name, in creation order.
+  Node* find(std::string_view name) const;
+  // Every live node in creation order (what the editor export walks).
+  std::vector<Node*> nodes() const;
+  std::size_t nodeCount() const { return nodes_.size(); }
+  template <class T>
+  T* findComponent() const {
+    for (Component* c : components_)
+      if (auto* t = dynamic_cast<T*>(c); t && isLive(c)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> findComponents() const {
+    std::vector<T*> out;
+    for (Component* c : components_)
+      if (auto* t = dynamic_cast<T*>(c); t && isLive(c)) out.push_back(t);
+    return out;
+  }
+
+  // ---- scenes
+  static void registerScene(std::string name, SceneBuilder builder);
+  static bool hasScene(std::string_view name);
+  // Deferred to the end of the frame. Unknown names are logged and ignored.
+  void loadScene(std::string name);
+  // Builds a scene right now (engine start, tests).
+  void loadSceneNow(const std::string& name);
+  const std::string& sceneName() const { return sceneName_; }
+  // Increases with every scene load; lets holders of old handles notice.
+  uint64_t sceneGeneration() const { return sceneGeneration_; }
+
+  // ---- frame phases (driven by Engine)
+  void startPending();
+  void physicsStepComponents();
+  void frameComponents();
+  void endOfFrame();
+  void pauseChanged(bool paused);
+  void destroyAll();
+
+  RoutineScheduler& routines() { return routines_; }
+  void addSystem(EngineSystem* s) { systems_.push_back(s); }
+  void removeSystem(EngineSystem* s);
+  const std::vector<EngineSystem*>& systems() const { return systems_; }
+
+private:
+  friend class Node;
+  friend class Component;
+  bool isLive(const Component* c) const;
+  void registerComponent(Component* c);
+  void queueStart(Component* c);
+  void deleteNodeTree(Node* n);
+  void flushDestroyed();
+  void performSceneLoad(const std::string& name);
+
+  std::vector<std::unique_ptr<Node>> nodes_;
+  std::vector<Component*> components_;
+  std::vector<Component*> pendingStart_;
+  std::vector<Node*> destroyQueue_;
+  RoutineScheduler routines_;
+  std::vector<EngineSystem*> systems_;
+  std::string sceneName_;
+  std::string pendingScene_;
+  uint64_t sceneGeneration_ = 0;
+  uint64_t nextNodeId_ = 1;
+  bool hasPendingScene_ = false;
+  World* previous_ = nullptr;
+};
+
+}  // namespace eg
