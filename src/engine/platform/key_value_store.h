@@ -1,0 +1,40 @@
+// The persistent key-value store of ints and strings (stored progress,
+// settings of our own). One SQLite file in the data directory; every write is
+// its own committed transaction, so a crash never loses a completed write.
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace eg {
+
+class KeyValueStore {
+public:
+  // Opens (or creates) the store file. A file that is corrupt or unreadable
+  // is renamed aside, never deleted, with one log line; the store then starts
+  // empty. If even that fails the store lives in memory for this run.
+  static std::unique_ptr<KeyValueStore> open(const std::string& path);
+  // An empty store that lives in memory only (tests, tools).
+  static std::unique_ptr<KeyValueStore> inMemory();
+
+  // The store the game uses; set by the app at start-up (an in-memory one
+  // until then, so code that runs without the app still works).
+  static KeyValueStore& current();
+  static void setCurrent(KeyValueStore* store);
+
+  virtual ~KeyValueStore() = default;
+  virtual bool hasKey(std::string_view key) const = 0;
+  virtual int getInt(std::string_view key, int fallback = 0) const = 0;
+  virtual std::optional<std::string> getString(std::string_view key) const = 0;
+  std::string getString(std::string_view key, std::string_view fallback) const {
+    auto v = getString(key);
+    return v ? *v : std::string(fallback);
+  }
+  virtual void setInt(std::string_view key, int value) = 0;
+  virtual void setString(std::string_view key, std::string_view value) = 0;
+  // Path of the file, empty for an in-memory store.
+  virtual const std::string& path() const = 0;
+};
+
+}  // namespace eg
