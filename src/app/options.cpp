@@ -1,0 +1,81 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <functional>
+#include <map>
+
+namespace eg::app {
+
+namespace {
+template <class T>
+bool parseNumber(const std::string& text, T& out) {
+  const char* end = text.data() + text.size();
+  auto [p, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc{} && p == end;
+}
+
+bool parseSize(const std::string& text, int& w, int& h) {
+  const auto x = text.find('x');
+  return x != std::string::npos && parseNumber(text.substr(0, x), w) &&
+         parseNumber(text.substr(x + 1), h) && w >= 64 && h >= 64 && w <= 16384 && h <= 16384;
+}
+}  // namespace
+
+std::string usage() {
+  return "Usage: edgegunner [options]\n"
+         "  --help                 show this help and exit\n"
+         "  --version              print the version and exit\n"
+         "  --headless             run without window or audio device\n"
+         "  --frames N             number of frames to run (headless: default runs until the game quits)\n"
+         "  --data-dir DIR         where the store, settings override and analytics go\n"
+         "  --seed S               fix the random generator\n"
+         "  --level L              start at level L\n"
+         "  --autoplay             the bot plays\n"
+         "  --attempts K           with --autoplay: stop after a completed level or K attempts (default 3)\n"
+         "  --test-snippet N       play snippet 0, then snippet N three times\n"
+         "  --screenshot FILE.png  draw offscreen after the frames and write the picture\n"
+         "  --fullscreen           open the window full screen\n"
+         "  --size WxH             window size in pixels (default 540x960)\n";
+}
+
+ParseResult parseOptions(const std::vector<std::string>& args) {
+  ParseResult r;
+  AppOptions& o = r.options;
+  using Handler = std::function<bool(const std::string&)>;
+  const std::map<std::string, Handler> withValue{
+      {"--frames", [&](const std::string& v) { return parseNumber(v, o.frames) && o.frames >= 0; }},
+      {"--data-dir", [&](const std::string& v) { o.dataDir = v; return !v.empty(); }},
+      {"--seed", [&](const std::string& v) { uint64_t s; return parseNumber(v, s) && (o.seed = s, true); }},
+      {"--level", [&](const std::string& v) { int l; return parseNumber(v, l) && l >= 1 && (o.level = l, true); }},
+      {"--attempts", [&](const std::string& v) { return parseNumber(v, o.attempts) && o.attempts >= 1; }},
+      {"--test-snippet", [&](const std::string& v) { int n; return parseNumber(v, n) && n >= 0 && (o.testSnippet = n, true); }},
+      {"--screenshot", [&](const std::string& v) { o.screenshot = v; return !v.empty(); }},
+      {"--size", [&](const std::string& v) { return parseSize(v, o.width, o.height); }},
+  };
+  const std::map<std::string, bool*> flags{
+      {"--help", &o.help},         {"-h", &o.help},           {"--version", &o.version},
+      {"--headless", &o.headless}, {"--autoplay", &o.autoplay}, {"--fullscreen", &o.fullscreen},
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (auto f = flags.find(a); f != flags.end()) {
+      *f->second = true;
+    } else if (auto h = withValue.find(a); h != withValue.end()) {
+      if (i + 1 >= args.size()) {
+        r.error = "edgegunner: option " + a + " needs a value (see --help)";
+        return r;
+      }
+      const std::string& v = args[++i];
+      if (!h->second(v)) {
+        r.error = "edgegunner: bad value for " + a + ": '" + v + "' (see --help)";
+        return r;
+      }
+    } else {
+      r.error = "edgegunner: unknown option '" + a + "' (see --help)";
+      return r;
+    }
+  }
+  return r;
+}
+
+}  // namespace eg::app
