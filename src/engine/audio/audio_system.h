@@ -1,0 +1,45 @@
+// The audio layer of the engine: owns the mixer and, when asked and
+// available, an SDL output device whose callback pulls from it.
+//
+// Without a device (headless runs, tests, or a device that failed to open:
+// one log line, then the game plays silent) the mixer still takes voices;
+// nothing pulls it unless someone calls mixer().render().
+//
+// Create it after the World and let it go before; it registers itself with
+// the world on construction and leaves on destruction.
+#pragma once
+#include <cstdint>
+
+#include "engine/audio/mixer.h"
+#include "engine/core/world.h"
+
+namespace eg {
+
+class AudioSystem : public EngineSystem {
+public:
+  enum class Device { none, open };
+
+  AudioSystem(World& world, Device device);
+  ~AudioSystem() override;
+  AudioSystem(const AudioSystem&) = delete;
+  AudioSystem& operator=(const AudioSystem&) = delete;
+
+  // The audio system registered with `world`, or null (then sources stay silent).
+  static AudioSystem* of(const World& world);
+
+  Mixer& mixer() { return mixer_; }
+  bool hasDevice() const { return device_ != 0; }
+  // A paused device stops pulling: voices keep their place and resume later.
+  void setPaused(bool paused);
+
+  void endFrame() override { mixer_.releaseFinished(); }
+
+private:
+  void openDevice();
+  World& world_;
+  Mixer mixer_;
+  uint32_t device_ = 0;  // SDL_AudioDeviceID; 0 when there is none
+  bool ownsSubsystem_ = false;
+};
+
+}  // namespace eg
