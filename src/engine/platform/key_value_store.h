@@ -1,6 +1,8 @@
 // The persistent key-value store of ints and strings (stored progress,
 // settings of our own). One SQLite file in the data directory; every write is
 // its own committed transaction, so a crash never loses a completed write.
+// A key holds one type at a time: reading it as the other type gives the
+// fallback (getInt) or nullopt (getString).
 #pragma once
 #include <memory>
 #include <optional>
