@@ -84,7 +84,7 @@ bool numberBody(std::string_view field, std::string_view& body) {
 std::string formatFloat(float value) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
-  if (value == 0.0f) return std::signbit(value) ? "-0" : "0";
+  if (value == 0.0f) return "0";  // a zero's sign means nothing in level data (angles read back as -0)
   const Decimal d = toDecimal(value);
   const bool exponentForm = d.exponent < -4 || d.exponent >= significantDigits;
   return (d.negative ? "-" : "") + (exponentForm ? scientificText(d) : fixedText(d));

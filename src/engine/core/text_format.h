@@ -16,7 +16,7 @@ namespace eg {
 // Up to 7 significant digits, no trailing zeros, no decimal point for whole
 // values: "90", "0.5", "-2.25". Exponent form below 1E-04 and from 1E+07
 // on: "1E-05", "1.5E+07". Non-finite values write "NaN", "Infinity",
-// "-Infinity" (which parseFloatField reads as 0).
+// "-Infinity" (which parseFloatField reads as 0). Negative zero writes "0".
 std::string formatFloat(float value);
 
 // Plain decimal, "-12".
