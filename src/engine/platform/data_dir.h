@@ -1,0 +1,31 @@
+// Where the game keeps what it writes on this device: the store, the
+// settings override and the analytics log. By default SDL's per-user pref
+// path; `--data-dir DIR` names another directory (tests, tools, several
+// profiles side by side).
+#pragma once
+#include <string>
+
+namespace eg {
+
+class DataDir {
+public:
+  // `explicitDir` (created with its parents if missing), or SDL's pref path
+  // for org and app "EdgeGunner" when empty. A directory that cannot be made
+  // is logged in one line; the services then each fall back on their own.
+  static DataDir resolve(const std::string& explicitDir = {});
+
+  // Empty when there is no directory at all (no pref path on this system).
+  const std::string& path() const { return path_; }
+  std::string storePath() const { return file("store.sqlite"); }
+  std::string settingsPath() const { return file("settings.json"); }
+  std::string analyticsPath() const { return file("analytics.jsonl"); }
+
+private:
+  explicit DataDir(std::string path) : path_(std::move(path)) {}
+  // Empty when there is no directory, so no service writes to the working one.
+  std::string file(const char* name) const;
+
+  std::string path_;
+};
+
+}  // namespace eg

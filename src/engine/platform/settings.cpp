@@ -1,0 +1,203 @@
+// Settings from two JSON layers.
+#include "engine/platform/settings.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "engine/core/log.h"
+#include "engine/platform/data_dir.h"
+#include "engine/platform/secret.h"
+#include "engine/platform/text_resource.h"
+
+namespace eg {
+
+using nlohmann::json;
+
+namespace {
+
+struct Layer {
+  std::string file;  // for log lines
+  json values = json::object();
+};
+
+// "line L, column C" of a byte offset, so a parse error can be located
+// without quoting the file (which may hold the developer key).
+std::string positionOf(const std::string& text, size_t byte) {
+  size_t line = 1, column = 0;
+  for (size_t i = 0; i < std::min(byte, text.size()); ++i) {
+    const bool newline = text[i] == '\n';
+    line += newline;
+    column = newline ? 0 : column + 1;
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// nullopt when the text is not a JSON object; `problem` then says why.
+std::optional<json> parseObject(const std::string& text, std::string& problem) {
+  try {
+    json parsed = json::parse(text, nullptr, true, /*ignore_comments=*/true);
+    if (parsed.is_object()) return parsed;
+    problem = "not a JSON object";
+  } catch (const json::parse_error& e) {
+    problem = "syntax error at " + positionOf(text, e.byte);
+  }
+  return std::nullopt;
+}
+
+// A missing file gives an empty layer. `ifBroken` ends the log line.
+Layer loadLayer(const std::string& path, bool reportMissing, const char* ifBroken) {
+  Layer layer{path};
+  const std::optional<std::string> text = path.empty() ? std::nullopt : readTextFile(path);
+  if (!text) {
+    if (reportMissing) log::error("Settings: " + path + " is missing; " + ifBroken);
+    return layer;
+  }
+  std::string problem;
+  if (std::optional<json> parsed = parseObject(*text, problem))
+    layer.values = std::move(*parsed);
+  else
+    log::error("Settings: " + path + " is malformed (" + problem + "); " + ifBroken);
+  return layer;
+}
+
+}  // namespace
+
+struct Settings::Layers {
+  Layer overrides;
+  Layer defaults;
+  mutable std::set<std::string, std::less<>> reported;  // "file|key": each said once
+
+  void reportOnce(const Layer& layer, std::string_view key, const char* expected) const {
+    std::string id = layer.file + "|" + std::string(key);
+    if (!reported.insert(std::move(id)).second) return;
+    log::warn("Settings: \"" + std::string(key) + "\" in " + layer.file + " should be " +
+              expected + "; ignoring it");
+  }
+
+  // The value under a dotted key in one layer, or null.
+  const json* find(const Layer& layer, std::string_view key) const {
+    const json* node = &layer.values;
+    size_t start = 0;
+    while (true) {
+      const size_t dot = key.find('.', start);
+      const std::string part(key.substr(start, dot - start));
+      const auto it = node->find(part);
+      if (it == node->end()) return nullptr;
+      node = &*it;
+      if (dot == std::string_view::npos) return node;
+      if (!node->is_object()) {
+        reportOnce(layer, key.substr(0, dot), "an object");
+        return nullptr;
+      }
+      start = dot + 1;
+    }
+  }
+
+  // The first layer's value that `accepts` takes, converted by `get`.
+  template <class T, class Accepts, class Get>
+  T lookup(std::string_view key, T fallback, const char* expected, Accepts accepts,
+           Get get) const {
+    for (const Layer* layer : {&overrides, &defaults}) {
+      const json* value = find(*layer, key);
+      if (!value) continue;
+      if (accepts(*value)) return get(*value);
+      reportOnce(*layer, key, expected);
+    }
+    return fallback;
+  }
+};
+
+Settings::Settings() : layers_(std::make_unique<Layers>()) {}
+Settings::~Settings() = default;
+Settings::Settings(Settings&&) noexcept = default;
+Settings& Settings::operator=(Settings&&) noexcept = default;
+
+Settings Settings::load(const std::string& defaultsPath, const std::string& overridePath) {
+  Settings settings;
+  settings.layers_->defaults = loadLayer(defaultsPath, true, "using the built-in defaults");
+  settings.layers_->overrides = loadLayer(overridePath, false, "using the defaults");
+  return settings;
+}
+
+Settings Settings::load(const DataDir& dataDir) {
+  return load((std::filesystem::path(assetsRoot()) / "settings.json").string(),
+              dataDir.settingsPath());
+}
+
+namespace {
+const Settings* currentSettings = nullptr;
+}  // namespace
+
+const Settings& Settings::current() {
+  static const Settings builtIn;
+  return currentSettings ? *currentSettings : builtIn;
+}
+
+void Settings::setCurrent(const Settings* settings) { currentSettings = settings; }
+
+int Settings::getInt(std::string_view key, int fallback) const {
+  return layers_->lookup(
+      key, fallback, "a whole number",
+      [](const json& v) {
+        if (v.is_number_unsigned()) return v.get<uint64_t>() <= uint64_t(INT_MAX);
+        return v.is_number_integer() && v.get<int64_t>() >= INT_MIN && v.get<int64_t>() <= INT_MAX;
+      },
+      [](const json& v) { return int(v.get<int64_t>()); });
+}
+
+float Settings::getFloat(std::string_view key, float fallback) const {
+  return layers_->lookup(
+      key, fallback, "a number", [](const json& v) { return v.is_number(); },
+      [](const json& v) { return v.get<float>(); });
+}
+
+bool Settings::getBool(std::string_view key, bool fallback) const {
+  return layers_->lookup(
+      key, fallback, "true or false", [](const json& v) { return v.is_boolean(); },
+      [](const json& v) { return v.get<bool>(); });
+}
+
+std::string Settings::getString(std::string_view key, std::string_view fallback) const {
+  return layers_->lookup(
+      key, std::string(fallback), "a string", [](const json& v) { return v.is_string(); },
+      [](const json& v) { return v.get<std::string>(); });
+}
+
+// ---- the game's own settings
+
+namespace {
+
+bool isDeveloperKeyForm(const std::string& key) {
+  return key.size() == 22 &&
+         std::all_of(key.begin(), key.end(), [](unsigned char c) { return std::isalnum(c); });
+}
+
+}  // namespace
+
+AttributionSettings Settings::attribution() const {
+  // No key is built in: without the settings file attribution gets none.
+  AttributionSettings a{getString("attribution.developerKey", ""),
+                        getString("attribution.appIdentifier", "com.edgegunner.game"),
+                        getString("attribution.callbackReceiver", "AttributionReceiver")};
+  if (!isDeveloperKeyForm(a.developerKey)) {
+    std::string id = "|attribution.developerKey.form";
+    if (layers_->reported.insert(std::move(id)).second)
+      log::warn(a.developerKey.empty()
+                    ? std::string("Settings: no attribution developer key is set")
+                    : "Settings: the attribution developer key (" + maskSecret(a.developerKey) +
+                          ") is not 22 letters and digits; attribution will not recognise it");
+  }
+  return a;
+}
+
+TitleWords Settings::titleWords() const {
+  return {getString("title.firstWord", "EDGE"), getString("title.secondWord", "GUNNER")};
+}
+
+float Settings::densityOverride() const { return getFloat("display.densityOverride", 0.0f); }
+
+}  // namespace eg

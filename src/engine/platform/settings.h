@@ -1,0 +1,63 @@
+// The game's settings: defaults shipped in assets/settings.json, overridden
+// key by key by settings.json in the data directory. Keys are dotted paths
+// into the JSON objects ("attribution.developerKey"). A file that does not
+// parse is reported in one line and its layer ignored; a value of the wrong
+// type is reported once and the next layer down (finally the built-in
+// default) stands. Values are never written to the log.
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace eg {
+
+class DataDir;
+
+// What the install-attribution service is given at start-up.
+struct AttributionSettings {
+  std::string developerKey;  // 22 letters and digits; secret: show only through maskSecret
+  std::string appIdentifier;
+  std::string callbackReceiver;
+};
+
+// The two words of the title screen.
+struct TitleWords {
+  std::string first;
+  std::string second;
+};
+
+class Settings {
+public:
+  // Built-in defaults only.
+  Settings();
+  // Defaults from `defaultsPath`, then `overridePath` on top (a missing
+  // override is normal and silent).
+  static Settings load(const std::string& defaultsPath, const std::string& overridePath);
+  // The usual pair: the assets' settings.json and the data directory's one.
+  static Settings load(const DataDir& dataDir);
+  ~Settings();
+  Settings(Settings&&) noexcept;
+  Settings& operator=(Settings&&) noexcept;
+
+  // The settings the game uses; built-in defaults until the app sets some.
+  static const Settings& current();
+  static void setCurrent(const Settings* settings);
+
+  // Typed getters; `fallback` when no layer holds a value of that type.
+  int getInt(std::string_view key, int fallback) const;
+  float getFloat(std::string_view key, float fallback) const;  // any JSON number
+  bool getBool(std::string_view key, bool fallback) const;
+  std::string getString(std::string_view key, std::string_view fallback) const;
+
+  // ---- the game's own settings, each with its built-in default
+  AttributionSettings attribution() const;
+  TitleWords titleWords() const;
+  // Pixels per point for the interface; 0 (or less) picks it from the screen.
+  float densityOverride() const;
+
+private:
+  struct Layers;
+  std::unique_ptr<Layers> layers_;
+};
+
+}  // namespace eg

@@ -1,0 +1,54 @@
+// Text resources from the assets directory.
+#include "engine/platform/text_resource.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/log.h"
+
+namespace eg {
+namespace {
+
+std::string& root() {
+  static std::string assets = EG_ASSETS_DIR;
+  return assets;
+}
+
+bool isSafeName(std::string_view name) {
+  if (name.empty() || name.front() == '/') return false;
+  if (name.find('\\') != std::string_view::npos) return false;
+  if (name.find('\0') != std::string_view::npos) return false;
+  return name.find("..") == std::string_view::npos;
+}
+
+// Shows a refused name without letting its bytes break the log line.
+std::string printable(std::string_view name) {
+  std::string out;
+  for (const char c : name) out += (c >= 0x20 && c != 0x7f) ? std::string(1, c) : "?";
+  return out;
+}
+
+}  // namespace
+
+const std::string& assetsRoot() { return root(); }
+void setAssetsRoot(std::string assets) { root() = std::move(assets); }
+
+std::optional<std::string> loadTextResource(std::string_view name) {
+  if (!isSafeName(name)) {
+    log::error("Text resource refused: \"" + printable(name) + "\" is not a plain resource name");
+    return std::nullopt;
+  }
+  return readTextFile((std::filesystem::path(root()) / (std::string(name) + ".txt")).string());
+}
+
+std::optional<std::string> readTextFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in || std::filesystem::is_directory(path)) return std::nullopt;
+  std::ostringstream contents;
+  contents << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return contents.str();
+}
+
+}  // namespace eg
