@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -21,6 +23,25 @@ namespace {
 AudioClipRef constantClip(int samples, float value = 0.25f) {
   return makeClip("constant", Mixer::kDefaultRate, std::vector<float>(static_cast<std::size_t>(samples), value));
 }
+
+// Sets an environment variable for one test, then puts it back.
+class ScopedEnv {
+public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) saved_ = old;
+    setenv(name, value, 1);
+  }
+  ~ScopedEnv() {
+    if (saved_) setenv(name_, saved_->c_str(), 1);
+    else unsetenv(name_);
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+  const char* name_;
+  std::optional<std::string> saved_;
+};
 
 int framesUntilSilent(Mixer& m) {
   std::vector<float> block(2);
@@ -87,7 +108,8 @@ TEST(AudioSource, SilentWithoutAnAudioSystem) {
 }
 
 TEST(AudioSystem, DevicePullsTheMixerFromItsThread) {
-  // The tests run with SDL's dummy driver, which consumes audio in real time.
+  // SDL's dummy driver consumes audio in real time from its own thread.
+  const ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
   test::Headless h;
   AudioSystem audio{h.world, AudioSystem::Device::open};
   ASSERT_TRUE(audio.hasDevice());
@@ -99,19 +121,13 @@ TEST(AudioSystem, DevicePullsTheMixerFromItsThread) {
 }
 
 TEST(AudioSystem, FailedDeviceLogsOnceAndRunsSilent) {
-  const char* before = std::getenv("SDL_AUDIODRIVER");
-  const std::string saved = before ? before : "";
-  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  const ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
   test::Headless h;
-  {
-    log::Capture capture;
-    AudioSystem audio{h.world, AudioSystem::Device::open};
-    EXPECT_FALSE(audio.hasDevice());
-    EXPECT_EQ(capture.count("No audio device"), 1);
-    EXPECT_EQ(capture.lines().size(), 1u);
-    audio.mixer().play(constantClip(100), {});  // the mixer still takes voices
-    EXPECT_EQ(audio.mixer().playingCount(), 1);
-  }
-  if (before) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-  else unsetenv("SDL_AUDIODRIVER");
+  log::Capture capture;
+  AudioSystem audio{h.world, AudioSystem::Device::open};
+  EXPECT_FALSE(audio.hasDevice());
+  EXPECT_EQ(capture.count("No audio device"), 1);
+  EXPECT_EQ(capture.lines().size(), 1u);
+  audio.mixer().play(constantClip(100), {});  // the mixer still takes voices
+  EXPECT_EQ(audio.mixer().playingCount(), 1);
 }
