@@ -207,7 +207,7 @@ namespace {
 }  // namespace
 
 TEST(KeyValueStore, LastCommittedWriteSurvivesSigkill) {
-  for (const int killAfter : {1, 37, 400}) {
+  for (const int killAfter : {1, 37, 400, 1500}) {  // the last one after a checkpoint
     SCOPED_TRACE(killAfter);
     eg::test::TempDir dir;
     const std::string path = dir.file("store.sqlite");
