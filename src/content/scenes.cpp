@@ -1,0 +1,13 @@
+#include "content/scenes.h"
+
+namespace content {
+
+void registerStartupScene();
+void registerPlayScene();
+
+void registerScenes() {
+  registerStartupScene();
+  registerPlayScene();
+}
+
+}  // namespace content

@@ -1,0 +1,19 @@
+// The start-up scene: the loading controller and a busy indicator.
+#include "content/scenes.h"
+#include "engine/core/world.h"
+#include "state/loading_scene_controller.h"
+#include "state/loading_spinner.h"
+
+namespace content {
+
+namespace {
+void buildStartupScene(eg::World& world) {
+  world.createNode("LoadingSceneController").add<LoadingSceneController>();
+  eg::Node& spinner = world.createNode("LoadingSpinner");
+  spinner.add<LoadingSpinner>();
+}
+}  // namespace
+
+void registerStartupScene() { eg::World::registerScene(kStartupScene, buildStartupScene); }
+
+}  // namespace content
