@@ -1,0 +1,16 @@
+// Writes the snippet set: each design is laid out in an editing scene as
+// LevelEditorItem nodes and exported by a LevelEditorController, exactly as
+// a hand-made snippet would be.
+#pragma once
+#include <filesystem>
+
+namespace tools {
+
+// Writes assetsRoot/ShooterSnippets/N.txt for every snippet of the set;
+// returns the number of files written.
+int generateSnippets(const std::filesystem::path& assetsRoot);
+
+// Writes one snippet; false when the number is not part of the set.
+bool generateSnippet(int number, const std::filesystem::path& assetsRoot);
+
+}  // namespace tools
