@@ -1,0 +1,369 @@
+// Drawing the cameras: gather, batch, upload, draw.
+#include "engine/render/renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <glm/gtc/type_ptr.hpp>
+#include <unordered_map>
+
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/font.h"
+#include "engine/render/graphics_context.h"
+#include "engine/render/light.h"
+#include "engine/render/renderable.h"
+#include "engine/render/screen.h"
+#include "engine/render/shaders.h"
+
+namespace eg {
+
+namespace {
+
+constexpr int kShadingCount = 4;
+// Standalone meshes not drawn for this many frames give their buffers back.
+constexpr uint64_t kEvictAfterFrames = 300;
+
+// Vertex buffers of one standalone mesh.
+struct CachedMesh {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  uint64_t version = 0;
+  uint64_t lastUsed = 0;
+  GLsizei indexCount = 0;
+};
+
+void describeVertexLayout() {
+  const auto stride = static_cast<GLsizei>(sizeof(DrawVertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(DrawVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(DrawVertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        reinterpret_cast<void*>(offsetof(DrawVertex, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(DrawVertex, uv)));
+}
+
+void makeBuffers(GLuint& vao, GLuint& vbo, GLuint& ibo) {
+  glGenVertexArrays(1, &vao);
+  glGenBuffers(1, &vbo);
+  glGenBuffers(1, &ibo);
+  glBindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+  describeVertexLayout();
+}
+
+void freeBuffers(GLuint& vao, GLuint& vbo, GLuint& ibo) {
+  glDeleteVertexArrays(1, &vao);
+  glDeleteBuffers(1, &vbo);
+  glDeleteBuffers(1, &ibo);
+  vao = vbo = ibo = 0;
+}
+
+std::vector<DrawVertex> meshVertices(const Mesh& m) {
+  std::vector<DrawVertex> out(m.vertexCount());
+  const bool hasUv = !m.uvs().empty();
+  for (int i = 0; i < m.vertexCount(); ++i)
+    out[i] = {m.positions()[i], m.normals()[i], packColor(m.colors()[i]),
+              hasUv ? m.uvs()[i] : Vec2{0}};
+  return out;
+}
+
+void applyMaterialState(const Material& m, bool mirrored) {
+  if (m.blend == Blend::opaque) {
+    glDisable(GL_BLEND);
+  } else {
+    glEnable(GL_BLEND);
+    // The target's alpha stays opaque, so read-back pictures are too.
+    if (m.blend == Blend::alpha)
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    else
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+  }
+  if (m.depthTest) glEnable(GL_DEPTH_TEST);
+  else glDisable(GL_DEPTH_TEST);
+  glDepthMask(m.depthWrite ? GL_TRUE : GL_FALSE);
+  if (m.cullBackFaces) glEnable(GL_CULL_FACE);
+  else glDisable(GL_CULL_FACE);
+  // Our meshes' fronts wind clockwise on screen under the left-handed view.
+  glFrontFace(mirrored ? GL_CCW : GL_CW);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- GPU state
+struct Renderer::Gpu {
+  std::array<shaders::Program, kShadingCount> programs;
+  shaders::Program fullView;
+  GLuint streamVao = 0, streamVbo = 0, streamIbo = 0;
+  GLuint emptyVao = 0;
+  GLuint atlas = 0;
+  GLuint fbo = 0, colorBuffer = 0, depthBuffer = 0;
+  int fboWidth = 0, fboHeight = 0;
+  std::unordered_map<uint64_t, CachedMesh> meshes;
+  uint64_t frame = 0;
+  DrawList list;
+
+  Gpu() {
+    for (int i = 0; i < kShadingCount; ++i) programs[i] = shaders::build(static_cast<Shading>(i));
+    fullView = shaders::buildFullView();
+    makeBuffers(streamVao, streamVbo, streamIbo);
+    glGenVertexArrays(1, &emptyVao);
+    glBindVertexArray(0);
+  }
+
+  ~Gpu() {
+    for (auto& p : programs) shaders::destroy(p);
+    shaders::destroy(fullView);
+    freeBuffers(streamVao, streamVbo, streamIbo);
+    glDeleteVertexArrays(1, &emptyVao);
+    for (auto& [uid, m] : meshes) freeBuffers(m.vao, m.vbo, m.ibo);
+    if (atlas) glDeleteTextures(1, &atlas);
+    freeTarget();
+  }
+
+  void freeTarget() {
+    if (fbo) glDeleteFramebuffers(1, &fbo);
+    if (colorBuffer) glDeleteRenderbuffers(1, &colorBuffer);
+    if (depthBuffer) glDeleteRenderbuffers(1, &depthBuffer);
+    fbo = colorBuffer = depthBuffer = 0;
+    fboWidth = fboHeight = 0;
+  }
+
+  // An offscreen colour and depth target of this size, bound for drawing.
+  bool bindTarget(int width, int height) {
+    if (fbo && (fboWidth != width || fboHeight != height)) freeTarget();
+    if (!fbo) {
+      glGenFramebuffers(1, &fbo);
+      glGenRenderbuffers(1, &colorBuffer);
+      glGenRenderbuffers(1, &depthBuffer);
+      glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+      glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer);
+      glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
+      fboWidth = width;
+      fboHeight = height;
+      if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        log::error("Offscreen target " + std::to_string(width) + "x" + std::to_string(height) +
+                   " is not usable");
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        freeTarget();
+        return false;
+      }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    return true;
+  }
+
+  // The font atlas texture, uploaded the first time text is drawn.
+  GLuint fontAtlas() {
+    if (atlas) return atlas;
+    const Font& font = Font::standard();
+    if (!font.valid()) return 0;
+    glGenTextures(1, &atlas);
+    glBindTexture(GL_TEXTURE_2D, atlas);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasSize, Font::kAtlasSize, 0, GL_RED,
+                 GL_UNSIGNED_BYTE, font.atlas().data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return atlas;
+  }
+
+  // The buffers of a standalone mesh, re-uploaded when the mesh changed.
+  CachedMesh& cached(const Mesh& m) {
+    CachedMesh& c = meshes[m.uid()];
+    if (!c.vao) makeBuffers(c.vao, c.vbo, c.ibo);
+    if (c.version != m.version()) {
+      const auto vertices = meshVertices(m);
+      glBindVertexArray(c.vao);
+      glBindBuffer(GL_ARRAY_BUFFER, c.vbo);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(DrawVertex)),
+                   vertices.data(), GL_STATIC_DRAW);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                   static_cast<GLsizeiptr>(m.indices().size() * sizeof(uint32_t)),
+                   m.indices().data(), GL_STATIC_DRAW);
+      c.version = m.version();
+      c.indexCount = static_cast<GLsizei>(m.indices().size());
+    }
+    c.lastUsed = frame;
+    return c;
+  }
+
+  void evictUnused() {
+    for (auto it = meshes.begin(); it != meshes.end();) {
+      CachedMesh& c = it->second;
+      if (frame - c.lastUsed < kEvictAfterFrames) {
+        ++it;
+        continue;
+      }
+      freeBuffers(c.vao, c.vbo, c.ibo);
+      it = meshes.erase(it);
+    }
+  }
+};
+
+// ---------------------------------------------------------------- renderer
+Renderer::Renderer(World& world, GraphicsContext& context)
+    : world_(world), context_(context), gpu_(std::make_unique<Gpu>()) {
+  world_.addSystem(this);
+}
+
+Renderer::~Renderer() { world_.removeSystem(this); }
+
+void Renderer::endFrame() {
+  if (!drawsToWindow_) return;
+  drawToWindow();
+  context_.swap();
+}
+
+void Renderer::drawToWindow() {
+  int width = 0, height = 0;
+  context_.drawableSize(width, height);
+  if (width <= 0 || height <= 0) return;  // minimised
+  Screen::setSize(width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  drawCameras(width, height);
+}
+
+Image Renderer::drawToImage(int width, int height) {
+  Image image;
+  if (width <= 0 || height <= 0 || !gpu_->bindTarget(width, height)) return image;
+  drawCameras(width, height);
+  image.width = width;
+  image.height = height;
+  image.rgba.resize(static_cast<std::size_t>(width) * height * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  // GL reads bottom row first; pictures are top row first.
+  const std::size_t row = static_cast<std::size_t>(width) * 4;
+  for (int y = 0; y < height / 2; ++y)
+    std::swap_ranges(image.rgba.begin() + y * row, image.rgba.begin() + (y + 1) * row,
+                     image.rgba.begin() + (height - 1 - y) * row);
+  return image;
+}
+
+void Renderer::drawCameras(int width, int height) {
+  Gpu& g = *gpu_;
+  ++g.frame;
+  stats_ = {};
+  glViewport(0, 0, width, height);
+  const auto cameras = Camera::inDrawingOrder(world_);
+  if (cameras.empty()) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  const Lighting lighting = Light::of(world_);
+  for (const Camera* camera : cameras) {
+    ++stats_.cameras;
+    glDepthMask(GL_TRUE);
+    if (camera->clear == Camera::Clear::color) {
+      const Color bg = camera->backgroundColor;
+      glClearColor(bg.r, bg.g, bg.b, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (camera->clear == Camera::Clear::depthOnly) {
+      glClear(GL_DEPTH_BUFFER_BIT);
+    }
+
+    const ViewInfo view = ViewInfo::make(*camera, width, height);
+    DrawList& list = g.list;
+    list.clear();
+    for (Renderable* r : Renderable::active())
+      if (&r->world() == &world_ && camera->drawsLayer(r->node().layer())) r->collect(view, list);
+    list.build();
+    stats_.pieces += static_cast<int>(list.pieces().size());
+    stats_.triangles += list.triangleCount();
+
+    glBindVertexArray(g.streamVao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.streamVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices().size() * sizeof(DrawVertex)),
+                 list.vertices().data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(list.indices().size() * sizeof(uint32_t)),
+                 list.indices().data(), GL_STREAM_DRAW);
+
+    // Per-camera uniforms go to each program once, when it is first used.
+    std::array<bool, kShadingCount> prepared{};
+    auto useProgram = [&](Shading shading) -> const shaders::Program& {
+      const auto i = static_cast<std::size_t>(shading);
+      const shaders::Program& p = g.programs[i];
+      glUseProgram(p.id);
+      if (!prepared[i]) {
+        prepared[i] = true;
+        glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+        glUniform3fv(p.cameraPosition, 1, glm::value_ptr(view.position));
+        glUniform3fv(p.cameraForward, 1, glm::value_ptr(view.forward));
+        glUniform3fv(p.lightDirection, 1, glm::value_ptr(lighting.direction));
+        glUniform3f(p.lightColor, lighting.color.r, lighting.color.g, lighting.color.b);
+        glUniform3f(p.ambient, lighting.ambient.r, lighting.ambient.g, lighting.ambient.b);
+        glUniform2f(p.fogRange, camera->fog.start, camera->fog.end);
+        glUniform1i(p.atlas, 0);
+      }
+      return p;
+    };
+
+    for (const DrawBatch& b : list.batches()) {
+      const Material& m = *b.material;
+      if (b.kind == DrawPiece::Kind::fullView) {
+        applyMaterialState(m, false);
+        glUseProgram(g.fullView.id);
+        glUniform4f(g.fullView.color, m.color.r, m.color.g, m.color.b, m.color.a);
+        glBindVertexArray(g.emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats_.drawCalls;
+        continue;
+      }
+      const bool mirrored = b.standalone && glm::determinant(glm::mat3(b.world)) < 0;
+      applyMaterialState(m, mirrored);
+      const shaders::Program& p = useProgram(m.shading);
+      glUniform4f(p.color, m.color.r, m.color.g, m.color.b, m.color.a);
+      const bool fogged = m.fog && camera->fog.enabled;
+      glUniform1f(p.fogOn, fogged ? 1.0f : 0.0f);
+      // Additive light fades to nothing in fog rather than to the fog colour.
+      const Color fogColor = m.blend == Blend::additive ? Color::black() : camera->fog.color;
+      glUniform3f(p.fogColor, fogColor.r, fogColor.g, fogColor.b);
+      if (m.shading == Shading::text) {
+        const GLuint atlas = g.fontAtlas();
+        if (!atlas) continue;
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, atlas);
+      }
+      const Mat4 model = b.standalone ? b.world : Mat4{1};
+      const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+      glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(model));
+      glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+      if (b.standalone) {
+        const CachedMesh& c = g.cached(*b.standalone);
+        glBindVertexArray(c.vao);
+        glDrawElements(GL_TRIANGLES, c.indexCount, GL_UNSIGNED_INT, nullptr);
+        glBindVertexArray(g.streamVao);
+      } else {
+        glBindVertexArray(g.streamVao);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<std::size_t>(b.firstIndex) * sizeof(uint32_t)));
+      }
+      ++stats_.drawCalls;
+    }
+  }
+  glBindVertexArray(0);
+  glUseProgram(0);
+  glDepthMask(GL_TRUE);
+  if (g.frame % 60 == 0) g.evictUnused();
+}
+
+}  // namespace eg

@@ -1,0 +1,58 @@
+// The renderer: draws a world's cameras at the end of each frame.
+//
+// For every active camera (by depth) it gathers the pieces of the active
+// renderables on the camera's layers, culls them against the view, batches
+// them by material and draws them: a level of hundreds of blocks is a few
+// dozen draw calls. It draws to the window (endFrame, then swap) or into an
+// offscreen picture (drawToImage: screenshots and tests).
+//
+// It needs an open GraphicsContext and lives inside it. While alive it is
+// one of its world's engine systems.
+#pragma once
+#include <memory>
+
+#include "engine/core/world.h"
+#include "engine/render/image.h"
+
+namespace eg {
+
+class GraphicsContext;
+
+struct RenderStats {
+  int cameras = 0;
+  int drawCalls = 0;
+  int triangles = 0;
+  int pieces = 0;  // things drawn after culling
+};
+
+class Renderer : public EngineSystem {
+public:
+  Renderer(World& world, GraphicsContext& context);
+  ~Renderer() override;
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Draws to the window and shows the frame (when drawing to the window is on).
+  void endFrame() override;
+  void setDrawsToWindow(bool on) { drawsToWindow_ = on; }
+
+  // Draws the world's cameras into the window's framebuffer (no swap).
+  void drawToWindow();
+  // Draws the world's cameras into a width x height picture.
+  Image drawToImage(int width, int height);
+
+  // Figures of the last drawing.
+  const RenderStats& stats() const { return stats_; }
+  World& world() const { return world_; }
+
+private:
+  struct Gpu;
+  void drawCameras(int width, int height);
+  World& world_;
+  GraphicsContext& context_;
+  std::unique_ptr<Gpu> gpu_;
+  RenderStats stats_;
+  bool drawsToWindow_ = true;
+};
+
+}  // namespace eg

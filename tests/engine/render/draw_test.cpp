@@ -1,0 +1,154 @@
+// Drawing offscreen and reading the pixels back: what must be visible is.
+#include <gtest/gtest.h>
+
+#include "engine/render/light.h"
+#include "engine/render/screen_overlay.h"
+#include "render_fixture.h"
+
+namespace eg::test {
+namespace {
+
+constexpr Color kBlue{0, 0, 1, 1};
+constexpr Color kRed{1, 0, 0, 1};
+constexpr Color kYellow{1, 1, 0, 1};
+
+using DrawTest = RenderTest;
+
+TEST_F(DrawTest, CubeShowsItsColourOnTheBackground) {
+  addCamera();
+  addMesh(primitives::cube(), {0, 0, 0}, kRed);
+  const Image img = draw();
+  ASSERT_EQ(img.width, 64);
+  EXPECT_TRUE(near(img.pixel(32, 32), kRed));
+  for (auto [x, y] : {std::pair{1, 1}, {62, 1}, {1, 62}, {62, 62}})
+    EXPECT_TRUE(near(img.pixel(x, y), kBlue)) << x << "," << y;
+}
+
+TEST_F(DrawTest, WorldAxesAreLeftHanded) {
+  // +X shows on the right, +Y at the top, nearer things cover farther ones.
+  addCamera();
+  addMesh(primitives::cube(), {1.5f, 0, 0}, kRed);
+  addMesh(primitives::cube(), {0, 1.5f, 0}, kYellow);
+  addMesh(primitives::cube(0.5f), {0, 0, -1}, Color::green());
+  addMesh(primitives::cube(2), {0, 0, 3}, Color::white());
+  const Image img = draw();
+  EXPECT_TRUE(near(img.pixel(32 + 14, 32), kRed));
+  EXPECT_TRUE(near(img.pixel(32 - 14, 32), kBlue));
+  EXPECT_TRUE(near(img.pixel(32, 32 - 14), kYellow));
+  EXPECT_TRUE(near(img.pixel(32, 32 + 14), kBlue));
+  EXPECT_TRUE(near(img.pixel(32, 32), Color::green()));
+  EXPECT_TRUE(near(img.pixel(32 + 7, 32 + 7), Color::white()));
+}
+
+TEST_F(DrawTest, BackFacesAreNotDrawn) {
+  addCamera();
+  // A card facing the camera shows; the same card turned away does not.
+  addMesh(primitives::quad(2, 2), {-1.5f, 0, 0}, kRed);
+  MeshRenderer& away = addMesh(primitives::quad(2, 2), {1.5f, 0, 0}, kRed);
+  away.node().setEulerAngles({0, 180, 0});
+  const Image img = draw();
+  EXPECT_TRUE(near(img.pixel(32 - 16, 32), kRed));
+  EXPECT_TRUE(near(img.pixel(32 + 16, 32), kBlue));
+}
+
+TEST_F(DrawTest, LitFacesTowardTheLightAreBrighter) {
+  addCamera();
+  addMesh(primitives::cube(2), {0, 0, 0}, Color::white(), Material::defaultLit());
+  Node& lightNode = h.world.createNode("Light");
+  Light& light = lightNode.add<Light>();
+  light.intensity = 0.6f;
+  light.ambient = {0.3f, 0.3f, 0.3f, 1};
+  lightNode.setEulerAngles({0, 0, 0});  // shines along +Z, onto the face we see
+  const float facing = draw().pixel(32, 32).r;
+  lightNode.setEulerAngles({0, 180, 0});  // shines at the far side
+  const float away = draw().pixel(32, 32).r;
+  EXPECT_NEAR(facing, 0.9f, 0.03f);
+  EXPECT_NEAR(away, 0.3f, 0.03f);
+}
+
+TEST_F(DrawTest, OverlayAtWhiteCoversAtBlackLeavesTheView) {
+  addCamera();
+  addMesh(primitives::cube(), {0, 0, 0}, kRed);
+  const Image before = draw();
+  Node& fade = h.world.createNode("Whiteout");
+  ScreenOverlay& overlay = fade.add<ScreenOverlay>();
+  overlay.material->color = Color::black();
+  const Image black = draw();
+  EXPECT_EQ(black.rgba, before.rgba);
+  overlay.material->color = Color::white();
+  const Image white = draw();
+  for (auto [x, y] : {std::pair{32, 32}, {1, 1}, {62, 62}})
+    EXPECT_TRUE(near(white.pixel(x, y), Color::white())) << x << "," << y;
+  overlay.material->color = Color{0.5f, 0.5f, 0.5f, 1};
+  EXPECT_TRUE(near(draw().pixel(1, 1), {0.5f, 0.5f, 1, 1}));
+  fade.setActive(false);
+  EXPECT_EQ(draw().rgba, before.rgba);
+}
+
+TEST_F(DrawTest, FogBlendsDistantThingsToItsColour) {
+  Camera& cam = addCamera();
+  cam.fog = {true, Color{0.5f, 0.5f, 0.5f, 1}, 10, 20};
+  MeshRenderer& near_ = addMesh(primitives::cube(), {0, 0, 0}, kRed);
+  EXPECT_TRUE(near(draw().pixel(32, 32), kRed));
+  near_.node().setPosition({0, 0, 40});
+  near_.node().setLocalScale(8);
+  EXPECT_TRUE(near(draw().pixel(32, 32), {0.5f, 0.5f, 0.5f, 1}));
+  near_.node().setLocalScale(1);
+  near_.node().setPosition({0, 0, 10});  // front face 14.5 from the camera: 45% fog
+  EXPECT_TRUE(near(draw().pixel(32, 32), {0.775f, 0.225f, 0.225f, 1}, 0.03f));
+}
+
+TEST_F(DrawTest, MenuCameraDrawsItsLayerOnTop) {
+  Camera& main = addCamera();
+  main.cullingMask = kAllLayers & ~layerBit(20);
+  Camera& menu = addCamera({0, 0, -20});
+  menu.clear = Camera::Clear::depthOnly;
+  menu.cullingMask = layerBit(20);
+  menu.depth = 1;
+  addMesh(primitives::cube(2), {0, 0, -2}, kRed);  // close to the main camera
+  MeshRenderer& button = addMesh(primitives::quad(1, 1), {0, 0, 0}, kYellow);
+  button.node().setLayer(20);
+  const Image img = draw();
+  // Seen from 20 away the button is small but in front of everything.
+  EXPECT_TRUE(near(img.pixel(32, 32), kYellow));
+  EXPECT_TRUE(near(img.pixel(32 + 8, 32), kRed));
+  menu.node().setActive(false);
+  EXPECT_TRUE(near(draw().pixel(32, 32), kRed));
+}
+
+TEST_F(DrawTest, TransparentVertexAlphaMixes) {
+  addCamera();
+  MeshRenderer& glass = addMesh(primitives::quad(4, 4), {0, 0, 0}, Color{1, 0, 0, 0.5f},
+                                Material::make(Shading::unlit, Blend::alpha));
+  (void)glass;
+  EXPECT_TRUE(near(draw().pixel(32, 32), {0.5f, 0, 0.5f, 1}, 0.03f));
+}
+
+TEST_F(DrawTest, ManyBlocksAreFewDrawCallsAndOffViewOnesAreCulled) {
+  addCamera({0, 5, -30});
+  auto cube = primitives::cube();
+  for (int i = 0; i < 500; ++i) {
+    MeshRenderer& r = addMesh(cube, {float(i % 25) - 12, float(i / 25) * 0.5f, 10}, kRed,
+                              i % 2 ? Material::defaultLit() : Material::defaultUnlit());
+    r.mutableMesh().setColor(Color{float(i) / 500, 0, 0, 1});
+  }
+  addMesh(cube, {0, 0, -60}, kRed);  // behind the camera
+  draw();
+  EXPECT_EQ(renderer->stats().pieces, 500);
+  EXPECT_LE(renderer->stats().drawCalls, 4);
+  EXPECT_EQ(renderer->stats().triangles, 500 * 12);
+}
+
+TEST_F(DrawTest, BigMeshesDrawOnTheirOwnAndFollowChanges) {
+  addCamera();
+  MeshRenderer& ball = addMesh(primitives::sphere(2, 64, 32), {0, 0, 0}, kRed);
+  ASSERT_GT(ball.mesh()->vertexCount(), DrawList::kStandaloneVertices);
+  EXPECT_TRUE(near(draw().pixel(32, 32), kRed));
+  ball.mutableMesh().setColor(kYellow);
+  EXPECT_TRUE(near(draw().pixel(32, 32), kYellow));
+  ball.node().setPosition({0, 10, 0});
+  EXPECT_TRUE(near(draw().pixel(32, 32), kBlue));
+}
+
+}  // namespace
+}  // namespace eg::test
