@@ -220,12 +220,15 @@ Samples fanfare() {
 }
 
 Samples sadHorn() {
-  Samples s;
-  // G4, F#4, F4, each sagging a little, then a long wobbling E4.
-  for (const HornNote& n : {HornNote{67, 0.00f, 0.32f, 1, 0, 0.985f, 3.1f, 4},
-                            HornNote{66, 0.36f, 0.32f, 1, 0, 0.985f, 3.1f, 4},
-                            HornNote{65, 0.72f, 0.32f, 1, 0, 0.985f, 3.1f, 4},
-                            HornNote{64, 1.08f, 1.10f, 1, 0.012f, 0.97f, 4.5f, 4}})
+  // The gun breaking up: a short crunch...
+  Samples s = explosion({61, 0.6f, 140, 45, 0.08f, 4000, 300, 0.09f, 0.15f, 0.1f, 0.4f, 0.1f, 0.2f});
+  for (float& x : s) x *= 0.6f;
+  // ...then G4, F#4, F4, each sagging a little, and a long wobbling E4.
+  constexpr float start = 0.25f;
+  for (const HornNote& n : {HornNote{67, start + 0.00f, 0.32f, 1, 0, 0.985f, 3.1f, 4},
+                            HornNote{66, start + 0.36f, 0.32f, 1, 0, 0.985f, 3.1f, 4},
+                            HornNote{65, start + 0.72f, 0.32f, 1, 0, 0.985f, 3.1f, 4},
+                            HornNote{64, start + 1.08f, 1.10f, 1, 0.012f, 0.97f, 4.5f, 4}})
     playHorn(s, n);
   reverb(s, kRate, 0.6f, 0.5f, 0.5f, 0.15f);
   return s;

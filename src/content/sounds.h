@@ -20,7 +20,7 @@ struct SoundClips {
   eg::AudioClipRef bombExplode;      // a big explosion with a long tail
   eg::AudioClipRef levelEnd;         // a brass fanfare
   eg::AudioClipRef blockHit;         // a short knock on a block
-  eg::AudioClipRef died;             // a sad descending horn
+  eg::AudioClipRef died;             // a crunch, then a sad descending horn
   eg::AudioClipRef powerupHit;       // a bright ping
   eg::AudioClipRef powerupAcquired;  // rising chimes
   eg::AudioClipRef rocketLaunch;     // a rocket's whoosh

@@ -19,6 +19,7 @@ void SoundManager::onStart() {
     return;
   }
   staticRef = this;
+  if (node().parent()) node().setParent(nullptr);  // only a root moves on to the next scene
   node().setSurvivesLoads(true);
   audioSource1 = &addSource();
   audioSource2 = &addSource();

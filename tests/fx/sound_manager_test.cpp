@@ -195,6 +195,20 @@ TEST_F(SoundManagerTest, SecondManagerInAReloadedSceneDoesNotReplaceTheFirst) {
   EXPECT_TRUE(manager->audioSource2->isPlaying());
 }
 
+TEST(SoundManager, NestedInSceneContentItStillSurvivesLoads) {
+  eg::test::Headless h;
+  eg::World::registerScene(kScene, [](eg::World& w) {
+    content::createSoundManager(w).setParent(&w.createNode("Audio"));
+  });
+  h.world.loadSceneNow(kScene);
+  h.frames(1);
+  SoundManager* const first = SoundManager::staticRef;
+  ASSERT_NE(first, nullptr);
+  h.world.loadScene(kScene);
+  h.frames(2);
+  EXPECT_EQ(h.world.findComponents<SoundManager>(), std::vector<SoundManager*>{first});
+}
+
 TEST(SoundManager, StaticRefClearsWhenTheSceneGoes) {
   {
     eg::test::Headless h;

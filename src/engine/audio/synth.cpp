@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <complex>
 #include <numbers>
 
 namespace eg::synth {
@@ -69,18 +70,22 @@ float Oscillator::square(float hz) {
 
 // ---------------------------------------------------------------- filter
 Filter::Out Filter::process(float x, float cutoffHz, float q) {
-  const float fc = std::clamp(cutoffHz, 10.0f, 0.49f * rate_);
-  const float g = std::tan(std::numbers::pi_v<float> * fc / rate_);
-  const float k = 1 / std::max(q, 0.05f);
-  const float a1 = 1 / (1 + g * (g + k));
-  const float a2 = g * a1;
-  const float a3 = g * a2;
+  if (cutoffHz != lastCutoff_ || q != lastQ_) {
+    lastCutoff_ = cutoffHz;
+    lastQ_ = q;
+    const float fc = std::clamp(cutoffHz, 10.0f, 0.49f * rate_);
+    const float g = std::tan(std::numbers::pi_v<float> * fc / rate_);
+    k_ = 1 / std::max(q, 0.05f);
+    a1_ = 1 / (1 + g * (g + k_));
+    a2_ = g * a1_;
+    a3_ = g * a2_;
+  }
   const float v3 = x - ic2_;
-  const float v1 = a1 * ic1_ + a2 * v3;
-  const float v2 = ic2_ + a2 * ic1_ + a3 * v3;
+  const float v1 = a1_ * ic1_ + a2_ * v3;
+  const float v2 = ic2_ + a2_ * ic1_ + a3_ * v3;
   ic1_ = 2 * v1 - ic1_;
   ic2_ = 2 * v2 - ic2_;
-  return {v2, v1, x - k * v1 - v2};
+  return {v2, v1, x - k_ * v1 - v2};
 }
 
 // ---------------------------------------------------------------- envelopes
@@ -114,9 +119,18 @@ void strike(Samples& dst, int rate, float atSeconds, std::span<const Mode> modes
     // Ring until the mode has fallen 80 dB.
     const std::size_t length = toIndex(attack + m.decay * 9.2f, rate);
     if (dst.size() < at + length) dst.resize(at + length, 0.0f);
+    // The sine and the decay advance by one multiplication per sample; the
+    // sine in double, so its length stays put over a long ring.
+    const std::complex<double> turn = std::polar(1.0, static_cast<double>(kTwoPi * m.hz) / rate);
+    const double fall = std::exp(-1.0 / (static_cast<double>(m.decay) * rate));
+    std::complex<double> phasor{1, 0};
+    double level = std::exp(static_cast<double>(attack / m.decay));  // 1 when the attack ends
     for (std::size_t i = 0; i < length; ++i) {
       const float t = static_cast<float>(i) / static_cast<float>(rate);
-      dst[at + i] += amplitude * m.gain * attackDecay(t, attack, m.decay) * std::sin(kTwoPi * m.hz * t);
+      const float rise = std::min(1.0f, t / attack);
+      dst[at + i] += amplitude * m.gain * rise * static_cast<float>(level * phasor.imag());
+      phasor *= turn;
+      level *= fall;
     }
   }
 }
@@ -149,13 +163,13 @@ void reverb(Samples& s, int rate, float tailSeconds, float roomSize, float dampi
       const float y = c.buffer[c.index];
       c.store = y * (1 - damp) + c.store * damp;
       c.buffer[c.index] = in + c.store * feedback;
-      c.index = (c.index + 1) % c.buffer.size();
+      if (++c.index == c.buffer.size()) c.index = 0;
       out += y;
     }
     for (Line& a : allPasses) {
       const float y = a.buffer[a.index];
       a.buffer[a.index] = out + y * 0.5f;
-      a.index = (a.index + 1) % a.buffer.size();
+      if (++a.index == a.buffer.size()) a.index = 0;
       out = y - out;
     }
     sample += 3 * wet * out;

@@ -61,6 +61,9 @@ public:
 private:
   float rate_;
   float ic1_ = 0, ic2_ = 0;
+  // Coefficients of the last cutoff and q: most filters hold theirs still.
+  float lastCutoff_ = -1, lastQ_ = -1;
+  float k_ = 0, a1_ = 0, a2_ = 0, a3_ = 0;
 };
 
 // ---------------------------------------------------------------- envelopes (t in seconds)
