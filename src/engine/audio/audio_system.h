@@ -30,9 +30,11 @@ public:
   Mixer& mixer() { return mixer_; }
   bool hasDevice() const { return device_ != 0; }
   // A paused device stops pulling: voices keep their place and resume later.
+  // Follows the engine's pause (the app minimised or sent to the background).
   void setPaused(bool paused);
 
   void endFrame() override { mixer_.releaseFinished(); }
+  void pauseChanged(bool paused) override { setPaused(paused); }
 
 private:
   void openDevice();

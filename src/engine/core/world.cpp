@@ -107,6 +107,7 @@ void World::pauseChanged(bool paused) {
   const std::size_t n = components_.size();
   for (std::size_t i = 0; i < n; ++i)
     if (Component* c = components_[i]; c && !c->destroyed_) c->onPause(paused);
+  for (auto* s : systems_) s->pauseChanged(paused);
 }
 
 void World::endOfFrame() {

@@ -37,6 +37,8 @@ public:
   // Before the nodes of the old scene are destroyed, and after the new one is built.
   virtual void sceneUnloading() {}
   virtual void sceneLoaded(const std::string& /*name*/) {}
+  // The app was paused (true) or resumed (false), after the components heard it.
+  virtual void pauseChanged(bool /*paused*/) {}
 };
 
 class World {

@@ -107,13 +107,17 @@ TEST(AudioSource, SilentWithoutAnAudioSystem) {
   EXPECT_FALSE(source.isPlaying());
 }
 
-TEST(AudioSystem, DevicePullsTheMixerFromItsThread) {
+TEST(AudioSystem, DevicePullsTheMixerFromItsThreadUnlessPaused) {
   // SDL's dummy driver consumes audio in real time from its own thread.
   const ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
   test::Headless h;
   AudioSystem audio{h.world, AudioSystem::Device::open};
   ASSERT_TRUE(audio.hasDevice());
+  h.engine.setPaused(true);  // the app goes to the background: the device stops pulling
   audio.mixer().play(constantClip(Mixer::kDefaultRate / 50), {});
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  EXPECT_EQ(audio.mixer().playingCount(), 1);
+  h.engine.setPaused(false);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (audio.mixer().playingCount() > 0 && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
