@@ -70,6 +70,16 @@ void DrawList::addMesh(const Mesh& mesh, const Mat4& world, const Material& mate
   pieces_.push_back(p);
 }
 
+void DrawList::addVisibleMesh(const ViewInfo& view, const Mesh& mesh, const Mat4& world,
+                              const Material& material) {
+  if (mesh.empty()) return;
+  const Vec3 center = Vec3(world * Vec4(mesh.boundsCenter(), 1));
+  const float scale = std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])),
+                                glm::length(Vec3(world[2]))});
+  if (!view.sees(center, mesh.boundsRadius() * scale)) return;
+  addMesh(mesh, world, material, view.depthOf(center));
+}
+
 void DrawList::addFullView(const Material& material) {
   DrawPiece p;
   p.kind = DrawPiece::Kind::fullView;

@@ -79,11 +79,12 @@ void Mesh::setColor(Color c) {
 
 uint32_t Mesh::addVertex(Vec3 position, Vec3 normal, Color color, Vec2 uv) {
   // Texture coordinates are kept only once someone gives one that is not zero.
-  if (uv != Vec2{0} && uvs_.size() < positions_.size()) uvs_.resize(positions_.size(), Vec2{0});
+  const bool keepUv = !uvs_.empty() || uv != Vec2{0};
+  if (keepUv) uvs_.resize(positions_.size(), Vec2{0});
   positions_.push_back(position);
   normals_.push_back(normal);
   colors_.push_back(color);
-  if (!uvs_.empty()) uvs_.push_back(uv);
+  if (keepUv) uvs_.push_back(uv);
   touched();
   return static_cast<uint32_t>(positions_.size() - 1);
 }

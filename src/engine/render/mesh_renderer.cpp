@@ -1,8 +1,6 @@
 // Mesh renderers: shared meshes, copy on first write, culled by bounds.
 #include "engine/render/mesh_renderer.h"
 
-#include <algorithm>
-
 namespace eg {
 
 MeshRenderer::MeshRenderer(MeshRef mesh, MaterialRef material)
@@ -26,13 +24,7 @@ void MeshRenderer::setMaterial(MaterialRef material) {
 }
 
 void MeshRenderer::collect(const ViewInfo& view, DrawList& out) {
-  if (!mesh_ || mesh_->empty()) return;
-  const Mat4& world = node().worldMatrix();
-  const Vec3 center = Vec3(world * Vec4(mesh_->boundsCenter(), 1));
-  const float scale = std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])),
-                                glm::length(Vec3(world[2]))});
-  if (!view.sees(center, mesh_->boundsRadius() * scale)) return;
-  out.addMesh(*mesh_, world, *material_, view.depthOf(center));
+  if (mesh_) out.addVisibleMesh(view, *mesh_, node().worldMatrix(), *material_);
 }
 
 }  // namespace eg

@@ -137,6 +137,12 @@ TEST(MeshTest, AppendAndColours) {
   EXPECT_TRUE(m.setColors(std::vector<Color>(48, Color::red())));
   EXPECT_EQ(m.colors()[47], Color::red());
   EXPECT_GT(m.version(), before);
+  // Texture coordinates start with the first vertex that has one.
+  Mesh card;
+  card.addVertex({0, 0, 0}, -kForward, Color::white(), {0.5f, 0.25f});
+  card.addVertex({1, 0, 0}, -kForward);
+  ASSERT_EQ(card.uvs().size(), 2u);
+  EXPECT_EQ(card.uvs()[0], Vec2(0.5f, 0.25f));
   const MeshRef copy = m.clone();
   EXPECT_NE(copy->uid(), m.uid());
   EXPECT_EQ(copy->colors(), m.colors());
