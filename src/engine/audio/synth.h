@@ -2,7 +2,7 @@
 // band-limited oscillators, a state-variable filter, envelopes, damped
 // resonant modes, a small reverb and whole-buffer finishing (fades, peak
 // normalisation). Everything is deterministic: the same calls give the same
-// samples on every run and machine with IEEE floats.
+// samples on every run (the last bits may differ between maths libraries).
 #pragma once
 #include <cstdint>
 #include <span>
