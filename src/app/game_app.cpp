@@ -3,6 +3,7 @@
 #include <random>
 
 #include "content/scenes.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -55,6 +56,7 @@ int runGame(const AppOptions& options) {
 
   World world;
   Engine engine(world);
+  AudioSystem audio(world, options.headless ? AudioSystem::Device::none : AudioSystem::Device::open);
   content::registerScenes();
   world.loadSceneNow(content::kStartupScene);
 
