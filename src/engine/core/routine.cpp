@@ -95,6 +95,11 @@ RoutineScheduler::RoutineScheduler() {
   free_.reserve(256);
 }
 
+RoutineScheduler::~RoutineScheduler() {
+  stopEverything();  // every chain of frames goes back to the pool
+  for (detail::Slot* s : slots_) delete s;
+}
+
 RoutineScheduler& RoutineScheduler::current() { return World::current().routines(); }
 
 RoutineId RoutineScheduler::start(Component* owner, Routine r) {

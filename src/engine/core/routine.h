@@ -134,6 +134,9 @@ auto Routine::promise_type::await_transform(W w) {
 class RoutineScheduler {
 public:
   RoutineScheduler();
+  ~RoutineScheduler();
+  RoutineScheduler(const RoutineScheduler&) = delete;
+  RoutineScheduler& operator=(const RoutineScheduler&) = delete;
   RoutineId start(Component* owner, Routine r);
   void stop(RoutineId id);
   void stopAll(Component* owner);
@@ -149,7 +152,6 @@ public:
   static RoutineScheduler& current();
 
 private:
-  friend struct detail::WaitAwaiter<WaitSeconds>;
   void resumeSlot(uint32_t index);
   void finish(uint32_t index);
   std::vector<detail::Slot*> slots_;  // stable addresses: awaiters keep Slot*
