@@ -7,13 +7,14 @@
 //
 // Eased members shrink the remaining offset by the ease factor each step
 // (smaller factors arrive faster) and shrink the factor too, so the approach
-// speeds up towards its end. The Mover and the animated node must outlive
-// the routine: run it on a component of that node or of an ancestor, so it
-// ends with the node. A routine stopped that way skips its end action: its
+// speeds up towards its end. The animated node must outlive the routine:
+// run it on a component of that node or of an ancestor, so it ends with the
+// node. A routine stopped that way skips its end action: its
 // callback never runs and its share of AllDoneCount stays counted.
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "engine/core/math.h"
 #include "engine/core/node.h"
@@ -25,12 +26,28 @@ class Mover {
 public:
   // Completion callback; may be empty, and is then skipped.
   using Step2 = std::function<void()>;
+  // The two fields, held apart so running routines keep them alive: a
+  // routine may outlive a Mover made just for it (Mover().ScaleTo(...)).
+  struct State {
+    bool cancel = false;
+    int32_t allDoneCount = 0;
+  };
+
+private:
+  // Declared before the fields that refer into it, so it is made first.
+  std::shared_ptr<State> state_ = std::make_shared<State>();
+
+public:
+  Mover() = default;
+  // Its fields are references into the shared state: not copyable.
+  Mover(const Mover&) = delete;
+  Mover& operator=(const Mover&) = delete;
 
   // When true, every running routine stops at its next test with its end
   // action (Vibrate ignores it).
-  bool Cancel = false;
+  bool& Cancel = state_->cancel;
   // Routines that have taken their first step and not yet ended.
-  int32_t AllDoneCount = 0;
+  int32_t& AllDoneCount = state_->allDoneCount;
   bool IsAllDone() const { return AllDoneCount == 0; }
 
   // ---- local position
@@ -77,39 +94,6 @@ public:
   // puts the node back at the end.
   eg::Routine Vibrate(eg::Node& obj, float maxMovement, float timeInSeconds, bool increase, bool doXAxis,
                       bool doYAxis, bool doZAxis, Step2 callback = {});
-
-private:
-  enum class Property : uint8_t { position, scale };
-
-  // One eased approach: how it starts, how its factor evolves, how it ends.
-  struct Approach {
-    Property property;
-    eg::Vec3 destination;
-    glm::bvec3 keepCurrent{false};  // destination axes read from the node at the first step
-    bool setStart = false;          // set the property to `start` first
-    eg::Vec3 start{0};
-    float easeFactor;
-    float clampAbove, clampTo;  // an ease factor above clampAbove becomes clampTo
-    float nearLength = 0, nearDecay = 1;  // extra decay once the offset is this short
-    float stopLength;
-    bool realTime;  // steps of real time, or of scaled time
-    bool snap;
-  };
-  struct Bounce {
-    Property property;
-    eg::Vec3 start, apogee, target;
-    float growEaseFactor, shrinkEaseFactor;
-    float settleDecay, settleStop;
-    bool everyFrame;  // one step a frame, or steps of scaled time
-    bool snap;
-  };
-
-  eg::Routine approach(eg::Node& obj, Approach a, Step2 callback);
-  eg::Routine bounce(eg::Node& obj, Bounce b, Step2 callback);
-  eg::Routine lerpRotate(eg::Node& obj, eg::Quat from, eg::Quat to, float increase, float easeFactor,
-                         Step2 callback);
-  // The end action's common tail: the callback, then the count.
-  void finish(const Step2& callback);
 };
 
 }  // namespace Tolvane::Util

@@ -279,6 +279,14 @@ TEST_F(MoverTest, MoveLerpIsLinearAndEndsOnTheTarget) {
   EXPECT_EQ(*calls, 1);
 }
 
+TEST_F(MoverTest, AMoverMadeForOneAnimationMayGoAwayFirst) {
+  host.startRoutine(Mover().ScaleTo(target, 2.0f, 0.8f, callback()));
+  framesUntilDone();  // this fixture's mover is idle: step a fixed count instead
+  h.frames(200);
+  EXPECT_EQ(target.localScale(), Vec3(2));
+  EXPECT_EQ(*calls, 1);
+}
+
 TEST_F(MoverTest, DeactivatedRunnerEndsTheRoutineWithoutItsEndAction) {
   run(mover.ScaleTo(target, 3.0f, 0.9f, callback()));
   h.frames(2);
