@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/component.h"
+#include "engine/core/log.h"
 #include "support/headless.h"
 
 using namespace eg;
@@ -72,4 +73,65 @@ TEST(Routines, EndWhenNodeDeactivated) {
   h.frames(20);
   EXPECT_EQ(steps, 1);
   EXPECT_EQ(h.world.routines().runningCount(), 0u);
+}
+
+namespace {
+Routine inner(std::vector<int>& out) {
+  out.push_back(2);
+  co_await WaitFrame{};
+  out.push_back(3);
+}
+Routine outer(std::vector<int>& out) {
+  out.push_back(1);
+  co_await inner(out);
+  out.push_back(4);
+  co_await WaitRealSeconds{0};
+  out.push_back(5);
+}
+Routine hidesItsOwnNode(Node& n, int& steps) {
+  ++steps;
+  n.setActive(false);  // ends the routine for good at its next wait
+  co_await WaitFrame{};
+  ++steps;
+}
+}  // namespace
+
+TEST(Routines, NestedRoutineRunsInlineAndOuterGoesOnAfter) {
+  test::Headless h;
+  auto& c = h.world.createNode("r").add<Recorder>();
+  std::vector<int> out;
+  c.startRoutine(outer(out));
+  EXPECT_EQ(out, (std::vector<int>{1, 2}));
+  h.frames(1);
+  EXPECT_EQ(out, (std::vector<int>{1, 2, 3, 4}));
+  h.frames(1);
+  EXPECT_EQ(out, (std::vector<int>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(h.world.routines().runningCount(), 0u);
+}
+
+TEST(Routines, StopsWhenItDeactivatesItsOwnNode) {
+  test::Headless h;
+  Node& n = h.world.createNode("r");
+  auto& c = n.add<Recorder>();
+  int steps = 0;
+  c.startRoutine(hidesItsOwnNode(n, steps));
+  h.frames(3);
+  EXPECT_EQ(steps, 1);
+  EXPECT_EQ(h.world.routines().runningCount(), 0u);
+  eg::log::Capture cap;
+  EXPECT_FALSE(c.startRoutine(hidesItsOwnNode(n, steps)).valid());
+  EXPECT_TRUE(cap.contains("Routine not started"));
+}
+
+TEST(Routines, ScaledWaitsStandStillAtTimeScaleZero) {
+  test::Headless h;
+  auto& c = h.world.createNode("r").add<Recorder>();
+  int steps = 0;
+  c.startRoutine(countdown(steps));
+  Time::setTimeScale(0);
+  h.frames(30);
+  EXPECT_EQ(steps, 1);
+  Time::setTimeScale(1);
+  h.frames(7);
+  EXPECT_EQ(steps, 3);
 }
