@@ -118,11 +118,15 @@ bool isStandalone(const DrawPiece& p) {
 }
 
 // Opaque pieces group by material (big meshes after the streamed ones);
-// blended pieces go back to front so nearer ones cover farther ones.
+// depth-sorted blended pieces go back to front so nearer ones cover farther
+// ones. The flag is part of the key, so mixed queues still sort consistently.
 bool drawsBefore(const DrawPiece& a, const DrawPiece& b) {
   if (a.material->queue != b.material->queue) return a.material->queue < b.material->queue;
-  const bool blended = a.material->blend != Blend::opaque || b.material->blend != Blend::opaque;
-  if (blended && a.depth != b.depth) return a.depth > b.depth;
+  auto sorted = [](const DrawPiece& p) {
+    return p.material->blend != Blend::opaque && p.material->depthSorted;
+  };
+  if (sorted(a) != sorted(b)) return sorted(b);
+  if (sorted(a) && a.depth != b.depth) return a.depth > b.depth;
   if (a.material->uid() != b.material->uid()) return a.material->uid() < b.material->uid();
   return !isStandalone(a) && isStandalone(b);
 }

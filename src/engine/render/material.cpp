@@ -17,12 +17,20 @@ MaterialRef makeDefault(Shading shading, Blend blend, bool cull, bool fog) {
   m->fog = fog;
   return m;
 }
+
+MaterialRef makeEffect(Shading shading, Blend blend) {
+  auto m = makeDefault(shading, blend, false, true);
+  m->queue = kQueueEffects;
+  m->depthSorted = false;
+  return m;
+}
 }  // namespace
 
 Material::Material(Shading s, Blend b)
     : shading(s),
       blend(b),
       queue(b == Blend::opaque ? kQueueOpaque : kQueueTransparent),
+      depthSorted(b != Blend::opaque),
       depthWrite(b == Blend::opaque),
       uid_(nextMaterialUid()) {}
 
@@ -41,18 +49,23 @@ const MaterialRef& Material::defaultTransparentLit() {
   return m;
 }
 
+const MaterialRef& Material::defaultTransparentUnlit() {
+  static const MaterialRef m = makeEffect(Shading::unlit, Blend::alpha);
+  return m;
+}
+
 const MaterialRef& Material::defaultText() {
   static const MaterialRef m = makeDefault(Shading::text, Blend::alpha, false, false);
   return m;
 }
 
 const MaterialRef& Material::defaultParticles() {
-  static const MaterialRef m = makeDefault(Shading::sprite, Blend::alpha, false, true);
+  static const MaterialRef m = makeEffect(Shading::sprite, Blend::alpha);
   return m;
 }
 
 const MaterialRef& Material::defaultAdditive() {
-  static const MaterialRef m = makeDefault(Shading::unlit, Blend::additive, false, false);
+  static const MaterialRef m = makeEffect(Shading::unlit, Blend::additive);
   return m;
 }
 

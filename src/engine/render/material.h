@@ -29,6 +29,8 @@ enum class Blend {
 // Draw order within a camera: lower queues first.
 inline constexpr int kQueueOpaque = 2000;
 inline constexpr int kQueueTransparent = 3000;
+// Trails and particles: after the other blended things, grouped by material.
+inline constexpr int kQueueEffects = 3500;
 inline constexpr int kQueueOverlay = 4000;
 
 class Material;
@@ -46,6 +48,8 @@ public:
   static const MaterialRef& defaultUnlit();
   // Lit, alpha-blended: vertex alpha below 1 shows through.
   static const MaterialRef& defaultTransparentLit();
+  // Unlit, alpha-blended, both sides: trails, confetti.
+  static const MaterialRef& defaultTransparentUnlit();
   static const MaterialRef& defaultText();
   static const MaterialRef& defaultParticles();
   // Flat unlit quads that add light (sparks, speed lines).
@@ -58,6 +62,10 @@ public:
   Blend blend;
   Color color = Color::white();
   int queue;
+  // Blended pieces of this material are drawn back to front. Effects turn it
+  // off: a soft particle drawn slightly out of order is not seen, and they
+  // then batch by material.
+  bool depthSorted;
   bool depthTest = true;
   bool depthWrite;
   // Off: both sides of each triangle are drawn (flat cards, text).
