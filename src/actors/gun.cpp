@@ -1,0 +1,232 @@
+// The player's gun: set-up and model loading, the drive, the kick-back, the
+// contact rules, turns, the finish and death.
+#include "actors/gun.h"
+
+#include <cmath>
+
+#include "actors/generic_gun.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/platform/analytics.h"
+#include "engine/platform/haptics.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_effect.h"
+#include "fx/sound_manager.h"
+#include "play/controller.h"
+#include "state/app_state.h"
+
+namespace {
+ShooterPlaySceneController* controller() { return ShooterPlaySceneController::staticRef; }
+
+void playEffect(eg::ParticleEffect* e) {
+  if (e) e->play();
+}
+void stopEffect(eg::ParticleEffect* e) {
+  if (e && e->isPlaying()) e->stop();
+}
+}  // namespace
+
+// ---------------------------------------------------------------- set-up and model
+void Gun::onStart() {
+  playerGunTransformStaticRef = &node();
+  if (cubeHolder) cubeNormalPosition = cubeHolder->localPosition();
+  if (cylinderHolder) cylinderNormalPosition = cylinderHolder->localPosition();
+  LoadGun();
+  gatherAndColorDebris();
+}
+
+void Gun::onDestroy() {
+  if (playerGunTransformStaticRef == &node()) playerGunTransformStaticRef = nullptr;
+}
+
+void Gun::LoadGun() {
+  if (currentGun) {
+    if (currentGun->Cube) currentGun->Cube->destroy();
+    if (currentGun->Cylinder) currentGun->Cylinder->destroy();
+    if (currentModelRoot) currentModelRoot->destroy();
+    currentGun = nullptr;
+    currentModelRoot = nullptr;
+  }
+  int index = static_cast<int>(AppState::SelectedGun()) - 1;
+  if (index < 0 || index >= static_cast<int>(gunModels.size()) || !gunModels[index]) {
+    eg::log::warn("No gun model for SelectedGun " + std::to_string(index + 1) + "; loading GUN1");
+    index = 0;
+  }
+  if (gunModels.empty() || !gunModels[index]) return;
+
+  currentModelRoot = &world().instantiate(gunModels[index]);
+  currentGun = currentModelRoot->getInChildren<GenericGun>(true);
+  if (!currentGun) {
+    eg::log::warn("Gun model " + std::to_string(index + 1) + " has no GenericGun");
+    return;
+  }
+  if (eg::Node* body = currentGun->Cube; body && cubeHolder) {
+    body->setParent(cubeHolder, false);
+    body->setLocalPosition({0.5f, 0, 0});
+    body->setLocalRotation(eg::Quat{1, 0, 0, 0});
+    body->setLocalScale(1);
+  }
+  if (eg::Node* barrel = currentGun->Cylinder; barrel && cylinderHolder) {
+    barrel->setParent(cylinderHolder, false);
+    barrel->setLocalPosition({0, -1.2f, 0});
+    barrel->setLocalRotation(eg::fromEuler(0, 0, 90));
+    barrel->setLocalScale(1);
+  }
+}
+
+// Debris takes the loaded model's body and barrel colours.
+void Gun::gatherAndColorDebris() {
+  const eg::Color body = currentGun ? currentGun->bodyColor() : eg::Color::grey();
+  const eg::Color barrel = currentGun ? currentGun->barrelColor() : eg::Color::grey();
+  auto gather = [](const std::vector<eg::Node*>& pieces, std::vector<eg::RigidBody*>& bodies, eg::Color c) {
+    bodies.clear();
+    for (eg::Node* piece : pieces) {
+      bodies.push_back(piece->get<eg::RigidBody>());
+      if (auto* mesh = piece->getInChildren<eg::MeshRenderer>(true)) mesh->mutableMesh().setColor(c);
+    }
+  };
+  gather(cubeDebris, cubeDebrisRigidBodies, body);
+  gather(barrelDebris, barrelDebrisRigidBodies, barrel);
+}
+
+// ---------------------------------------------------------------- drive
+void Gun::onPhysicsStep() {
+  if (!AppState::controlsEnabled || ShooterPlaySceneController::doing_THE_TURN_sequence) return;
+  if (died) forwardSpeed *= 0.96f;
+  else if (reachedTheFinish) forwardSpeed *= 0.97f;
+  // Per step, so the gun covers the same ground per real second at any time scale.
+  node().translate(forwardDirection * (forwardSpeed * eg::Time::timeScale() / 2));
+  ShooterPlaySceneController::distancePlayerHasTravelled += forwardSpeed;
+}
+
+// ---------------------------------------------------------------- kick-back
+void Gun::kickBack() {
+  playEffect(shotSmokeEffect);
+  startRoutine(kickBackRoutine());
+}
+
+eg::Routine Gun::kickBackRoutine() {
+  for (float k = 0.6f; k > 0.02f; k *= 0.7f) {
+    if (cubeHolder) cubeHolder->setLocalPosition(cubeNormalPosition + eg::Vec3{0, 0, -0.5f * k});
+    if (cylinderHolder) cylinderHolder->setLocalPosition(cylinderNormalPosition + eg::Vec3{0, 0, -k});
+    co_await eg::WaitFrame{};
+  }
+  if (cubeHolder) cubeHolder->setLocalPosition(cubeNormalPosition);
+  if (cylinderHolder) cylinderHolder->setLocalPosition(cylinderNormalPosition);
+}
+
+// ---------------------------------------------------------------- contacts
+void Gun::onTriggerBegin(eg::Collider& other) {
+  const int layer = other.layer();
+  if (!died && !reachedTheFinish && (layer == kBlockLayer || layer == kDeadlyLayer)) {
+    die();
+  } else if (layer == kTurnTriggerLayer) {
+    startTurn(other);
+  } else if (layer == kFinishLayer && !reachedTheFinish) {
+    reachFinish();
+  }
+}
+
+void Gun::reachFinish() {
+  AppState::gameState = AppState::GameState::levelComplete;
+  eg::Haptics::current().play(eg::HapticKind::success);
+  AppState::deathsSinceLastLevelCompletion = 0;
+  reachedTheFinish = true;
+  playEffect(confetti);
+  if (controller()) startRoutine(controller()->levelCompleteSequence());
+}
+
+// ---------------------------------------------------------------- death
+void Gun::die() {
+  eg::Haptics::current().play(eg::HapticKind::failure);
+  if (SoundManager::staticRef) SoundManager::staticRef->playDiedSound();
+  died = true;
+  AppState::gameState = AppState::GameState::died;
+  AppState::deathsSinceLastLevelCompletion += 1;
+  stopEffect(speedTrail);
+
+  if (debrisHolder) {
+    debrisHolder->setActive(true);
+    debrisHolder->setParent(nullptr);
+  }
+  if (cubeHolder) cubeHolder->setActive(false);
+  if (cylinderHolder) cylinderHolder->setActive(false);
+  throwDebris(cubeDebris, cubeDebrisRigidBodies);
+  throwDebris(barrelDebris, barrelDebrisRigidBodies);
+  playEffect(explosionEffect);
+  startRoutine(waitThenRestartSceneAfterDying());
+}
+
+// Each piece flies away from the vehicle's centre and upwards, spinning hard.
+void Gun::throwDebris(const std::vector<eg::Node*>& pieces, const std::vector<eg::RigidBody*>& bodies) {
+  const eg::Vec3 centre = node().position();
+  for (std::size_t i = 0; i < pieces.size() && i < bodies.size(); ++i) {
+    eg::RigidBody* body = bodies[i];
+    if (!body) continue;
+    const eg::Vec3 away = pieces[i]->position() - centre;
+    const float length = glm::length(away);
+    const eg::Vec3 d = (length > 1e-6f ? away / length : eg::Vec3{0}) + eg::Vec3{0, 3, 0};
+    body->addForce(d * eg::Random::range(100.01f, 400.01f));
+    const float x = eg::Random::range(-100.1f, 100.1f);
+    const float y = eg::Random::range(-100.1f, 100.1f);
+    const float z = eg::Random::range(-100.1f, 100.1f);
+    body->setAngularVelocity({x, y, z});
+  }
+}
+
+eg::Routine Gun::waitThenRestartSceneAfterDying() {
+  eg::log::info("DIED EVENT");
+  eg::Analytics::current().customEvent(
+      "Died", {{"LevelNumber", AppState::getCurrentLevelNumber()}, {"UserID", AppState::PlayerId()}});
+  co_await eg::WaitRealSeconds{2};
+  world().loadScene(world().sceneName());
+}
+
+// ---------------------------------------------------------------- turns
+// Each turn trigger fires once; its parent is the centre the track turns about.
+void Gun::startTurn(eg::Collider& trigger) {
+  eg::Node& t = trigger.node();
+  eg::log::info("tag: " + t.tag());
+  trigger.setEnabled(false);
+  eg::Node* centre = t.parent();
+  if (t.compareTag("LeftTurn")) startRoutine(performTurn(centre, -kTurnDegrees));
+  else if (t.compareTag("RightTurn")) startRoutine(performTurn(centre, kTurnDegrees));
+}
+
+// Gun and camera ride the turn centre round, one degree a frame; afterwards
+// the camera keeps its new offset and the gun drives along the new heading.
+eg::Routine Gun::performTurn(eg::Node* turnCenter, float degrees) {
+  if (performingTurn || !turnCenter) {
+    co_await eg::WaitFrame{};
+    co_return;
+  }
+  ShooterPlaySceneController* c = controller();
+  eg::Node* camera = c ? c->mainCamera : nullptr;
+  performingTurn = true;
+  ShooterPlaySceneController::doing_THE_TURN_sequence = true;
+  playEffect(speedTrail);
+  node().setParent(turnCenter);
+  if (camera) camera->setParent(turnCenter);
+  const float startAngle = turnCenter->localEulerAngles().y;
+  const float startOffset = c ? c->gunRotOffset : 0;
+  const float step = degrees < 0 ? -1.0f : 1.0f;
+
+  for (float turned = 0; std::abs(turned) < std::abs(degrees);) {
+    turned += step;
+    if (c) c->gunRotOffset = startOffset + turned;
+    turnCenter->setLocalRotation(eg::fromEuler(0, startAngle + turned, 0));
+    co_await eg::WaitFrame{};
+  }
+  turnCenter->setLocalRotation(eg::fromEuler(0, startAngle + degrees, 0));
+  if (c) c->gunRotOffset = startOffset + degrees;
+  ShooterPlaySceneController::doing_THE_TURN_sequence = false;
+  node().setParent(nullptr);
+  if (camera) camera->setParent(nullptr);
+  if (c && camera) c->gunToCameraDist = camera->position() - node().position();
+  forwardDirection = eg::fromEuler(0, degrees, 0) * forwardDirection;
+  stopEffect(speedTrail);
+  performingTurn = false;
+}

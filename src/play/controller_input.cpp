@@ -1,0 +1,44 @@
+// The play scene controller's frame step: the progress bar, the coin icon
+// settling back after a coin, and the primary finger, which swings the gun.
+// The bot and the tests drive the same finger through eg::Input.
+#include "engine/input/input.h"
+#include "engine/render/screen.h"
+#include "play/controller.h"
+#include "state/app_state.h"
+
+void ShooterPlaySceneController::onFrame() {
+  if (!AppState::controlsEnabled) return;
+  if (progressMeterOuter) updateProgressBarAndCoinIcon();
+  readFinger();
+}
+
+void ShooterPlaySceneController::updateProgressBarAndCoinIcon() {
+  if (progresMeterInnerHolder)
+    progresMeterInnerHolder->setLocalScale({distancePlayerHasTravelled / totalDistanceOfLevel, 1, 1});
+  if (coinCounterGraphic) {
+    coinCounterGraphic->setLocalScale(glm::mix(coinCounterGraphic->localScale(), coinGraphicOriginalScale, 0.3f));
+    coinCounterGraphic->setLocalRotation(glm::slerp(coinCounterGraphic->localRotation(), coinGraphicOriginalRot, 0.2f));
+  }
+}
+
+void ShooterPlaySceneController::readFinger() {
+  const eg::FingerState& finger = eg::Input::finger();
+  if (finger.wentDown) {
+    mouseDown = true;
+    mouseDownX = finger.position.x;
+  }
+  if (finger.wentUp) {
+    mouseDown = false;
+    timeSinceLastShot += 0.05f;  // quick taps fire a little sooner than a held finger
+  } else if (mouseDown) {
+    swingGun(finger.position.x);
+  }
+}
+
+// Absolute, not cumulative: the finger's distance from the reference is the
+// swing, in proportion to the screen's density so phones of any size agree.
+void ShooterPlaySceneController::swingGun(float fingerX) {
+  const float referenceX = deviceIsIpad ? mouseDownX : eg::Screen::width() / 2.0f;
+  gunRotY = (fingerX - referenceX) * eg::Screen::dpi() * 0.0004f;
+  if (gun) gun->setRotation(eg::fromEuler(0, gunRotOffset + gunRotY, 0));
+}
