@@ -1,0 +1,44 @@
+// Single-colour fills of a mesh's vertex colours.
+#include "fx/mesh_colouring.h"
+
+#include <algorithm>
+
+#include "engine/core/random.h"
+
+namespace Tolvane::Util {
+
+void Utilities::SetMeshColor(eg::Mesh& mesh, eg::Color color) {
+  mesh.setColors(std::vector<eg::Color>(static_cast<std::size_t>(mesh.vertexCount()), color));
+}
+
+void Utilities::SetMeshColor(eg::MeshRenderer& holder, eg::Color color) {
+  SetMeshColor(holder.mutableMesh(), color);
+}
+
+std::vector<eg::Color> Utilities::JitteredColors(int count, eg::Color base, float jitter) {
+  std::vector<eg::Color> colors(static_cast<std::size_t>(std::max(count, 0)));
+  for (eg::Color& c : colors) {
+    const float r = eg::Random::range(base.r - jitter, base.r + jitter);
+    const float g = eg::Random::range(base.g - jitter, base.g + jitter);
+    const float b = eg::Random::range(base.b - jitter, base.b + jitter);
+    c = {r, g, b, 1};
+  }
+  return colors;
+}
+
+void Utilities::SetMeshColorJittered(eg::MeshRenderer& holder, eg::Color base, float jitter) {
+  eg::Mesh& mesh = holder.mutableMesh();
+  mesh.setColors(JitteredColors(mesh.vertexCount(), base, jitter));
+}
+
+}  // namespace Tolvane::Util
+
+void VertexColorUtil::ColorMeshSingleColor(eg::MeshRenderer& holder, eg::Color color) {
+  Tolvane::Util::Utilities::SetMeshColor(holder, color);
+}
+
+void VertexColor::onStart() {
+  const std::size_t n = std::min(Parts.size(), Colors.size());
+  for (std::size_t i = 0; i < n; ++i)
+    if (Parts[i]) Tolvane::Util::Utilities::SetMeshColor(Parts[i]->mutableMesh(), Colors[i]);
+}
