@@ -201,6 +201,10 @@ void World::performSceneLoad(const std::string& name) {
   for (auto* s : systems_) s->sceneLoaded(name);
 }
 
+void World::addSystem(EngineSystem* s) {
+  if (std::find(systems_.begin(), systems_.end(), s) == systems_.end()) systems_.push_back(s);
+}
+
 void World::removeSystem(EngineSystem* s) { std::erase(systems_, s); }
 
 }  // namespace eg

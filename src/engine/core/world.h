@@ -95,7 +95,8 @@ public:
   void destroyAll();
 
   RoutineScheduler& routines() { return routines_; }
-  void addSystem(EngineSystem* s) { systems_.push_back(s); }
+  // Adding a system that is already there changes nothing.
+  void addSystem(EngineSystem* s);
   void removeSystem(EngineSystem* s);
   const std::vector<EngineSystem*>& systems() const { return systems_; }
 

@@ -1,0 +1,123 @@
+// Internal to the physics layer: the Bullet objects behind bodies and
+// colliders, the Bullet world with our filtering and drag, and the engine's
+// Bullet settings (shared with the benchmark's bare Bullet world so that the
+// two compare like with like). Game code never includes this.
+#pragma once
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace eg {
+class Collider;
+class RigidBody;
+}  // namespace eg
+
+namespace eg::detail {
+
+class ContactTracker;
+
+// ---- conversions
+inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Vec3 toVec3(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline Quat toQuat(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+inline btTransform toBt(Vec3 p, Quat q) { return btTransform(toBt(q), toBt(p)); }
+
+// ---- the engine's Bullet settings
+inline constexpr float kLinearSleepSpeed = 0.1f;   // m/s, for 2 s, before a body sleeps
+inline constexpr float kAngularSleepSpeed = 0.15f;  // rad/s
+// Gives a dynamic body the engine's sleep thresholds, and continuous
+// collision for moves longer than half its smallest extent in one step.
+void configureBody(btRigidBody& body, float smallestHalfExtent);
+// Gravity, and no bounds updates for objects that did not move.
+void configureWorld(btDiscreteDynamicsWorld& world);
+
+// What one Bullet collision object of ours stands for. Its user pointer
+// points here; its user index is kObjectTag, so foreign objects are told apart.
+struct PhysicsObject {
+  static constexpr int kObjectTag = 0x45470001;
+  static PhysicsObject* of(const btCollisionObject* o) {
+    return o && o->getUserIndex() == kObjectTag ? static_cast<PhysicsObject*>(o->getUserPointer())
+                                                : nullptr;
+  }
+  void attach(btCollisionObject& o) {
+    o.setUserIndex(kObjectTag);
+    o.setUserPointer(this);
+  }
+  // The collider behind a contact or ray hit on child `index` (-1: no compound).
+  Collider* colliderAt(int index) const {
+    if (parts.empty()) return nullptr;
+    if (index < 0) return parts.front();
+    return index < static_cast<int>(parts.size()) ? parts[index] : nullptr;
+  }
+
+  ContactTracker* tracker = nullptr;
+  RigidBody* body = nullptr;     // the body it simulates or rides with; null: static
+  std::vector<Collider*> parts;  // colliders in its shape, in compound child order
+  uint32_t layers = 0;           // one bit per layer of its parts
+  uint32_t collidesWith = 0;     // the layers any part collides with
+  bool trigger = false;
+  bool dynamic = false;          // a dynamic body: pushes and is pushed
+  // Velocity kept per step under drag: 1 / (1 + drag * dt).
+  float linearKeep = 1.0f;
+  float angularKeep = 1.0f;
+};
+
+// Whether two of our objects may touch at all: layers that collide, not two
+// pieces of one body, not two static things, and something to solve or report.
+bool canTouch(const PhysicsObject& a, const PhysicsObject& b);
+
+// The Bullet side of a RigidBody while it is in the world.
+struct BodyState {
+  PhysicsObject object;
+  std::unique_ptr<btRigidBody> rigidBody;
+  std::unique_ptr<btCollisionShape> shape;                      // what the body collides with
+  std::vector<std::unique_ptr<btCollisionShape>> childShapes;   // a compound's children
+  btTransform centerOfMass = btTransform::getIdentity();        // body frame in node frame
+  btTransform centerOfMassInverse = btTransform::getIdentity();
+  bool offsetCenter = false;
+  btVector3 unitInertia{0.1f, 0.1f, 0.1f};  // inertia at mass 1
+  uint64_t syncedVersion = 0;               // node pose version Bullet agrees with
+  bool awake = true;                        // awake after the last step
+};
+
+// A static or trigger collider's own Bullet object.
+struct ColliderState {
+  PhysicsObject object;
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btCollisionObject> object3d;
+  bool woken = false;  // a trigger awake for the coming step
+};
+
+// Our filter: canTouch for our objects, Bullet's group and mask for others.
+class OverlapFilter final : public btOverlapFilterCallback {
+public:
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+// btDiscreteDynamicsWorld with our drag, applied after the solver has added
+// the step's forces and contacts and before positions are integrated.
+class DragWorld final : public btDiscreteDynamicsWorld {
+public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+  void integrateTransforms(btScalar timeStep) override;
+};
+
+// One scene's Bullet world. Members die in reverse order: the world first,
+// while the dispatcher and broadphase it cleans up with still exist.
+struct BulletWorld {
+  BulletWorld();
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  OverlapFilter filter;
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  DragWorld world{&dispatcher, &broadphase, &solver, &configuration};
+};
+
+}  // namespace eg::detail

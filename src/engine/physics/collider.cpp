@@ -1,0 +1,191 @@
+#include "engine/physics/collider.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/text_format.h"
+#include "engine/physics/physics_impl.h"
+
+namespace eg {
+
+namespace {
+uint64_t nextColliderSerial = 1;
+
+// The stand-in for a degenerate size: small enough to be harmless, large
+// enough for Bullet's arithmetic.
+constexpr float kMinSize = 0.001f;
+// Bullet pads convex shapes by a margin. Boxes and cylinders keep it inside
+// their extents, so it only has to stay below their half size; cones and
+// hulls grow by it, so theirs is small.
+constexpr float kInnerMargin = 0.04f;
+constexpr float kOuterMargin = 0.01f;
+
+float maxAbs(float a, float b) { return std::max(std::abs(a), std::abs(b)); }
+
+float component(Vec3 v, Axis a) { return a == Axis::x ? v.x : a == Axis::y ? v.y : v.z; }
+
+// The largest scale across an axis: what a radius around it grows by.
+float acrossScale(Vec3 s, Axis a) {
+  switch (a) {
+    case Axis::x: return maxAbs(s.y, s.z);
+    case Axis::y: return maxAbs(s.x, s.z);
+    case Axis::z: break;
+  }
+  return maxAbs(s.x, s.y);
+}
+
+template <class Shape>
+std::unique_ptr<btCollisionShape> withInnerMargin(std::unique_ptr<Shape> shape, float smallestHalf) {
+  shape->setMargin(std::min(kInnerMargin, 0.2f * smallestHalf));
+  return shape;
+}
+}  // namespace
+
+// ---------------------------------------------------------------- Collider
+Collider::Collider() : serial_(nextColliderSerial++) {}
+Collider::~Collider() = default;
+
+void Collider::onEnable() {
+  if (auto* p = detail::Physics::of(world())) p->add(*this);
+}
+
+void Collider::onDisable() {
+  if (physics_) physics_->remove(*this);
+}
+
+void Collider::setCenter(Vec3 c) {
+  if (!detail::checkFinite(c, node(), "collider centre")) return;
+  center_ = c;
+  shapeChanged();
+}
+
+void Collider::setTrigger(bool trigger) {
+  if (trigger_ == trigger) return;
+  trigger_ = trigger;
+  shapeChanged();
+}
+
+RigidBody* Collider::attachedRigidBody() const {
+  for (const Node* n = &node(); n; n = n->parent())
+    for (const auto& c : n->components())
+      if (auto* body = dynamic_cast<RigidBody*>(c.get()); body && body->isActive()) return body;
+  return nullptr;
+}
+
+void Collider::shapeChanged() {
+  if (physics_) physics_->invalidate(*this);
+}
+
+float Collider::checkedSize(float value, const char* what) const {
+  if (value > 0 && std::isfinite(value)) return value;
+  log::warn("Physics: collider on " + node().name() + ": " + what + " " + formatFloat(value) +
+            " is not a positive size; using " + formatFloat(kMinSize));
+  return kMinSize;
+}
+
+// ---------------------------------------------------------------- shapes
+void BoxCollider::setSize(Vec3 size) {
+  size_ = size;
+  shapeChanged();
+}
+
+std::unique_ptr<btCollisionShape> BoxCollider::makeShape(Vec3 scale) const {
+  const Vec3 half{checkedSize(size_.x * std::abs(scale.x), "box size x") / 2,
+                  checkedSize(size_.y * std::abs(scale.y), "box size y") / 2,
+                  checkedSize(size_.z * std::abs(scale.z), "box size z") / 2};
+  return withInnerMargin(std::make_unique<btBoxShape>(detail::toBt(half)),
+                         std::min({half.x, half.y, half.z}));
+}
+
+void SphereCollider::setRadius(float r) {
+  radius_ = r;
+  shapeChanged();
+}
+
+std::unique_ptr<btCollisionShape> SphereCollider::makeShape(Vec3 scale) const {
+  const float s = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+  return std::make_unique<btSphereShape>(checkedSize(radius_ * s, "sphere radius"));
+}
+
+void RoundCollider::setRadius(float r) {
+  radius_ = r;
+  shapeChanged();
+}
+
+void RoundCollider::setHeight(float h) {
+  height_ = h;
+  shapeChanged();
+}
+
+void RoundCollider::setDirection(Axis a) {
+  direction_ = a;
+  shapeChanged();
+}
+
+float RoundCollider::scaledRadius(Vec3 scale) const {
+  return checkedSize(radius_ * acrossScale(scale, direction_), "radius");
+}
+
+float RoundCollider::scaledHeight(Vec3 scale) const {
+  return checkedSize(height_ * std::abs(component(scale, direction_)), "height");
+}
+
+std::unique_ptr<btCollisionShape> CapsuleCollider::makeShape(Vec3 scale) const {
+  const float r = scaledRadius(scale);
+  const float straight = std::max(0.0f, scaledHeight(scale) - 2 * r);  // between the caps
+  switch (direction()) {
+    case Axis::x: return std::make_unique<btCapsuleShapeX>(r, straight);
+    case Axis::y: return std::make_unique<btCapsuleShape>(r, straight);
+    case Axis::z: break;
+  }
+  return std::make_unique<btCapsuleShapeZ>(r, straight);
+}
+
+std::unique_ptr<btCollisionShape> CylinderCollider::makeShape(Vec3 scale) const {
+  const float r = scaledRadius(scale);
+  const float half = scaledHeight(scale) / 2;
+  const float smallest = std::min(r, half);
+  switch (direction()) {
+    case Axis::x: return withInnerMargin(std::make_unique<btCylinderShapeX>(btVector3(half, r, r)), smallest);
+    case Axis::y: return withInnerMargin(std::make_unique<btCylinderShape>(btVector3(r, half, r)), smallest);
+    case Axis::z: break;
+  }
+  return withInnerMargin(std::make_unique<btCylinderShapeZ>(btVector3(r, r, half)), smallest);
+}
+
+std::unique_ptr<btCollisionShape> ConeCollider::makeShape(Vec3 scale) const {
+  const float r = scaledRadius(scale);
+  const float h = scaledHeight(scale);
+  std::unique_ptr<btConeShape> cone;
+  switch (direction()) {
+    case Axis::x: cone = std::make_unique<btConeShapeX>(r, h); break;
+    case Axis::y: cone = std::make_unique<btConeShape>(r, h); break;
+    case Axis::z: cone = std::make_unique<btConeShapeZ>(r, h); break;
+  }
+  cone->setMargin(std::min(kOuterMargin, 0.2f * std::min(r, h)));
+  return cone;
+}
+
+void MeshCollider::setPoints(std::vector<Vec3> points) {
+  points_ = std::move(points);
+  shapeChanged();
+}
+
+std::unique_ptr<btCollisionShape> MeshCollider::makeShape(Vec3 scale) const {
+  auto hull = std::make_unique<btConvexHullShape>();
+  for (const Vec3& p : points_)
+    if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z))
+      hull->addPoint(detail::toBt(p * scale), false);
+  if (hull->getNumPoints() == 0) {
+    log::warn("Physics: mesh collider on " + node().name() + " has no finite points; using a point");
+    hull->addPoint(btVector3(0, 0, 0), false);
+  }
+  hull->optimizeConvexHull();
+  hull->setMargin(kOuterMargin);
+  hull->recalcLocalAabb();
+  return hull;
+}
+
+}  // namespace eg

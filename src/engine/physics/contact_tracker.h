@@ -1,0 +1,63 @@
+// Internal to the physics layer: turns Bullet's manifold start and end
+// notices into begin events. A pair of colliders touches while at least one
+// manifold between them has points; it begins when the first such manifold
+// starts. Ends are settled only after a step, so a pair whose manifolds are
+// rebuilt between steps (a body's shape changed) stays one contact. Begins
+// are queued during the step and delivered after it, sorted by the pair's
+// collider serials, so the order never depends on memory addresses.
+#pragma once
+#include <btBulletCollisionCommon.h>
+
+#include <compare>
+#include <cstdint>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/physics/contact.h"
+
+namespace eg::detail {
+
+struct PhysicsObject;
+
+class ContactTracker {
+public:
+  // From Bullet: manifold `m` between objects a (its body 0) and b got its first point.
+  void started(const btPersistentManifold& m, const PhysicsObject& a, const PhysicsObject& b);
+  // From Bullet: manifold `m` lost its last point or is going away.
+  void ended(const btPersistentManifold& m);
+  // `c` left the world: its pairs end now; queued begins for it are dropped.
+  void forget(const Collider& c);
+  // Everything goes (the Bullet world is being torn down).
+  void clear();
+  // After a step: delivers the step's begins, then drops pairs that ended.
+  void deliver();
+  std::size_t touchingPairs() const { return pairs_.size(); }
+
+private:
+  struct Key {
+    uint64_t low, high;  // collider serials, low first
+    auto operator<=>(const Key&) const = default;
+  };
+  struct Begin {
+    Key key;
+    Collider* low;
+    Collider* high;
+    bool trigger;
+    bool lowIsBody0;                         // which manifold side `low` is on
+    const btPersistentManifold* manifold;
+    btManifoldPoint first;                   // in case the manifold is gone by delivery
+  };
+  Contact contactFor(const Begin& b, bool lowSide) const;
+  static bool inWorld(const Collider& c);
+  // Calls the components of `self`'s node, then of its body's node when that
+  // is another node; stops as soon as either collider leaves the world.
+  static void notify(Collider& self, Collider& other, const Contact* contact);
+
+  std::map<Key, int> pairs_;  // touching pairs: live manifolds each
+  std::unordered_map<const btPersistentManifold*, Key> manifolds_;
+  std::vector<Begin> begins_;
+  std::vector<Key> ended_;
+};
+
+}  // namespace eg::detail

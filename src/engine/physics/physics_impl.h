@@ -1,0 +1,106 @@
+// Internal to the physics layer: the machinery behind PhysicsSystem. It keeps
+// the registered bodies and colliders, builds their Bullet objects lazily
+// (creators set fields after Node::add), follows code moves into Bullet,
+// steps, writes poses back and hands contacts to the tracker.
+//
+// Split by concern: physics_system.cpp (registration, stepping, raycasts),
+// physics_build.cpp (Bullet objects from components), physics_sync.cpp
+// (poses between nodes and Bullet).
+#pragma once
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/physics/bullet_world.h"
+#include "engine/physics/contact_tracker.h"
+#include "engine/physics/physics_system.h"
+#include "engine/physics/rigid_body.h"
+
+namespace eg::detail {
+
+class Physics {
+public:
+  Physics(PhysicsSystem& owner, World& world);
+  ~Physics();
+  Physics(const Physics&) = delete;
+  Physics& operator=(const Physics&) = delete;
+
+  // The machinery of `world`'s physics system, or null.
+  static Physics* of(const World& world);
+  PhysicsSystem& owner() const { return owner_; }
+
+  // ---- registration: components call these from onEnable and onDisable
+  void add(RigidBody& b);
+  void remove(RigidBody& b);
+  void add(Collider& c);
+  void remove(Collider& c);
+  // Takes in the active bodies and colliders that the world already holds.
+  void adoptExisting();
+  // A setting changed that needs a rebuild before the next step.
+  void invalidate(Collider& c);
+  void invalidate(RigidBody& b);
+  // Mass, gravity and drag of a built body, applied in place.
+  void applySettings(RigidBody& b);
+  // Moves a built body's Bullet side to where its node is now.
+  void teleport(RigidBody& b);
+
+  // ---- running
+  // Builds what is pending and takes in code moves (before steps and rays).
+  void prepare();
+  void step(float seconds);
+  // Every Bullet object goes (scene change); registrations stay, rebuilt lazily.
+  void teardown();
+  std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance,
+                                    uint32_t layerMask, bool hitTriggers);
+  int bodyCount() const;
+  int awakeBodyCount() const;
+
+private:
+  // ---- physics_build.cpp
+  struct BuiltShape;
+  void ensureWorld();
+  void markDirty(RigidBody& b);
+  // Removes a collider's Bullet presence (own object, or its place in a body).
+  void detach(Collider& c);
+  RigidBody* findOwner(const Collider& c) const;
+  void resolve(Collider& c);
+  void rebuildDirty();
+  void rebuildBody(RigidBody& b);
+  BuiltShape buildShape(RigidBody& b, PhysicsObject& o);
+  void destroyBody(RigidBody& b);
+  void buildOwnObject(Collider& c);
+  void destroyOwnObject(Collider& c);
+  void setDragFactors(RigidBody& b) const;
+
+  // ---- physics_sync.cpp
+  void syncBodies();
+  void syncColliders();
+  // True when a code move changed what the collider's Bullet side must be.
+  bool needsRebuild(const Collider& c) const;
+  void placeOwnObject(Collider& c);
+  void wakeTrigger(Collider& c);
+  void sleepTriggers();
+  void writeBack();
+  void compact();
+
+  PhysicsSystem& owner_;
+  World& world_;
+  std::unique_ptr<BulletWorld> bullet_;
+  ContactTracker contacts_;
+  std::vector<RigidBody*> bodies_;        // registered, by registration (null: removed)
+  std::vector<Collider*> colliders_;
+  std::vector<RigidBody*> dirtyBodies_;
+  std::vector<Collider*> dirtyColliders_;
+  std::vector<Collider*> wokenTriggers_;  // awake for the coming step only
+  bool holes_ = false;                    // removed entries to compact
+  uint64_t layersVersion_ = 0;
+  float stepSeconds_ = 0;                 // the step the drag factors are for
+};
+
+// Where a collider with this centre sits in the world (no scale: Bullet
+// transforms are rigid; the shape carries the scale).
+btTransform colliderTransform(const Collider& c, Vec3 center);
+// Logs and returns false when v is not finite.
+bool checkFinite(Vec3 v, const Node& node, const char* what);
+
+}  // namespace eg::detail
