@@ -31,13 +31,13 @@ struct Ray {
   Vec3 at(float distance) const { return origin + direction * distance; }
 };
 
-// Bit i set: layer i is drawn.
+// Bit i set: layer i (0..31) is drawn.
 using LayerMask = uint32_t;
-inline constexpr LayerMask kAllLayers = 0xFFFFFFFFu;
-constexpr LayerMask layerBit(int layer) { return layer >= 0 && layer < 32 ? 1u << layer : 0u; }
+// The mask of the listed layers; layers outside 0..31 are left out.
 constexpr LayerMask layerMask(std::initializer_list<int> layers) {
   LayerMask m = 0;
-  for (int l : layers) m |= layerBit(l);
+  for (int l : layers)
+    if (l >= 0 && l < 32) m |= 1u << l;
   return m;
 }
 
@@ -52,11 +52,13 @@ public:
   float orthographicSize = 5;  // half the view's height in world units
   Clear clear = Clear::color;
   Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
-  LayerMask cullingMask = kAllLayers;
+  LayerMask cullingMask = 0xFFFFFFFFu;
   int depth = 0;
   Fog fog;
 
-  bool drawsLayer(int layer) const { return (cullingMask & layerBit(layer)) != 0; }
+  bool drawsLayer(int layer) const {
+    return layer >= 0 && layer < 32 && ((cullingMask >> layer) & 1u) != 0;
+  }
   Mat4 viewMatrix() const;
   Mat4 projectionMatrix(float aspect) const;
 

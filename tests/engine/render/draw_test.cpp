@@ -100,10 +100,10 @@ TEST_F(DrawTest, FogBlendsDistantThingsToItsColour) {
 
 TEST_F(DrawTest, MenuCameraDrawsItsLayerOnTop) {
   Camera& main = addCamera();
-  main.cullingMask = kAllLayers & ~layerBit(20);
+  main.cullingMask = ~layerMask({20});
   Camera& menu = addCamera({0, 0, -20});
   menu.clear = Camera::Clear::depthOnly;
-  menu.cullingMask = layerBit(20);
+  menu.cullingMask = layerMask({20});
   menu.depth = 1;
   addMesh(primitives::cube(2), {0, 0, -2}, kRed);  // close to the main camera
   MeshRenderer& button = addMesh(primitives::quad(1, 1), {0, 0, 0}, kYellow);
