@@ -22,6 +22,7 @@
 #include "engine/core/world.h"
 #include "engine/render/material.h"
 #include "fx/mover.h"
+#include "level/shooter_level_manager.h"
 
 namespace eg {
 class MeshRenderer;
@@ -32,6 +33,7 @@ class Trail;
 }  // namespace eg
 class Gun;
 class GenericMeter;
+class GunwallCoinUI;
 class LowerButtons;
 class ShakyLetter;
 
@@ -44,8 +46,8 @@ public:
   static inline bool doing_THE_TURN_sequence = false;
   // Forward speed summed over the steps the gun drove (reset at set-up).
   static inline float distancePlayerHasTravelled = 0;
-  // Length of the level's track (set by the level assembly).
-  static inline float totalDistanceOfLevel = 0.1f;
+  // Length of the level's track: the level assembly's own sum.
+  static inline float& totalDistanceOfLevel = ShooterLevelManager::totalDistanceOfLevel;
 
   static constexpr int shotPoolSize = 100;
   static constexpr int coinPoolSize = 50;
@@ -181,6 +183,30 @@ public:
   void HideMeters();
   void HideMeters2();
   void registerListenerForGunChange(std::function<void()> action);
+
+  // ---- coins, enemy shots, effects (controller_coins.cpp)
+  // Counts and stores one coin at once, then flies it from `pos` into the gun.
+  void popCoinUpAndIntoPlayer(eg::Vec3 pos, bool largeSpread);
+  eg::Routine popCoinUpAndIntoPlayerRoutine(eg::Vec3 pos, bool largeSpread);
+  void fireEnemyBullet(eg::Vec3 pos, eg::Vec3 v);
+  // The two damage effects take turns, so one still playing is not cut short.
+  void showDamageEffect(eg::Vec3 pos, float sizeMin, float sizeMax);
+  void activateAirStrike();
+  eg::Routine airStrikeRoutine();
+
+  // ---- side screens and coin counter (controller_screens.cpp)
+  GunwallCoinUI* gunwallCoinUI = nullptr;
+  void openGunwall();
+  void closeGunwall();
+  void closeGunwall2();
+  void openSettingsPage();
+  void closeSettingsPage();
+  // Redraws the guns meter, then tells every listener the selected gun changed.
+  void invokeGunChange();
+  void showSideCannonText();
+  void showBossFightText();
+  eg::Routine sideCannonTextRoutine();
+  eg::Routine BossFightTextRoutine();
 
   // ---- the rank formula: a draw from 60000..64999 over the levels completed
   static int rankFor(int draw, int highestLevelCompleted);

@@ -15,7 +15,11 @@
 
 using namespace play_detail;
 
-void ShooterPlaySceneController::onCreate() { staticRef = this; }
+void ShooterPlaySceneController::onCreate() {
+  staticRef = this;
+  // A reload during a turn must not leave the new scene's camera and gun parked.
+  doing_THE_TURN_sequence = false;
+}
 
 void ShooterPlaySceneController::onDestroy() {
   if (staticRef == this) staticRef = nullptr;

@@ -1,0 +1,70 @@
+// The play scene controller's meters: guns owned, world progress and the
+// blocks knocked off the edge, shown between levels in one holder that pops
+// in and shrinks away.
+#include "actors/falling_block_trigger.h"
+#include "level/shooter_level_manager.h"
+#include "play/controller.h"
+#include "play/controller_parts.h"
+#include "state/app_state.h"
+#include "ui/generic_meter.h"
+
+using namespace play_detail;
+
+namespace {
+constexpr eg::Color kGrey90{0.3529412f, 0.3529412f, 0.3529412f, 1};
+constexpr eg::Color kGrey140{0.54901963f, 0.54901963f, 0.54901963f, 1};
+constexpr eg::Color kMeterGreen{0.14901961f, 0.6313726f, 0, 1};
+}  // namespace
+
+void ShooterPlaySceneController::InitMeters() {
+  auto guns = std::make_shared<GenericMeterData>();
+  guns->BGColor = kGrey90;
+  guns->FGColor = kGrey140;
+  guns->TextColor = eg::Color::white();
+  guns->TextPrefix = "GUNS UNLOCKED    ";
+  guns->TextPostfix = "";
+  guns->TotalAmount = AppState::NumberOfGuns;
+  guns->CurrentAmount = AppState::GetNumberOfUnlockedGuns();
+  guns->TextBelow = "";
+  if (GunsUnlockedMeter) GunsUnlockedMeter->Init(guns);
+
+  auto worldProgress = std::make_shared<GenericMeterData>();
+  worldProgress->BGColor = kGrey90;
+  worldProgress->FGColor = kGrey140;
+  worldProgress->TextColor = eg::Color::white();
+  worldProgress->TextPrefix = "WORLD 1   ";
+  worldProgress->TextPostfix = "   COMPLETED";
+  worldProgress->TotalAmount = 100;
+  worldProgress->CurrentAmount = AppState::WorldProgress();
+  worldProgress->ShowAsPercentage = true;
+  worldProgress->TextBelow = "";
+  if (WorldProgressMeter) WorldProgressMeter->Init(worldProgress);
+
+  auto blocks = std::make_shared<GenericMeterData>();
+  blocks->BGColor = kGrey90;
+  blocks->FGColor = kMeterGreen;
+  blocks->TextColor = AppState::uiSelectedBgColor;
+  blocks->TextPrefix = "";
+  blocks->TextPostfix = "";
+  blocks->TotalAmount = ShooterLevelManager::numberOfBlocksInLevel;
+  blocks->CurrentAmount = FallingBlockTrigger::catchCount;
+  blocks->TextBelow = "BLOCKS KNOCKED OFF THE EDGE!";
+  blocks->TextBelowColor = kMeterGreen;
+  if (KnockedBlocksMeter) KnockedBlocksMeter->Init(blocks);
+}
+
+void ShooterPlaySceneController::ShowMeters(bool showBlockMeter) {
+  if (!MetersWrapper) return;
+  MetersWrapper->setActive(true);
+  if (KnockedBlocksMeter) KnockedBlocksMeter->node().setActive(showBlockMeter);
+  Tolvane::Util::Mover mover;
+  startRoutine(mover.ScaleBounce(*MetersWrapper, 0.01f, 1, 1.1f, 0.99f, 0.9f));
+}
+
+void ShooterPlaySceneController::HideMeters() {
+  if (!MetersWrapper || !MetersWrapper->activeSelf()) return;
+  Tolvane::Util::Mover mover;
+  startRoutine(mover.ScaleTo(*MetersWrapper, 0.01f, 0.99f, [this] { HideMeters2(); }));
+}
+
+void ShooterPlaySceneController::HideMeters2() { setShown(MetersWrapper, false); }
