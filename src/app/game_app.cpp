@@ -2,12 +2,14 @@
 
 #include <random>
 
+#include "content/collision_layers.h"
 #include "content/scenes.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
+#include "engine/physics/physics_system.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/data_dir.h"
 #include "engine/platform/key_value_store.h"
@@ -56,6 +58,8 @@ int runGame(const AppOptions& options) {
 
   World world;
   Engine engine(world);
+  content::layers::applyCollisionMatrix();
+  PhysicsSystem physics(world);
   AudioSystem audio(world, options.headless ? AudioSystem::Device::none : AudioSystem::Device::open);
   content::registerScenes();
   world.loadSceneNow(content::kStartupScene);
