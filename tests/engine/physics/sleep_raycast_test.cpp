@@ -1,0 +1,158 @@
+// Sleep and wake, raycasts on chosen layers, and determinism.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/core/random.h"
+#include "physics_scene.h"
+
+using namespace eg;
+using test::PhysicsScene;
+
+TEST(SleepTest, RestingBodiesFallAsleepAndWakeWhenTouched) {
+  PhysicsScene s;
+  s.floor();
+  std::vector<RigidBody*> stack;
+  for (int i = 0; i < 4; ++i) stack.push_back(&s.box("crate" + std::to_string(i), {0, 0.5f + i, 0}));
+  s.steps(600);
+  EXPECT_EQ(s.physics.awakeBodyCount(), 0);
+  for (const RigidBody* b : stack) EXPECT_TRUE(b->isSleeping()) << b->node().name();
+  const Vec3 top = stack.back()->node().position();
+  // A force wakes the one it is given to; the touch wakes the rest of the stack.
+  stack.front()->addForce({2000, 0, 0});
+  EXPECT_FALSE(stack.front()->isSleeping());
+  s.steps(2);
+  EXPECT_GT(s.physics.awakeBodyCount(), 1);
+  s.steps(60);
+  EXPECT_NE(stack.back()->node().position(), top) << "the stack above moved";
+}
+
+TEST(SleepTest, SleepStopsABodyUntilWokenUp) {
+  PhysicsScene s;
+  RigidBody& body = s.box("body", {0, 5, 0});
+  body.setVelocity({3, 0, 0});
+  s.steps(10);
+  body.sleep();
+  EXPECT_TRUE(body.isSleeping());
+  EXPECT_EQ(body.velocity(), Vec3{0});
+  const Vec3 at = body.node().position();
+  s.steps(60);
+  EXPECT_EQ(body.node().position(), at) << "asleep in mid-air";
+  body.wakeUp();
+  s.steps(10);
+  EXPECT_LT(body.node().position().y, at.y);
+  // Asked before the body was ever built, sleep holds from its first step.
+  RigidBody& early = s.box("early", {5, 5, 0});
+  early.sleep();
+  s.steps(10);
+  EXPECT_TRUE(early.isSleeping());
+  EXPECT_EQ(early.node().position(), (Vec3{5, 5, 0}));
+}
+
+TEST(RaycastTest, HitsTheNearestColliderOnTheChosenLayers) {
+  PhysicsScene s;
+  s.floor({0, 0, 4}, Vec3{1}, 3, "near");
+  Collider& trigger = s.triggerBox("trigger", {0, 0, 2}, Vec3{1}, 5);
+  s.floor({0, 0, 8}, Vec3{1}, 4, "far");
+  RigidBody& crate = s.box("crate", {0, 0, 12}, Vec3{1}, 6);
+  crate.setUseGravity(false);
+  // A compound: its child on layer 7 counts for layer 7 only.
+  Node& root = s.world().createNode("root");
+  root.setPosition({0, 0, 16});
+  root.add<SphereCollider>().setRadius(0.1f);
+  Node& wing = s.world().createNode("wing", &root);
+  wing.setLayer(7);
+  wing.setLocalPosition({0, 0, -1});
+  wing.add<BoxCollider>();
+  root.add<RigidBody>().setUseGravity(false);
+
+  auto hitName = [&](uint32_t mask, bool triggers = true) -> std::string {
+    const auto hit = s.physics.raycast({0, 0, 0}, {0, 0, 2}, 100, mask, triggers);
+    return hit ? hit->collider->node().name() : "none";
+  };
+  EXPECT_EQ(hitName(kAllLayers), "trigger");
+  EXPECT_EQ(hitName(kAllLayers, false), "near");
+  EXPECT_EQ(hitName(layerBit(4) | layerBit(6)), "far");
+  EXPECT_EQ(hitName(layerBit(6)), "crate");
+  EXPECT_EQ(hitName(layerBit(7)), "wing");
+  EXPECT_EQ(hitName(layerBit(9)), "none");
+
+  const auto hit = s.physics.raycast({0, 0, 0}, {0, 0, 1}, 100, layerBit(6));
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->distance, 11.5f, 1e-3f);
+  EXPECT_NEAR(hit->point.z, 11.5f, 1e-3f);
+  EXPECT_NEAR(hit->normal.z, -1.0f, 1e-3f);
+  EXPECT_EQ(hit->body, &crate);
+  EXPECT_FALSE(s.physics.raycast({0, 0, 0}, {0, 0, 1}, 11.0f, layerBit(6))) << "out of reach";
+  // Colliders made or moved this frame are seen at once.
+  trigger.node().setPosition({0, 0, 1});
+  EXPECT_NEAR(s.physics.raycast({0, 0, 0}, {0, 0, 1})->distance, 0.5f, 1e-3f);
+  EXPECT_FALSE(s.physics.raycast({0, 0, 0}, {0, 0, 0})) << "no direction";
+  EXPECT_EQ(PhysicsSystem::current(), &s.physics);
+}
+
+namespace {
+// A pile of boxes and balls dropped at seeded random places, run for 1000
+// steps; returns every pose, as bits.
+std::vector<float> runPile(uint64_t seed) {
+  PhysicsScene s;
+  Random::seed(seed);
+  s.floor();
+  std::vector<RigidBody*> bodies;
+  for (int i = 0; i < 40; ++i) {
+    const Vec3 at{Random::range(-2.0f, 2.0f), Random::range(1.0f, 8.0f), Random::range(-2.0f, 2.0f)};
+    if (i % 3 == 0) {
+      Node& n = s.world().createNode("ball");
+      n.setPosition(at);
+      n.add<SphereCollider>().setRadius(Random::range(0.2f, 0.6f));
+      bodies.push_back(&n.add<RigidBody>());
+    } else {
+      bodies.push_back(&s.box("box", at, Vec3{Random::range(0.3f, 1.2f)}));
+    }
+    bodies.back()->setAngularVelocity({Random::range(-3.0f, 3.0f), 0, 0});
+  }
+  s.steps(1000);
+  std::vector<float> out;
+  for (const RigidBody* b : bodies) {
+    const Vec3 p = b->node().position();
+    const Quat q = b->node().rotation();
+    out.insert(out.end(), {p.x, p.y, p.z, q.w, q.x, q.y, q.z});
+  }
+  return out;
+}
+}  // namespace
+
+TEST(DeterminismTest, SameSceneGivesBitIdenticalPosesOver1000Steps) {
+  const std::vector<float> first = runPile(42);
+  const std::vector<float> second = runPile(42);
+  ASSERT_EQ(first.size(), second.size());
+  EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
+  EXPECT_NE(runPile(43), first) << "the seed matters";
+}
+
+TEST(DeterminismTest, ReloadedSceneReplaysExactly) {
+  World::registerScene("physics-pile", [](World& w) {
+    Node& floor = w.createNode("floor");
+    floor.setPosition({0, -0.5f, 0});
+    floor.add<BoxCollider>().setSize({20, 1, 20});
+    for (int i = 0; i < 12; ++i) {
+      Node& n = w.createNode("box");
+      n.setPosition({Random::range(-1.0f, 1.0f), 1.0f + i, Random::range(-1.0f, 1.0f)});
+      n.add<BoxCollider>();
+      n.add<RigidBody>();
+    }
+  });
+  PhysicsScene s;
+  auto play = [&] {
+    Random::seed(7);
+    s.world().loadSceneNow("physics-pile");
+    s.steps(400);
+    std::vector<Vec3> poses;
+    for (Node* n : s.world().nodes()) poses.push_back(n->position());
+    return poses;
+  };
+  const auto first = play();
+  const auto second = play();
+  ASSERT_EQ(first.size(), second.size());
+  for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], second[i]) << i;
+}
