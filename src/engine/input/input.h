@@ -1,0 +1,98 @@
+// Touch and mouse input as one primary finger, and presses on colliders.
+//
+// The first touch that goes down is the primary finger until it lifts;
+// further fingers are ignored. The left mouse button is a finger too. SDL
+// makes mouse events from touches and touches from the mouse; those copies
+// are dropped, so one real press never counts twice.
+//
+// Events are queued as they arrive and applied at the start of the next
+// frame (the engine's input phase). A frame takes at most one down and one
+// up, so a tap quicker than a frame still shows as down in one frame and up
+// in the next. Positions are pixels from the top-left of the screen.
+//
+// Presses: when the finger goes down, a ray from each camera (menu camera
+// first, i.e. highest depth first) is cast against the layers that camera
+// draws; the first collider hit takes the press (onPress on its node's
+// components). When the finger lifts, the node that took the press gets
+// onRelease, wherever the finger is then.
+//
+// Tests and the autoplay bot drive the same path with inject*().
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "engine/core/math.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+
+union SDL_Event;
+
+namespace eg {
+
+struct FingerState {
+  bool held = false;      // on the screen now
+  bool wentDown = false;  // touched down this frame
+  bool wentUp = false;    // lifted this frame
+  Vec2 position{0};       // pixels from the top-left; the last known place
+};
+
+// What a press ray hit: the node carrying the collider, or null.
+using PressRaycast = std::function<Node*(const Ray& ray, float maxDistance, LayerMask layers)>;
+
+class Input : public EngineSystem {
+public:
+  // Joins the world's systems; the newest Input is current().
+  explicit Input(World& world);
+  ~Input() override;
+  Input(const Input&) = delete;
+  Input& operator=(const Input&) = delete;
+
+  // The input the game reads; null when none exists (some headless tests).
+  static Input* current();
+  // The primary finger this frame (idle when there is no Input).
+  static const FingerState& finger();
+
+  // ---- feeding
+  // An SDL event from the window loop: mouse, touch, text and keys.
+  void handleEvent(const SDL_Event& event);
+  // A virtual finger, queued exactly like a real one.
+  void injectDown(Vec2 pixel);
+  void injectMove(Vec2 pixel);
+  void injectUp(Vec2 pixel);
+
+  // ---- presses
+  // How presses find colliders. By default the world's physics raycast
+  // (triggers included); without physics, presses reach nothing.
+  void setPressRaycast(PressRaycast raycast) { raycast_ = std::move(raycast); }
+  // The node that took the current press (null when none, or once it is gone).
+  Node* pressedNode() const;
+
+  // Start of the frame: applies queued events, delivers presses and releases.
+  void beginFrame() override;
+
+private:
+  enum class Kind : uint8_t { down, move, up };
+  struct Event {
+    Kind kind;
+    Vec2 position;
+  };
+  void queue(Kind kind, Vec2 pixel);
+  void deliverPress();
+  void deliverRelease();
+  Node* castPressRay(const Ray& ray, float maxDistance, LayerMask layers) const;
+  Vec2 toPixels(uint32_t windowId, int x, int y) const;
+
+  World& world_;
+  Input* previous_;
+  FingerState finger_;
+  std::deque<Event> pending_;
+  int64_t touchFinger_ = -1;  // SDL id of the touch that is the primary finger
+  bool mouseHeld_ = false;
+  PressRaycast raycast_;
+  // By id, not pointer: the node may be destroyed while the finger is down.
+  uint64_t pressedId_ = 0;  // 0: none
+};
+
+}  // namespace eg

@@ -1,0 +1,57 @@
+// The on-screen keyboard over SDL text input.
+#include "engine/input/screen_keyboard.h"
+
+#include <SDL2/SDL.h>
+
+namespace eg {
+
+namespace {
+bool videoRunning() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
+}  // namespace
+
+bool ScreenKeyboard::supported() {
+#if defined(__ANDROID__) || defined(__IPHONEOS__)
+  return SDL_HasScreenKeyboardSupport() == SDL_TRUE;
+#else
+  return true;  // the physical keyboard
+#endif
+}
+
+ScreenKeyboard& ScreenKeyboard::instance() {
+  static ScreenKeyboard keyboard;
+  return keyboard;
+}
+
+ScreenKeyboard& ScreenKeyboard::open(std::string initialText) {
+  ScreenKeyboard& k = instance();
+  k.text_ = std::move(initialText);
+  k.done_ = false;
+  k.setActive(true);
+  return k;
+}
+
+void ScreenKeyboard::setActive(bool active) {
+  if (active_ == active) return;
+  active_ = active;
+  if (!videoRunning()) return;
+  if (active) SDL_StartTextInput();
+  else SDL_StopTextInput();
+}
+
+void ScreenKeyboard::type(std::string_view utf8) {
+  if (active_) text_ += utf8;
+}
+
+void ScreenKeyboard::backspace() {
+  if (!active_ || text_.empty()) return;
+  // Drop continuation bytes, then the lead byte.
+  std::size_t end = text_.size() - 1;
+  while (end > 0 && (static_cast<unsigned char>(text_[end]) & 0xC0) == 0x80) --end;
+  text_.erase(end);
+}
+
+void ScreenKeyboard::submit() {
+  if (active_) done_ = true;
+}
+
+}  // namespace eg
