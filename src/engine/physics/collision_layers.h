@@ -9,7 +9,8 @@ namespace eg {
 
 inline constexpr int kLayerCount = 32;
 inline constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
-constexpr uint32_t layerBit(int layer) { return 1u << layer; }
+// The bit of one layer; 0 for numbers outside 0..31.
+constexpr uint32_t layerBit(int layer) { return layer >= 0 && layer < kLayerCount ? 1u << layer : 0u; }
 
 class CollisionLayers {
 public:
