@@ -1,0 +1,117 @@
+// Gun wall buttons and coin display: set-up, presses (buy or select), and
+// the handlers of the selected-gun event.
+#include "ui/gun_wall.h"
+
+#include "engine/core/log.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/text_mesh.h"
+#include "fx/mesh_colouring.h"
+#include "play/controller.h"
+
+using Tolvane::Util::Utilities;
+
+namespace {
+
+void paint(eg::MeshRenderer* m, eg::Color c) {
+  if (m) Utilities::SetMeshColor(m->mutableMesh(), c);
+}
+
+void dress(eg::MeshRenderer* part, const eg::MaterialRef& material, eg::Color c) {
+  if (!part) return;
+  if (material) part->setMaterial(material);
+  paint(part, c);
+}
+
+void setShown(eg::Node* n, bool shown) {
+  if (n) n->setActive(shown);
+}
+
+}  // namespace
+
+std::string gunTypeName(GunTypes gun) {
+  const int g = static_cast<int>(gun);
+  return g >= 1 && g <= 6 ? "GUN" + std::to_string(g) : "UNKNOWN";
+}
+
+// ---------------------------------------------------------------- SelectWeaponButton
+void SelectWeaponButton::onStart() {
+  gunChangeListener = [this] { gunChanged(); };
+  if (auto* c = ShooterPlaySceneController::staticRef) c->registerListenerForGunChange(gunChangeListener);
+  if (PriceText) PriceText->setText(std::to_string(Cost));
+  if (AppState::IsGunUnlocked(GunType)) {
+    ColorGun();
+    setShown(PriceWrapper, false);
+  } else {
+    GreyGun();
+  }
+  gunChanged();
+}
+
+void SelectWeaponButton::onPress() {
+  if (!AppState::controlsEnabled) {
+    eg::log::info("Controls disabled");
+    return;
+  }
+  eg::log::info("GUN CLICKED: " + gunTypeName(GunType));
+  const int coins = AppState::CoinCount();
+  const bool owned = AppState::IsGunUnlocked(GunType);
+  if (!owned && coins >= Cost) {
+    buy(coins);
+  } else if (owned) {
+    select();
+  } else {
+    eg::log::info("Not enough coins!");
+    return;
+  }
+  if (auto* c = ShooterPlaySceneController::staticRef) {
+    c->invokeGunChange();
+    c->LoadSelectedGun();
+  }
+}
+
+void SelectWeaponButton::buy(int coins) {
+  eg::log::info("Gun purchased and selected.");
+  AppState::CoinCount(coins - Cost);
+  AppState::UnlockGun(GunType);
+  showAsSelected();
+  setShown(PriceWrapper, false);
+  ColorGun();
+}
+
+void SelectWeaponButton::select() {
+  eg::log::info("Gun selected.");
+  showAsSelected();
+}
+
+void SelectWeaponButton::showAsSelected() {
+  AppState::SelectedGun(GunType);
+  paint(bgMesh, AppState::uiSelectedBgColor);
+}
+
+// Only the background: the model keeps its colouring.
+void SelectWeaponButton::gunChanged() {
+  paint(bgMesh, AppState::SelectedGun() == GunType ? AppState::uiSelectedBgColor : AppState::uiPanelBgColor);
+}
+
+void SelectWeaponButton::ColorGun() {
+  for (std::size_t i = 0; i < GunParts.size(); ++i)
+    dress(GunParts[i], NormalMaterial, i < GunColors.size() ? GunColors[i] : eg::Color::white());
+}
+
+void SelectWeaponButton::GreyGun() {
+  for (eg::MeshRenderer* part : GunParts) dress(part, UnlitMaterial, eg::Color::black());
+}
+
+// ---------------------------------------------------------------- GunwallCoinUI
+void GunwallCoinUI::onStart() {
+  if (auto* c = ShooterPlaySceneController::staticRef) {
+    paint(bgMesh, c->coinCountBgColor);
+    gunChangeListener = [this] { gunChanged(); };
+    c->registerListenerForGunChange(gunChangeListener);
+  }
+  UpdateCointCount();
+}
+
+void GunwallCoinUI::UpdateCointCount() {
+  if (CoinText) CoinText->setText(std::to_string(AppState::CoinCount()));
+}

@@ -1,0 +1,74 @@
+// Stored player preferences and the settings page's switches.
+#include "ui/settings_page.h"
+
+#include "engine/core/log.h"
+#include "engine/platform/haptics.h"
+#include "engine/platform/key_value_store.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/text_mesh.h"
+#include "fx/sound_manager.h"
+#include "state/app_state.h"
+
+// ---------------------------------------------------------------- preferences
+namespace PlayerPreferences {
+
+namespace {
+bool stored(std::string_view key) { return eg::KeyValueStore::current().getInt(key, 1) != 0; }
+
+void applySoundEffects(bool on) {
+  if (SoundManager::staticRef) SoundManager::staticRef->soundEffectsOn = on;
+}
+}  // namespace
+
+bool soundEffectsOn() { return stored(key_soundEffectsOn); }
+bool vibrationOn() { return stored(key_vibrationOn); }
+
+void setSoundEffectsOn(bool on) {
+  eg::KeyValueStore::current().setInt(key_soundEffectsOn, on ? 1 : 0);
+  applySoundEffects(on);
+}
+
+void setVibrationOn(bool on) {
+  eg::KeyValueStore::current().setInt(key_vibrationOn, on ? 1 : 0);
+  eg::Haptics::current().setEnabled(on);
+}
+
+void applyStored() {
+  applySoundEffects(soundEffectsOn());
+  eg::Haptics::current().setEnabled(vibrationOn());
+}
+
+}  // namespace PlayerPreferences
+
+// ---------------------------------------------------------------- SettingsToggle
+std::string settingName(SettingsToggle::Setting s) {
+  return s == SettingsToggle::Setting::soundEffects ? "SOUND EFFECTS" : "VIBRATION";
+}
+
+bool SettingsToggle::isOn() const {
+  return setting == Setting::soundEffects ? PlayerPreferences::soundEffectsOn() : PlayerPreferences::vibrationOn();
+}
+
+void SettingsToggle::refresh() {
+  const bool on = isOn();
+  if (trackMesh) trackMesh->mutableMesh().setColor(on ? kOnColor : kOffColor);
+  if (knob) {
+    const eg::Vec3 p = knob->localPosition();
+    knob->setLocalPosition({on ? kKnobTravel : -kKnobTravel, p.y, p.z});
+  }
+  if (stateText) stateText->setText(on ? "ON" : "OFF");
+}
+
+void SettingsToggle::onPress() {
+  if (!AppState::controlsEnabled) {
+    eg::log::info("Controls disabled");
+    return;
+  }
+  const bool on = !isOn();
+  eg::log::info("SETTING CHANGED: " + settingName(setting) + (on ? " ON" : " OFF"));
+  if (setting == Setting::soundEffects) PlayerPreferences::setSoundEffectsOn(on);
+  else PlayerPreferences::setVibrationOn(on);
+  // Felt only when vibration is (now) on: turning it on answers with a tick.
+  eg::Haptics::current().play(eg::HapticKind::selection);
+  refresh();
+}
