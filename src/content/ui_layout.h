@@ -1,0 +1,68 @@
+// The menu space and the few building blocks every menu template uses.
+//
+// Menus live on layer 20 and are drawn by the menu camera: orthographic,
+// looking along +Z at the menu's plane (z = 0), showing at least the design
+// rectangle of a portrait phone, 5.625 x 10 units, centred on the menu root.
+// A wider screen shows more at the sides; a narrower one more above and
+// below, so nothing laid out inside the rectangle ever leaves the screen.
+// Pieces stack towards the camera: a smaller z is nearer.
+//
+// Recommended places of the screens' pieces (menu root space) are below, so
+// the title, play and level-complete screens share one layout.
+#pragma once
+#include <string>
+
+#include "content/collision_layers.h"
+#include "engine/core/world.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/text_mesh.h"
+
+namespace content::ui {
+
+inline constexpr int kMenuLayer = layer::menus;
+inline constexpr float kDesignWidth = 5.625f;
+inline constexpr float kDesignHeight = 10;
+// How far the menu camera stands in front of the menu's plane.
+inline constexpr float kMenuCameraDistance = 10;
+// One step towards the camera, for pieces laid on top of each other.
+inline constexpr float kLift = 0.02f;
+
+// ---- where the screens' pieces go (menu root space)
+inline constexpr eg::Vec3 kTitlePanelPosition{0, 3.1f, 0};
+inline constexpr eg::Vec3 kStarHolderPosition{0, 1.3f, 0};
+inline constexpr eg::Vec3 kMetersPosition{0, -0.45f, 0};
+inline constexpr eg::Vec3 kPlayButtonPosition{0, -2.55f, 0};
+inline constexpr eg::Vec3 kNextLevelButtonPosition{0, -2.55f, 0};
+inline constexpr eg::Vec3 kLowerButtonsPosition{0, -4.05f, 0};
+inline constexpr eg::Vec3 kBannerPosition{0, 1.6f, -0.5f};
+
+// ---- colours of the menus' own (not the ones behaviours set)
+inline constexpr eg::Color kShadowColor{0, 0, 0, 0.28f};
+inline constexpr eg::Color kIconYellow{1, 0.92156863f, 0.015686275f, 1};
+
+// ---- materials, shared so each is one batch
+// Flat vertex colours, both sides, no fog: panels and icons.
+const eg::MaterialRef& flatMaterial();
+// Flat and see-through: the soft shadows under panels.
+const eg::MaterialRef& shadowMaterial();
+// Lit by the scene's light, no fog: the stars and the gun picture.
+const eg::MaterialRef& shadedMaterial();
+
+// ---- building blocks
+// A menu node under `parent` (or a root on the menu layer when null).
+eg::Node& node(eg::World& world, eg::Node* parent, const char* name, eg::Vec3 position = eg::Vec3{0});
+// Shows `mesh` flat, in `color`.
+eg::MeshRenderer& flat(eg::Node& n, eg::MeshRef mesh, eg::Color color = eg::Color::white());
+// A rounded panel with a soft shadow below and behind it; the panel's
+// renderer is on the returned node, the shadow on a child without behaviour.
+eg::Node& panel(eg::Node& parent, const char* name, eg::Vec2 size, float cornerRadius, eg::Vec3 position,
+                eg::Color color = eg::Color::white());
+// A line of text centred on its node.
+eg::TextMesh& label(eg::Node& parent, const char* name, std::string text, float size, eg::Color color,
+                    eg::Vec3 position, eg::TextAnchor anchor = eg::TextAnchor::middleCenter);
+
+// The menu camera, a child of `menuRoot` in front of its plane.
+eg::Node& makeMenuCamera(eg::Node& menuRoot);
+
+}  // namespace content::ui
