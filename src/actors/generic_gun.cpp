@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/mesh_renderer.h"
+#include "fx/mesh_colouring.h"
 
 void GenericGun::ColorGun() {
   if (GunParts.size() != GunColors.size())
@@ -12,7 +13,7 @@ void GenericGun::ColorGun() {
                   " parts and " + std::to_string(GunColors.size()) + " colours; the extra ones stay as they are");
   const std::size_t n = std::min(GunParts.size(), GunColors.size());
   for (std::size_t i = 0; i < n; ++i)
-    if (GunParts[i]) GunParts[i]->mutableMesh().setColor(GunColors[i]);
+    if (GunParts[i]) Tolvane::Util::Utilities::SetMeshColor(*GunParts[i], GunColors[i]);
 }
 
 eg::Color GenericGun::bodyColor() const { return GunColors.empty() ? eg::Color::grey() : GunColors[0]; }

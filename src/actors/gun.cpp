@@ -14,6 +14,7 @@
 #include "engine/platform/haptics.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_effect.h"
+#include "fx/mesh_colouring.h"
 #include "fx/sound_manager.h"
 #include "play/controller.h"
 #include "state/app_state.h"
@@ -85,7 +86,7 @@ void Gun::gatherAndColorDebris() {
     bodies.clear();
     for (eg::Node* piece : pieces) {
       bodies.push_back(piece->get<eg::RigidBody>());
-      if (auto* mesh = piece->getInChildren<eg::MeshRenderer>(true)) mesh->mutableMesh().setColor(c);
+      if (auto* mesh = piece->getInChildren<eg::MeshRenderer>(true)) Tolvane::Util::Utilities::SetMeshColor(*mesh, c);
     }
   };
   gather(cubeDebris, cubeDebrisRigidBodies, body);

@@ -45,7 +45,7 @@ void addEffects(eg::Node& root, Gun& gun) {
 eg::Node& debrisPiece(eg::Node& holder, const char* name, eg::Vec3 at, eg::MeshRef mesh, eg::Vec3 size,
                       eg::Vec3 euler = eg::Vec3{0}) {
   eg::Node& piece = child(holder, name, at, euler);
-  piece.setLayer(layers::kDebris);
+  piece.setLayer(layer::loose);
   show(piece, std::move(mesh));
   box(piece, size);
   auto& body = piece.add<eg::RigidBody>();
@@ -56,7 +56,7 @@ eg::Node& debrisPiece(eg::Node& holder, const char* name, eg::Vec3 at, eg::MeshR
 
 void addDebris(eg::Node& root, Gun& gun) {
   eg::Node& holder = child(root, "Debris");
-  holder.setLayer(layers::kDebris);
+  holder.setLayer(layer::loose);
   gun.debrisHolder = &holder;
   const eg::Vec3 chunk{0.62f, 0.5f, 0.6f};
   const eg::MeshRef chunkMesh = shared("GunDebrisChunk", [=] { return prim::box(chunk); });
@@ -75,7 +75,7 @@ void addDebris(eg::Node& root, Gun& gun) {
 
 eg::Node& vehicle(eg::World& world) {
   eg::Node& root = world.createNode("PlayerGun");
-  root.setLayer(layers::kPlayerGun);
+  root.setLayer(layer::gun);
   auto& gun = root.add<Gun>();
 
   gun.cubeHolder = &child(root, "CubeHolder", kCubeHolderPosition);
@@ -96,7 +96,7 @@ eg::Node& vehicle(eg::World& world) {
 
 eg::Node& bullet(eg::World& world) {
   eg::Node& root = world.createNode("PlayerBullet");
-  root.setLayer(layers::kPlayerBullets);
+  root.setLayer(layer::bullets);
   auto& b = root.add<Bullet>();
 
   constexpr float kRadius = 0.2f;

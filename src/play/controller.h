@@ -9,6 +9,8 @@
 //   controller_input.cpp      the frame step: finger, swing, progress bar, coin icon
 //   controller_firing.cpp     the physics step: camera follow, shot timer, fireBullet
 //   controller_sequences.cpp  intro, fades, level complete, pop-ins, rank and name screens
+//   controller_coins.cpp      coins, enemy shots, damage effects, the air strike
+//   controller_screens.cpp    gun wall and settings slides, gun change event, banners
 //   controller_menus.cpp      the menu row's layout and the replay button's grey
 //   controller_meters.cpp     the three bar meters between levels
 // The scene content (src/content/play_scene.cpp) sets every reference.
@@ -58,7 +60,8 @@ public:
   Gun* gunScript = nullptr;
   // The camera that follows the gun at gunToCameraDist.
   eg::Node* mainCamera = nullptr;
-  eg::Vec3 gunToCameraDist{0, 17.5f, -12.5f};
+  static constexpr eg::Vec3 kCameraOffset{0, 17.5f, -12.5f};
+  eg::Vec3 gunToCameraDist = kCameraOffset;
   // Heading of the track (degrees about Y; turns add +-55) and the swing on top of it.
   float gunRotOffset = 0;
   float gunRotY = 0;

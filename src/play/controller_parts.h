@@ -6,6 +6,7 @@
 #include "engine/core/node.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/text_mesh.h"
+#include "fx/mesh_colouring.h"
 
 namespace play_detail {
 
@@ -17,9 +18,8 @@ inline void setText(eg::TextMesh* t, std::string text) {
   if (t) t->setText(std::move(text));
 }
 
-// Every vertex of the node's own copy of its mesh in one colour.
 inline void colorMesh(eg::MeshRenderer* m, eg::Color c) {
-  if (m) m->mutableMesh().setColor(c);
+  if (m) Tolvane::Util::Utilities::SetMeshColor(*m, c);
 }
 
 }  // namespace play_detail

@@ -1,0 +1,96 @@
+// The play view's HUD on the menu layer: the progress bar across the top
+// with the current and next level numbers at its ends, the coin counter
+// below its right end, and the busy indicator of the intro.
+#include <cmath>
+
+#include "content/play_scene_parts.h"
+#include "content/ui_layout.h"
+#include "content/ui_shapes.h"
+#include "engine/render/primitives.h"
+#include "play/controller.h"
+#include "state/app_state.h"
+#include "state/loading_spinner.h"
+
+namespace content {
+
+namespace {
+
+using namespace ui;
+
+constexpr float kBarY = 4.45f;
+constexpr float kBarLength = 3.3f;
+constexpr float kBarThickness = 0.34f;
+constexpr float kFillInset = 0.07f;
+constexpr float kEndRadius = 0.38f;
+constexpr eg::Color kNumberColor{0.12f, 0.12f, 0.12f, 1};
+
+// Frame, fill (pivot at its left end, so X scale is the fraction) and the
+// two round ends with the level numbers on them.
+void progressBar(eg::Node& root, ShooterPlaySceneController& c) {
+  eg::Node& frame = node(root.world(), &root, "ProgressMeterOuter", {0, kBarY, 0});
+  c.progressMeterOuter = &flat(frame, roundedRect({kBarLength, kBarThickness}, kBarThickness / 2));
+
+  const float fillLength = kBarLength - 2 * kFillInset, fillThickness = kBarThickness - 2 * kFillInset;
+  eg::Node& holder = node(root.world(), &frame, "ProgressMeterInnerHolder", {-fillLength / 2, 0, -kLift});
+  c.progresMeterInnerHolder = &holder;
+  eg::Node& fill = node(root.world(), &holder, "ProgressMeterInner", {fillLength / 2, 0, 0});
+  c.progressMeterInner = &flat(fill, roundedRect({fillLength, fillThickness}, fillThickness / 2));
+  holder.setLocalScale({0, 1, 1});
+
+  for (float side : {-1.0f, 1.0f}) {
+    const eg::Vec3 at{side * (kBarLength / 2 + kEndRadius * 0.6f), 0, -2 * kLift};
+    eg::Node& end = node(root.world(), &frame, side < 0 ? "LeftSphere" : "RightSphere", at);
+    eg::MeshRenderer& disc = flat(end, ui::disc(kEndRadius, 28));
+    eg::Node& rim = node(root.world(), &end, "Rim", {0, 0, kLift});
+    flat(rim, ui::disc(kEndRadius + 0.05f, 28), eg::Color::black());
+    eg::TextMesh& number = label(end, "Number", "", 0.36f, kNumberColor, {0, -0.01f, -kLift});
+    if (side < 0) {
+      c.leftSphere = &disc;
+      c.currentLevelNumberText = &number;
+    } else {
+      c.rightSphere = &disc;
+      c.nextLevelNumberText = &number;
+    }
+  }
+}
+
+// A gold coin standing face-on (its axis towards the camera at rest), the
+// count beside it, on a rounded panel.
+void coinCounter(eg::Node& root, ShooterPlaySceneController& c) {
+  c.coinCountBgColor = AppState::uiPanelBgColor;
+  eg::Node& panelNode = node(root.world(), &root, "CoinCountBg", {1.95f, 3.72f, 0});
+  c.coinCountBg = &flat(panelNode, roundedRect({1.5f, 0.56f}, 0.28f));
+
+  eg::Node& icon = node(root.world(), &panelNode, "CoinCounterGraphic", {-0.5f, 0, -3 * kLift});
+  icon.setLocalEulerAngles({0, 90, 90});
+  auto coin = eg::primitives::cylinder(0.22f, 0.07f, 20);
+  coin->setColor({1, 0.78f, 0.1f, 1});
+  icon.add<eg::MeshRenderer>(coin, shadedMaterial());
+  c.coinCounterGraphic = &icon;
+
+  c.coinCountText = &label(panelNode, "CoinCountText", "0", 0.34f, eg::Color::white(), {0.18f, -0.01f, -kLift});
+}
+
+// Twelve dots fading round a circle; LoadingSpinner steps it round.
+void loadingSpinner(eg::Node& root, ShooterPlaySceneController& c) {
+  eg::Node& spinner = node(root.world(), &root, "LoadingSpinner", {0, 1.55f, 0});
+  for (int i = 0; i < 12; ++i) {
+    const float a = glm::radians(90.0f - 30.0f * static_cast<float>(i));
+    eg::Node& dot = node(root.world(), &spinner, "Dot", {0.42f * std::cos(a), 0.42f * std::sin(a), 0});
+    const float shade = 1.0f - 0.07f * static_cast<float>(i);
+    flat(dot, ui::disc(0.07f - 0.003f * static_cast<float>(i), 12), {shade, shade, shade, 1});
+  }
+  spinner.add<LoadingSpinner>();
+  spinner.setActive(false);
+  c.loadingSpinner = &spinner;
+}
+
+}  // namespace
+
+void addHud(eg::Node& menuRoot, ShooterPlaySceneController& c) {
+  progressBar(menuRoot, c);
+  coinCounter(menuRoot, c);
+  loadingSpinner(menuRoot, c);
+}
+
+}  // namespace content
