@@ -39,7 +39,7 @@ public:
   static constexpr eg::Color kOnColor{0.3f, 0.85f, 0.35f, 1};
   static constexpr eg::Color kOffColor{0.55f, 0.55f, 0.55f, 1};
   // How far the knob sits left or right of the track's centre.
-  static constexpr float kKnobTravel = 0.3f;
+  static constexpr float kKnobTravel = 0.3f;  // fits a track 1.1 wide with a knob 0.4 across
 
   // ---- set in the scene content
   Setting setting = Setting::soundEffects;

@@ -1,0 +1,120 @@
+// Coin, enemy bullet and missile templates, and the damage effects.
+#include "content/coins_and_shots.h"
+
+#include "content/collision_layers.h"
+#include "content/template_parts.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_effect.h"
+#include "engine/render/primitives.h"
+#include "play/controller.h"
+
+namespace content::coins_and_shots {
+
+namespace {
+
+namespace prim = eg::primitives;
+using parts::child;
+using parts::shared;
+using parts::show;
+
+constexpr eg::Color kCoinGold{1, 0.8f, 0.12f, 1};
+constexpr eg::Color kCoinRim{0.95f, 0.62f, 0.05f, 1};
+constexpr eg::Color kShotRed{1, 0.15f, 0.1f, 1};
+constexpr eg::Color kMissileWhite{0.92f, 0.92f, 0.9f, 1};
+constexpr eg::Color kMissileRed{0.85f, 0.1f, 0.1f, 1};
+
+// Coins are small and fly in numbers: the mesh and its colours are shared,
+// never written per coin.
+eg::MeshRef coinMesh() {
+  return shared("coin", [] {
+    eg::MeshRef m = prim::cylinder(0.3f, 0.08f, 18);
+    m->setColor(kCoinGold);
+    eg::MeshRef rim = prim::torus(0.29f, 0.035f, 18, 5);
+    rim->setColor(kCoinRim);
+    m->append(*rim);
+    return m;
+  });
+}
+
+// Fire and smoke, sized by the caller's node scale.
+eg::ParticleSettings damage() {
+  eg::ParticleSettings s = eg::particlePresets::explosion();
+  s.bursts = {{0, 24}};
+  s.lifetime = {0.4f, 0.9f};
+  return s;
+}
+
+eg::ParticleEffect& damageEffect(eg::World& world, const char* name) {
+  eg::Node& n = world.createNode(name);
+  return n.add<eg::ParticleEffect>(damage());
+}
+
+}  // namespace
+
+eg::Node& coin(eg::World& world) {
+  eg::Node& n = world.createNode("Coin");
+  n.setLayer(layer::loose);
+  show(n, coinMesh());
+  auto& body = n.add<eg::RigidBody>();
+  body.setMass(0.05f);
+  auto& c = parts::collider<eg::CylinderCollider>(n);
+  c.setRadius(0.3f);
+  c.setHeight(0.08f);
+  return n;
+}
+
+eg::Node& enemyBullet(eg::World& world) {
+  eg::Node& n = world.createNode("EnemyBullet");
+  n.setLayer(layer::deadly);
+  // Unlit, so it glows the same red in every light.
+  n.add<eg::MeshRenderer>(shared("enemyShot", [] {
+    eg::MeshRef m = prim::sphere(0.22f, 10, 6);
+    m->setColor(kShotRed);
+    return m;
+  }), eg::Material::defaultUnlit());
+  auto& body = n.add<eg::RigidBody>();
+  body.setMass(0.2f);
+  body.setUseGravity(false);
+  body.setDrag(0);
+  parts::collider<eg::SphereCollider>(n).setRadius(0.22f);
+  return n;
+}
+
+eg::Node& missile(eg::World& world) {
+  eg::Node& n = world.createNode("Missile");
+  n.setLayer(layer::loose);
+  // Body along +Z: the cylinder primitive stands on Y, so turn it over.
+  show(child(n, "Body", {0, 0, 0}, {90, 0, 0}), shared("missileBody", [] {
+         eg::MeshRef m = prim::cylinder(0.18f, 1.6f, 12);
+         m->setColor(kMissileWhite);
+         return m;
+       }));
+  show(child(n, "Nose", {0, 0, 0.8f}, {90, 0, 0}), shared("missileNose", [] {
+         eg::MeshRef m = prim::cone(0.18f, 0.45f, 12);
+         m->setColor(kMissileRed);
+         return m;
+       }));
+  for (int i = 0; i < 4; ++i) {
+    show(child(n, "Fin", {0, 0, -0.65f}, {0, 0, 45.0f + 90.0f * static_cast<float>(i)}), shared("missileFin", [] {
+           eg::MeshRef m = prim::box({0.04f, 0.6f, 0.35f});
+           m->setColor(kMissileRed);
+           return m;
+         }));
+  }
+  n.setActive(false);
+  return n;
+}
+
+void addTo(eg::World& world, ShooterPlaySceneController& c) {
+  c.coinTemplate = coin;
+  c.enemyBulletTemplate = enemyBullet;
+  c.damageEffect1 = &damageEffect(world, "DamageEffect1");
+  c.damageEffect2 = &damageEffect(world, "DamageEffect2");
+  c.missile1 = &missile(world);
+  c.missile2 = &missile(world);
+  c.missile3 = &missile(world);
+}
+
+}  // namespace content::coins_and_shots
