@@ -52,6 +52,9 @@ int runWindowed(const AppOptions& options, World& world, Engine& engine) {
   auto context = GraphicsContext::open(windowOptions(options));
   if (!context) return 1;
   takeDisplayDensity(context->window());
+  int width = 0, height = 0;
+  context->drawableSize(width, height);
+  Screen::setSize(width, height);  // before the first frame lays anything out
   Renderer renderer(world, *context);
   std::unique_ptr<Input> ownInput;
   if (!Input::current()) ownInput = std::make_unique<Input>(world);
@@ -79,9 +82,8 @@ int runWindowed(const AppOptions& options, World& world, Engine& engine) {
   }
 
   if (!options.screenshot.empty()) {
-    int w = 0, h = 0;
-    context->drawableSize(w, h);
-    if (!renderer.drawToImage(w, h).writePng(options.screenshot)) return 1;
+    context->drawableSize(width, height);
+    if (!renderer.drawToImage(width, height).writePng(options.screenshot)) return 1;
     log::info("Screenshot written: " + options.screenshot);
   }
   return 0;

@@ -1,6 +1,12 @@
 // Drawing offscreen and reading the pixels back: what must be visible is.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/log.h"
+
 #include "engine/render/light.h"
 #include "engine/render/screen_overlay.h"
 #include "render_fixture.h"
@@ -148,6 +154,24 @@ TEST_F(DrawTest, BigMeshesDrawOnTheirOwnAndFollowChanges) {
   EXPECT_TRUE(near(draw().pixel(32, 32), kYellow));
   ball.node().setPosition({0, 10, 0});
   EXPECT_TRUE(near(draw().pixel(32, 32), kBlue));
+}
+
+TEST_F(DrawTest, PicturesBecomePngFiles) {
+  addCamera();
+  addMesh(primitives::cube(), {0, 0, 0}, kRed);
+  const std::string path = ::testing::TempDir() + "draw_test.png";
+  ASSERT_TRUE(draw(48, 32).writePng(path));
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(bytes.size(), 60u);
+  EXPECT_EQ(bytes.substr(1, 3), "PNG");
+  std::remove(path.c_str());
+
+  log::Capture capture;
+  EXPECT_FALSE(draw(8, 8).writePng("/no/such/dir/shot.png"));
+  EXPECT_EQ(capture.count("Screenshot not written"), 1);
+  EXPECT_FALSE(Image{}.writePng(path));
+  EXPECT_TRUE(draw(0, 10).empty());
 }
 
 }  // namespace
