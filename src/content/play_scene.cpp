@@ -5,6 +5,7 @@
 // play_scene_hud.cpp).
 #include "actors/gun.h"
 #include "content/collision_layers.h"
+#include "content/coins_and_shots.h"
 #include "content/player_gun.h"
 #include "content/play_scene_parts.h"
 #include "content/scenes.h"
@@ -74,6 +75,7 @@ void buildPlayScene(eg::World& world) {
   c.cameraSideCannonPowerupHolder = &camera;
   wireGun(c, gun);
   c.bulletTemplate = player_gun::bullet;
+  coins_and_shots::addTo(world, c);
   whiteout(world, c);
   addMenusAndHud(world, c);
 }

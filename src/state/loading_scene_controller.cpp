@@ -4,6 +4,7 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "state/app_state.h"
+#include "ui/settings_page.h"
 #include "engine/platform/attribution.h"
 #include "engine/platform/settings.h"
 
@@ -25,6 +26,7 @@ eg::Routine LoadingSceneController::waitThenStart() {
   co_await eg::WaitSeconds{0.1f};
   initAttribution();
   AppState::LoadStoredProgress();
+  PlayerPreferences::applyStored();
   co_await eg::WaitSeconds{0.2f};
   if (AppState::getCurrentLevelNumber() >= 3) AppState::deathsSinceLastLevelCompletion = 4;
   world().loadScene(content::kPlayScene);
