@@ -88,6 +88,16 @@ void colour(eg::MeshRenderer* mesh, eg::Color c) {
 }  // namespace
 
 // ---------------------------------------------------------------- ShakyLetter
+void ShakyLetter::onEnable() {
+  if (!hasRest_) {
+    restRotation_ = node().localRotation();
+    hasRest_ = true;
+    return;
+  }
+  node().setLocalRotation(restRotation_);
+  if (auto* body = get<eg::RigidBody>()) body->setAngularVelocity(Vec3{0});
+}
+
 void ShakyLetter::onStart() { colour(mesh, meshColor); }
 
 void ShakyLetter::wiggle() { startRoutine(wiggleRoutine()); }

@@ -19,11 +19,19 @@ public:
   eg::MeshRenderer* mesh = nullptr;
   eg::Color meshColor = eg::Color::white();
 
+  // Each showing after the first starts from the letter's rest pose: a
+  // shake leaves the letter turned and spinning, and a banner that showed
+  // once must not come back crooked.
+  void onEnable() override;
   void onStart() override;
   void wiggle();
   void wiggleMore();
   eg::Routine wiggleRoutine();
   eg::Routine wiggleMoreRoutine();
+
+private:
+  eg::Quat restRotation_{1, 0, 0, 0};
+  bool hasRest_ = false;
 };
 
 // A letter of the intro screen: shakes a little when first shown, then is
