@@ -85,20 +85,20 @@ eg::Node& enemyBullet(eg::World& world) {
 eg::Node& missile(eg::World& world) {
   eg::Node& n = world.createNode("Missile");
   n.setLayer(layer::loose);
-  // Body along +Z: the cylinder primitive stands on Y, so turn it over.
-  show(child(n, "Body", {0, 0, 0}, {90, 0, 0}), shared("missileBody", [] {
+  show(child(n, "Body"), shared("missileBody", [] {
          eg::MeshRef m = prim::cylinder(0.18f, 1.6f, 12);
          m->setColor(kMissileWhite);
          return m;
        }));
-  show(child(n, "Nose", {0, 0, 0.8f}, {90, 0, 0}), shared("missileNose", [] {
+  show(child(n, "Nose", {0, 0.8f + 0.22f, 0}), shared("missileNose", [] {
          eg::MeshRef m = prim::cone(0.18f, 0.45f, 12);
          m->setColor(kMissileRed);
          return m;
        }));
-  for (int i = 0; i < 4; ++i) {
-    show(child(n, "Fin", {0, 0, -0.65f}, {0, 0, 45.0f + 90.0f * static_cast<float>(i)}), shared("missileFin", [] {
-           eg::MeshRef m = prim::box({0.04f, 0.6f, 0.35f});
+  // Two crossed plates make the four tail fins.
+  for (int i = 0; i < 2; ++i) {
+    show(child(n, "Fins", {0, -0.6f, 0}, {0, 45.0f + 90.0f * static_cast<float>(i), 0}), shared("missileFin", [] {
+           eg::MeshRef m = prim::box({0.6f, 0.4f, 0.04f});
            m->setColor(kMissileRed);
            return m;
          }));

@@ -12,7 +12,7 @@ namespace content::coins_and_shots {
 eg::Node& coin(eg::World& world);
 // An enemy shot: a glowing red ball on the deadly layer, flying straight (no gravity).
 eg::Node& enemyBullet(eg::World& world);
-// An air-strike missile, nose along +Z, inactive until launched.
+// An air-strike missile, nose along its up axis (it thrusts that way), inactive until launched.
 eg::Node& missile(eg::World& world);
 
 // Sets the controller's coin and enemy bullet templates, its two damage
