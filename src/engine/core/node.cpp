@@ -11,6 +11,7 @@ namespace eg {
 
 namespace {
 uint64_t nextPoseVersion = 2;
+uint64_t layerChanges = 0;
 Vec3 safeDivide(Vec3 a, Vec3 b) {
   auto d = [](float x, float y) { return y == 0.0f ? 0.0f : x / y; };
   return {d(a.x, b.x), d(a.y, b.y), d(a.z, b.z)};
@@ -160,8 +161,11 @@ void Node::setLayer(int layer) {
     log::warn("Layer " + std::to_string(layer) + " out of range 0..31 on " + name_ + "; using 0");
     layer = 0;
   }
+  if (layer != layer_) ++layerChanges;
   layer_ = layer;
 }
+
+uint64_t Node::changeCount() { return nextPoseVersion + layerChanges; }
 
 void Node::setLayerRecursive(int layer) {
   setLayer(layer);

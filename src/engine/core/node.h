@@ -74,6 +74,9 @@ public:
   // Bumped whenever this node's world pose changes (its own or a parent's).
   // Physics reads it to tell code-driven moves from its own.
   uint64_t poseVersion() const { return poseVersion_; }
+  // Rises with every pose or layer change of any node, so a system that
+  // mirrors nodes (physics) can skip its scan when nothing changed.
+  static uint64_t changeCount();
 
   // ---- activity
   bool activeSelf() const { return activeSelf_; }

@@ -164,11 +164,13 @@ void Physics::prepare() {
     if (bullet_) teardown();
   }
   if (holes_) compact();
-  if (bullet_) {
+  // Nothing moved, rescaled or changed layer since the last look: no scan.
+  if (bullet_ && Node::changeCount() != seenChanges_) {
     syncBodies();
     syncColliders();
   }
   rebuildDirty();
+  seenChanges_ = Node::changeCount();
 }
 
 void Physics::step(float seconds) {
@@ -183,6 +185,7 @@ void Physics::step(float seconds) {
   bullet_->world.stepSimulation(seconds, 0, seconds);
   sleepTriggers();
   writeBack();
+  seenChanges_ = Node::changeCount();  // only our own writes since prepare()
   contacts_.deliver();
 }
 
