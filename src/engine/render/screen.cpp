@@ -12,7 +12,9 @@ float Screen::dpi() {
   if (const float fromSettings = Settings::current().densityOverride(); fromSettings > 0)
     return fromSettings;
   if (nativeDpi_ && *nativeDpi_ > 0) return *nativeDpi_;
-  return kPhoneDpi * static_cast<float>(width_) / kPhoneWidth;
+  // Swing is pixels x dpi, so keeping their product at the phone's makes a
+  // finger at the window's edge swing the gun as far as at the phone's edge.
+  return kPhoneDpi * kPhoneWidth / static_cast<float>(width_);
 }
 
 void Screen::setSize(int width, int height) {

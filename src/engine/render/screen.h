@@ -2,9 +2,9 @@
 //
 // The window (or the offscreen target of a screenshot) sets the size. The
 // density is what turns finger travel into gun swing: a phone reports its
-// own; a desktop window reports what a phone of the same width would have
-// (400 dots per inch at 1080 pixels wide), so the gun swings as far on a
-// desktop as on a phone. The setting "display.densityOverride" (dots per
+// own; a desktop window reports the density that makes the same share of its
+// width swing the gun as far as on the reference phone (400 dots per inch at
+// 1080 pixels wide): 432000 / width. The setting "display.densityOverride" (dots per
 // inch; 0 for automatic) overrides either, and setDpiOverride overrides that.
 #pragma once
 #include <optional>

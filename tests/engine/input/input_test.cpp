@@ -117,20 +117,21 @@ TEST_F(InputTest, ATapInsideOneFrameIsDownThenUp) {
   EXPECT_TRUE(s.held);
 }
 
-TEST(ScreenDensityTest, DesktopReportsThePhoneOfTheSameWidth) {
+TEST(ScreenDensityTest, DesktopSwingsAsFarAsTheReferencePhone) {
   Screen::reset();
-  Screen::setSize(1080, 1920);
-  EXPECT_FLOAT_EQ(Screen::dpi(), 400);
-  // A finger at the right edge of that screen swings the gun 86.4 degrees.
-  EXPECT_NEAR((1080 - 540) * Screen::dpi() * 0.0004f, 86.4f, 1e-3f);
+  // A finger at the right edge swings the gun 86.4 degrees at any window width.
+  for (int width : {1080, 540, 720}) {
+    Screen::setSize(width, width * 16 / 9);
+    EXPECT_NEAR((width - width / 2.0f) * Screen::dpi() * 0.0004f, 86.4f, 1e-3f) << width;
+  }
   Screen::setSize(540, 960);
-  EXPECT_FLOAT_EQ(Screen::dpi(), 200);
+  EXPECT_FLOAT_EQ(Screen::dpi(), 800);
   Screen::setNativeDpi(480);
   EXPECT_FLOAT_EQ(Screen::dpi(), 480);
   Screen::setDpiOverride(160);
   EXPECT_FLOAT_EQ(Screen::dpi(), 160);
   Screen::reset();
-  EXPECT_FLOAT_EQ(Screen::dpi(), 200);
+  EXPECT_FLOAT_EQ(Screen::dpi(), 800);
 }
 
 }  // namespace
