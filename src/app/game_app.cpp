@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "app/windowed.h"
 #include "content/collision_layers.h"
 #include "content/scenes.h"
 #include "engine/audio/audio_system.h"
@@ -9,11 +10,13 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/physics/physics_system.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/data_dir.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/platform/settings.h"
+#include "engine/render/screen.h"
 #include "state/app_state.h"
 
 namespace eg::app {
@@ -58,19 +61,27 @@ int runGame(const AppOptions& options) {
 
   World world;
   Engine engine(world);
-  content::layers::applyCollisionMatrix();
+  content::applyCollisionLayers();
   PhysicsSystem physics(world);
-  AudioSystem audio(world, options.headless ? AudioSystem::Device::none : AudioSystem::Device::open);
+  Input input(world);  // both modes: the bot and tests drive the same finger
+  Screen::setSize(options.width, options.height);
+  AudioSystem audio(world, options.headless || !options.screenshot.empty() ? AudioSystem::Device::none : AudioSystem::Device::open);
   content::registerScenes();
   world.loadSceneNow(content::kStartupScene);
 
-  if (options.headless) {
+  // A screenshot run draws offscreen after its frames: no window, no device.
+  const bool headless = options.headless || !options.screenshot.empty();
+  int code = 0;
+  if (headless) {
     engine.runHeadless(options.frames < 0 ? INT32_MAX : options.frames);
-    world.destroyAll();
-    return 0;
+    if (!options.screenshot.empty() &&
+        !renderScreenshot(world, options.width, options.height, options.screenshot))
+      code = 1;
+  } else {
+    code = runWindowed(options, world, engine);
   }
-  log::error("The window is not available in this build; run with --headless");
-  return 1;
+  world.destroyAll();
+  return code;
 }
 
 }  // namespace eg::app
