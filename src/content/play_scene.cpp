@@ -6,6 +6,7 @@
 #include "actors/gun.h"
 #include "content/collision_layers.h"
 #include "content/coins_and_shots.h"
+#include "content/gun_models.h"
 #include "content/player_gun.h"
 #include "content/play_scene_parts.h"
 #include "content/scenes.h"
@@ -57,6 +58,7 @@ void whiteout(eg::World& world, ShooterPlaySceneController& c) {
 void wireGun(ShooterPlaySceneController& c, eg::Node& gun) {
   c.gun = &gun;
   c.gunScript = gun.get<Gun>();
+  c.gunScript->gunModels = gun_models::all();
   c.bulletSpawnPoint = gun.find("BulletSpawnPoint");
   c.sideCannonBulletSpawnPoint1 = gun.find("SideCannonBulletSpawnPoint1");
   c.sideCannonBulletSpawnPoint2 = gun.find("SideCannonBulletSpawnPoint2");

@@ -13,8 +13,11 @@ void ShooterPlaySceneController::onFrame() {
 }
 
 void ShooterPlaySceneController::updateProgressBarAndCoinIcon() {
-  if (progresMeterInnerHolder)
-    progresMeterInnerHolder->setLocalScale({distancePlayerHasTravelled / totalDistanceOfLevel, 1, 1});
+  if (progresMeterInnerHolder) {
+    // A level without length (no snippet found) shows an empty bar, not a NaN scale.
+    const float fraction = totalDistanceOfLevel > 0 ? distancePlayerHasTravelled / totalDistanceOfLevel : 0;
+    progresMeterInnerHolder->setLocalScale({fraction, 1, 1});
+  }
   if (coinCounterGraphic) {
     coinCounterGraphic->setLocalScale(glm::mix(coinCounterGraphic->localScale(), coinGraphicOriginalScale, 0.3f));
     coinCounterGraphic->setLocalRotation(glm::slerp(coinCounterGraphic->localRotation(), coinGraphicOriginalRot, 0.2f));

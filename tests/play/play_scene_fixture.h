@@ -1,0 +1,82 @@
+// The real play scene, headless, with physics and input: a fresh "launch"
+// with a chosen stored progress and game state, a fixed seed, and recorders
+// for analytics and haptics. Tests drive the finger through eg::Input as a
+// player (or the bot) would.
+#pragma once
+#include <memory>
+
+#include "actors/gun.h"
+#include "content/scenes.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics_system.h"
+#include "engine/platform/analytics.h"
+#include "engine/platform/haptics.h"
+#include "engine/platform/key_value_store.h"
+#include "engine/render/screen.h"
+#include "play/controller.h"
+#include "state/app_state.h"
+#include "support/headless.h"
+
+namespace eg::test {
+
+struct Launch {
+  int highestLevelCompleted = 0;
+  AppState::GameState state = AppState::GameState::introScreen;
+  int worldProgress = 0;
+  uint64_t seed = 1234;
+};
+
+class PlayScene {
+public:
+  explicit PlayScene(Launch launch = {}) : h(launch.seed) {
+    AppState::resetForNewProcess();
+    Screen::reset();
+    KeyValueStore::setCurrent(store.get());
+    Analytics::setCurrent(&analytics);
+    Haptics::setCurrent(&haptics);
+    store->setInt(AppState::key_highestLevelCompleted, launch.highestLevelCompleted);
+    store->setInt(AppState::key_worldProgress, launch.worldProgress);
+    AppState::LoadStoredProgress();
+    AppState::gameState = launch.state;
+    content::registerScenes();
+    h.world.loadSceneNow(content::kPlayScene);
+  }
+  ~PlayScene() {
+    h.world.destroyAll();
+    Haptics::setCurrent(nullptr);
+    Analytics::setCurrent(nullptr);
+    KeyValueStore::setCurrent(nullptr);
+    Screen::reset();
+    Time::reset();
+  }
+  PlayScene(const PlayScene&) = delete;
+  PlayScene& operator=(const PlayScene&) = delete;
+
+  static ShooterPlaySceneController& controller() { return *ShooterPlaySceneController::staticRef; }
+  static Gun& gun() { return *controller().gunScript; }
+
+  void frames(int n) { h.frames(n); }
+  // Frames until the scene has been loaded again; -1 if it was not within `limit`.
+  int framesUntilReload(int limit) {
+    const uint64_t generation = h.world.sceneGeneration();
+    for (int i = 1; i <= limit; ++i) {
+      h.frames(1);
+      if (h.world.sceneGeneration() != generation) return i;
+    }
+    return -1;
+  }
+
+  // ---- the virtual finger (applied at the start of the next frame)
+  void press(float x) { input.injectDown({x, Screen::height() / 2.0f}); }
+  void move(float x) { input.injectMove({x, Screen::height() / 2.0f}); }
+  void release() { input.injectUp(input.finger().position); }
+
+  std::unique_ptr<KeyValueStore> store = KeyValueStore::inMemory();
+  RecordingAnalytics analytics;
+  DesktopHaptics haptics;
+  Headless h;
+  PhysicsSystem physics{h.world};
+  Input input{h.world};
+};
+
+}  // namespace eg::test
