@@ -156,3 +156,30 @@ TEST(DeterminismTest, ReloadedSceneReplaysExactly) {
   ASSERT_EQ(first.size(), second.size());
   for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], second[i]) << i;
 }
+
+TEST(PhysicsSystemTest, TakesInBodiesMadeBeforeItAndKeepsSurvivorsAcrossLoads) {
+  test::Headless h;
+  CollisionLayers::setAll(true);
+  Node& early = h.world.createNode("early");
+  early.setPosition({0, 10, 0});
+  early.add<SphereCollider>();
+  auto& body = early.add<RigidBody>();
+  early.setSurvivesLoads(true);
+  World::registerScene("physics-empty", [](World&) {});
+  {
+    PhysicsSystem physics(h.world);
+    h.frames(30);
+    EXPECT_LT(early.position().y, 9.0f) << "taken in and falling";
+    const Vec3 v = body.velocity();
+    h.world.loadSceneNow("physics-empty");
+    EXPECT_EQ(body.velocity(), v) << "a survivor keeps its motion in the new scene's world";
+    h.frames(1);
+    EXPECT_LT(body.velocity().y, v.y);
+  }
+  // The system is gone: the body is no longer simulated, and nothing dangles.
+  const Vec3 at = early.position();
+  h.frames(10);
+  EXPECT_EQ(early.position(), at);
+  early.destroy();
+  h.frames(1);
+}
