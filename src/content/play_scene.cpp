@@ -23,7 +23,8 @@ namespace {
 
 // Looks down the track from gunToCameraDist behind and above the gun, the
 // gun in the lower part of a portrait view and the track ahead above it.
-constexpr float kCameraPitch = 42;
+constexpr float kCameraPitch = 36;
+constexpr float kCameraFieldOfView = 66;
 
 eg::Node& mainCamera(eg::World& world, eg::Vec3 offset) {
   eg::Node& n = world.createNode("MainCamera");
@@ -31,7 +32,7 @@ eg::Node& mainCamera(eg::World& world, eg::Vec3 offset) {
   n.setPosition(offset);
   n.setEulerAngles({kCameraPitch, 0, 0});
   auto& camera = n.add<eg::Camera>();
-  camera.fieldOfView = 60;
+  camera.fieldOfView = kCameraFieldOfView;
   camera.nearClip = 0.5f;
   camera.farClip = 400;
   camera.cullingMask = eg::kAllLayers & ~eg::layerBit(layer::menus);

@@ -26,7 +26,7 @@ using namespace ui;
 
 // The slot between the title panel and the meters: the title screen's gun
 // picture and its backdrop, the rank screen, the stars.
-constexpr eg::Vec3 kPictureSlot{0, 1.25f, 0};
+constexpr eg::Vec3 kPictureSlot{0, 1.35f, 0};
 constexpr eg::Color kBackdropColor{0.16f, 0.36f, 0.62f, 1};
 constexpr eg::Color kRankPanelColor{0.1f, 0.12f, 0.2f, 1};
 constexpr eg::Color kRankTextColor = eg::Color::white();
@@ -37,12 +37,12 @@ constexpr eg::Color kInputTextColor{0.1f, 0.1f, 0.1f, 1};
 // Behind the title screen's gun: a dusk sky with a sun and the track's
 // edges running into the distance.
 eg::Node& backdrop(eg::Node& root) {
-  eg::Node& card = panel(root, "BgImage", {4.6f, 1.5f}, 0.35f, kPictureSlot + eg::Vec3{0, 0, 4 * kLift},
+  eg::Node& card = panel(root, "BgImage", {4.6f, 1.3f}, 0.35f, kPictureSlot + eg::Vec3{0, 0.05f, 4 * kLift},
                          kBackdropColor);
   eg::Node& sun = node(root.world(), &card, "Sun", {1.3f, 0.25f, -kLift});
   flat(sun, disc(0.34f, 24), {1, 0.8f, 0.3f, 1});
   eg::Node& road = node(root.world(), &card, "Road", {0, -0.45f, -kLift});
-  flat(road, polygon({{-1.7f, -0.3f}, {1.7f, -0.3f}, {0.25f, 0.45f}, {-0.25f, 0.45f}}), {0.35f, 0.55f, 0.4f, 1});
+  flat(road, polygon({{-1.6f, -0.2f}, {1.6f, -0.2f}, {0.25f, 0.4f}, {-0.25f, 0.4f}}), {0.35f, 0.55f, 0.4f, 1});
   return card;
 }
 
@@ -80,8 +80,15 @@ eg::Node& usernameScreen(eg::Node& root) {
   return screen;
 }
 
+// The title panel stays up during play (the intro lifts it a little): a
+// size smaller and a little higher than the menus' default, it leaves the
+// track ahead in view.
+constexpr eg::Vec3 kTitlePanelPlace{0, 3.42f, 0};
+constexpr float kTitlePanelScale = 0.8f;
+
 void titleScreen(eg::Node& root, ShooterPlaySceneController& c) {
-  TitlePanelParts title = makeTitlePanel(root, "");
+  TitlePanelParts title = makeTitlePanel(root, "", kTitlePanelPlace);
+  title.panel.setLocalScale(kTitlePanelScale);
   c.titlePanel = &title.panel;
   c.titleText = &title.titleText;
   c.bgImage = &backdrop(root);
