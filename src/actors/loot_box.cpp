@@ -134,7 +134,7 @@ void LootBox::showColors(eg::Color cube, eg::Color band, eg::Color topDisk) {
 // Eleven frames from the hit colours back to the normal ones.
 eg::Routine LootBox::goBackToNormalColors() {
   for (int i = 1; i <= 11; ++i) {
-    const float t = static_cast<float>(i) * 0.09090909f;
+    const float t = static_cast<float>(i) / 11;  // exactly 1 at the last step
     showColors(eg::Color::lerp(cubeHitColor, cubeColor, t), eg::Color::lerp(bandHitColor, bandColor, t),
                eg::Color::lerp(topDiskHitColor, topDiskColor, t));
     co_await eg::WaitFrame{};

@@ -60,6 +60,12 @@ void addLootBoxBehaviour(eg::Node& root) {
   box.band2Mesh = meshOf(root, "Band2");
   box.topDiskMesh = meshOf(root, "TopDisk");
   box.body = root.get<eg::RigidBody>();
+  // A solid crate: a bullet knocks it back a little, and the drag stops that
+  // drift within a few frames instead of letting it slide away from its anchor.
+  if (box.body) {
+    box.body->setMass(2.5f);
+    box.body->setDrag(3);
+  }
   box.boxCollider = root.get<eg::Collider>();
   box.debrisHolder = root.find("Debris");
   if (box.debrisHolder)
