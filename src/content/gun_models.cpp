@@ -186,8 +186,8 @@ eg::Node& phantom(eg::World& world) {
     return merge({pad(-0.52f, 0.55f), pad(0.52f, 0.55f), pad(-0.52f, -0.6f), pad(0.52f, -0.6f)});
   }, {1.0f, 0.3f, 0.8f});
   m.add(m.body, "Phantom.Wings", [] {
-    return merge({{prim::box({0.5f, 0.05f, 0.34f}), {-0.78f, 0.46f, -0.5f}, {0, 0, -10}},
-                  {prim::box({0.5f, 0.05f, 0.34f}), {0.78f, 0.46f, -0.5f}, {0, 0, 10}}});
+    return merge({{prim::box({0.4f, 0.05f, 0.34f}), {-0.68f, 0.46f, -0.5f}, {0, 0, -10}},
+                  {prim::box({0.4f, 0.05f, 0.34f}), {0.68f, 0.46f, -0.5f}, {0, 0, 10}}});
   }, {0.8f, 0.82f, 0.88f});
   m.add(m.barrel, "Phantom.Glow", [] {
     return merge({{prim::box({0.05f, 0.03f, kLength - 0.2f}), {0, 0.085f, kLength / 2}},
