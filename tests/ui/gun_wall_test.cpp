@@ -10,6 +10,8 @@
 #include "play/play_scene_fixture.h"
 #include "ui/generic_meter.h"
 #include "ui/gun_wall.h"
+#include "level/level_item_records.h"
+#include "level/shooter_level_manager.h"
 
 using eg::test::PlayScene;
 
@@ -63,6 +65,36 @@ TEST(GunWall, PricesRiseFromGunTwoToGunSix) {
   for (int g = 2; g < 6; ++g)
     EXPECT_LT(content::gunPrice(static_cast<GunTypes>(g)), content::gunPrice(static_cast<GunTypes>(g + 1)));
   EXPECT_GT(content::gunPrice(GunTypes::GUN2), 0);
+}
+
+// What the loot boxes of one level pay when every one of them is shot apart.
+int lootBoxPayout(int level) {
+  auto store = eg::KeyValueStore::inMemory();
+  eg::KeyValueStore::setCurrent(store.get());
+  AppState::resetForNewProcess();
+  AppState::HighestLevelCompleted(level - 1);
+  eg::test::Headless h;
+  auto& manager = h.world.createNode("Manager").add<ShooterLevelManager>();
+  int coins = 0;
+  for (const std::string& number : manager.LoadSnippetNumbersInThisLevel()) {
+    const auto text = ShooterLevelManager::loadSnippetText(number);
+    if (!text) continue;
+    for (const LevelItemRecord& r : readLevelItemRecords(*text, RecordKeepRule::snippet).records)
+      if (r.type == LevelItemType::lootBox) coins += r.intParam1 + 1 + r.intParam2;
+  }
+  eg::KeyValueStore::setCurrent(nullptr);
+  return coins;
+}
+
+// A player who shoots two boxes in three buys GUN2 within the first five levels.
+TEST(GunWall, GunTwoIsWithinReachOfTheFirstLevelsLootBoxes) {
+  int coins = 0;
+  for (int level = 1; level <= 5; ++level) {
+    const int payout = lootBoxPayout(level);
+    EXPECT_GT(payout, 0) << "level " << level << " has no loot box";
+    coins += payout;
+  }
+  EXPECT_GE(coins * 2 / 3, content::gunPrice(GunTypes::GUN2));
 }
 
 TEST(GunWall, BuyingWithExactlyEnoughCoins) {
