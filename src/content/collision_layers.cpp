@@ -1,3 +1,4 @@
+// The game's collision table.
 #include "content/collision_layers.h"
 
 #include <array>

@@ -1,3 +1,5 @@
+// Our Bullet world: the filter that keeps apart what must not touch, the
+// drag applied after the solver, the global callbacks, the engine's settings.
 #include "engine/physics/bullet_world.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>

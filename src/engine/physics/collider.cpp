@@ -1,3 +1,4 @@
+// Colliders: settings that rebuild the shape, and the Bullet shape of each kind.
 #include "engine/physics/collider.h"
 
 #include <algorithm>

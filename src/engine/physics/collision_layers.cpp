@@ -1,3 +1,4 @@
+// The process-wide layer table: one row of 32 bits per layer, kept symmetric.
 #include "engine/physics/collision_layers.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// From Bullet's manifold notices to begin events, delivered after the step.
 #include "engine/physics/contact_tracker.h"
 
 #include <algorithm>

@@ -32,7 +32,6 @@ public:
   void clear();
   // After a step: delivers the step's begins, then drops pairs that ended.
   void deliver();
-  std::size_t touchingPairs() const { return pairs_.size(); }
 
 private:
   struct Key {

@@ -1,3 +1,5 @@
+// The physics system's front, registration of bodies and colliders, the
+// step itself and raycasts.
 #include "engine/physics/physics_system.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// RigidBody: settings and motion go straight to Bullet once the body is
+// built, and wait on the component until then.
 #include "engine/physics/rigid_body.h"
 
 #include <cmath>
