@@ -5,6 +5,8 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
+#include <algorithm>
+
 #include "engine/physics/collision_layers.h"
 #include "engine/physics/contact_tracker.h"
 
@@ -41,10 +43,9 @@ void installCallbacks() {
 
 void configureBody(btRigidBody& body, float smallestHalfExtent) {
   body.setSleepingThresholds(kLinearSleepSpeed, kAngularSleepSpeed);
-  if (smallestHalfExtent > 0) {
-    body.setCcdMotionThreshold(smallestHalfExtent);
-    body.setCcdSweptSphereRadius(0.8f * smallestHalfExtent);
-  }
+  // A threshold of 0 turns continuous collision off (shapeless or kinematic bodies).
+  body.setCcdMotionThreshold(std::max(smallestHalfExtent, 0.0f));
+  body.setCcdSweptSphereRadius(0.8f * std::max(smallestHalfExtent, 0.0f));
 }
 
 void configureWorld(btDiscreteDynamicsWorld& world) {

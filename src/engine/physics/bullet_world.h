@@ -29,8 +29,8 @@ inline btTransform toBt(Vec3 p, Quat q) { return btTransform(toBt(q), toBt(p)); 
 // ---- the engine's Bullet settings
 inline constexpr float kLinearSleepSpeed = 0.1f;   // m/s, for 2 s, before a body sleeps
 inline constexpr float kAngularSleepSpeed = 0.15f;  // rad/s
-// Gives a dynamic body the engine's sleep thresholds, and continuous
-// collision for moves longer than half its smallest extent in one step.
+// Gives a body the engine's sleep thresholds, and continuous collision for
+// moves longer than half its smallest extent in one step (0: none).
 void configureBody(btRigidBody& body, float smallestHalfExtent);
 // Gravity, and no bounds updates for objects that did not move.
 void configureWorld(btDiscreteDynamicsWorld& world);

@@ -5,8 +5,9 @@
 // nodes' components hear of it, and for a child collider its body's node's
 // components too. `collider` is always the receiving side's collider.
 // Points are where the shapes met when the step began (Bullet detects
-// contacts before it moves bodies); a pair counts as touching from 2 cm
-// apart, Bullet's contact margin.
+// contacts before it moves bodies). Boxes touch when they overlap; round
+// and hull shapes may count as touching from up to 2 cm apart (Bullet's
+// contact threshold), and a pair separates beyond that.
 #pragma once
 #include <array>
 

@@ -169,3 +169,18 @@ TEST(ContactEventsTest, ShapeRebuiltWhileTouchingIsNotANewContact) {
   s.steps(60);
   EXPECT_EQ(log.contacts.size(), 1u);
 }
+
+TEST(ContactEventsTest, FastSmallBodyStopsAtAThinWallAndReportsIt) {
+  // A shot at twice the game's bullet speed against a wall thinner than one step of its flight.
+  PhysicsScene s;
+  Node& wall = s.floor({0, 0, 5}, {4, 4, 0.1f}, 0, "wall");
+  auto& wallLog = wall.add<EventLog>();
+  Node& shot = s.world().createNode("shot");
+  shot.add<SphereCollider>().setRadius(0.1f);
+  auto& body = shot.add<RigidBody>();
+  body.setUseGravity(false);
+  body.setVelocity({0, 0, 100});
+  s.steps(30);
+  EXPECT_LT(shot.position().z, 5.0f) << "did not tunnel through";
+  EXPECT_EQ(wallLog.contactNames(), std::vector<std::string>{"shot"});
+}
