@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "level_map.h"
 #include "snippet_generator.h"
 #include "snippet_validator.h"
 
@@ -34,5 +35,15 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (args[0] == "validate") return tools::validateSnippetSet(assets) == 0 ? 0 : 1;
+  if (args[0] == "level-map" && args.size() == 3) {
+    int level = 0;
+    try {
+      level = std::stoi(args[1]);
+    } catch (...) {
+      return usage();
+    }
+    if (level < 1) return usage();
+    return tools::writeLevelMap(level, args[2]) ? 0 : 1;
+  }
   return usage();
 }

@@ -25,7 +25,7 @@ namespace geo = content::geometry;
 using T = LevelItemType;
 using L = SnippetLayout;
 
-constexpr float kGap = 0.04f;  // between blocks, so none starts inside another
+constexpr float kGap = 0.02f;  // between blocks, so none starts inside another
 constexpr float kHalfTrack = geo::kTrackWidth / 2;
 
 // ================================================================ structures
@@ -165,6 +165,12 @@ float cubeRow(L& l, float v, int count, float scale = 1) {
   return scale;
 }
 
+// A floor beside the track on side `side` (-1 or +1), 4 wide, reaching
+// `halfDepth` either way along the track from v.
+void ledge(L& l, float side, float v, float halfDepth) {
+  l.addFloor(side * (kHalfTrack + 2), v - halfDepth, v + halfDepth, 4);
+}
+
 // ================================================================ other items
 
 void lootBox(L& l, float u, float v, int hitCoins = 8, int burst = 7) {
@@ -248,9 +254,9 @@ Menu difficultyTwo() {
       {1, [](L& l, float v, float) { return rodRow(l, v, 6, 5.6f); }},
       {1, [](L& l, float v, float s) {
          // A stack on a ledge beside the track, swept into the lane.
-         l.addFloor(s * (kHalfTrack + 1.5f), v - 2, v + 2, 3);
-         column(l, T::cube, s * (kHalfTrack + 1.0f), v, 3);
-         movingBox(l, s * (kHalfTrack + 2.4f), v, s > 0 ? 270.0f : 90.0f, 6, 60, {1, 3, 1.6f});
+         ledge(l, s, v, 2);
+         column(l, T::cube, s * (kHalfTrack + 1.1f), v, 3);
+         movingBox(l, s * (kHalfTrack + 2.8f), v, s > 0 ? 270.0f : 90.0f, 6, 60, {1.6f, 3, 1});
          return 2.0f;
        }},
       {1, [](L& l, float v, float s) {
@@ -284,9 +290,9 @@ Menu difficultyThree() {
          return 6.0f;
        }},
       {1, [](L& l, float v, float s) {
-         l.addFloor(s * (kHalfTrack + 1.5f), v - 3, v + 3, 3);
-         cubePyramid(l, s * (kHalfTrack + 1.5f), v, 3, 0.8f);
-         movingBox(l, s * (kHalfTrack + 2.6f), v, s > 0 ? 270.0f : 90.0f, 7, 70, {1, 3, 2.4f});
+         ledge(l, s, v, 3);
+         cubePyramid(l, s * (kHalfTrack + 1.4f), v, 3, 0.8f);
+         movingBox(l, s * (kHalfTrack + 3.3f), v, s > 0 ? 270.0f : 90.0f, 5, 70, {2.4f, 2.4f, 1});
          return 2.0f;
        }},
       {1, [](L& l, float v, float) {
@@ -347,15 +353,16 @@ std::vector<PlacedItem> difficultySnippet(int number, int difficulty, int indexI
   L l(static_cast<uint32_t>(number) * 2654435761u);
   Menu menu = difficulty == 1 ? difficultyOne() : difficulty == 2 ? difficultyTwo() : difficultyThree();
   const float t = poolSize > 1 ? static_cast<float>(indexInPool) / (poolSize - 1) : 0;
-  const SeriesStyle style = difficulty == 1   ? SeriesStyle{14, 12, 16, 3 + (t > 0.5f), 10}
-                            : difficulty == 2 ? SeriesStyle{12, 8, 11, 4 + (t > 0.5f), 9}
-                                              : SeriesStyle{10, 6, 8, 5 + (t > 0.5f), 8};
+  const int later = t > 0.5f;  // the second half of each pool presses a little harder
+  const SeriesStyle style = difficulty == 1   ? SeriesStyle{14, 10, 14, 4 + later, 10}
+                            : difficulty == 2 ? SeriesStyle{12, 8, 10, 5 + later, 9}
+                                              : SeriesStyle{10, 6, 8, 6 + later, 8};
 
   float v = style.entry;
-  // About one snippet in six bends the track and straightens it again.
-  if (number % 6 == 5) {
+  // One snippet in four bends the track and straightens it again.
+  if (number % 4 == 3) {
     v = layStructures(l, menu, style, v, 1) + style.minGap;
-    sBend(l, menu, style, v, number % 12 == 5 ? Turn::left : Turn::right);
+    sBend(l, menu, style, v, (number / 4) % 2 ? Turn::left : Turn::right);
     v = style.entry;
     v = layStructures(l, menu, style, v, std::max(1, style.structures - 2));
   } else {
@@ -512,7 +519,7 @@ std::vector<PlacedItem> bossLevel(int number) {
   // The arena: wide, clear, pillars and coins at its edges.
   const float arena = v, arenaLength = 210;
   l.addFloor(0, arena, arena + arenaLength, 17);
-  for (float a = arena + 20; a < arena + arenaLength - 10; a += 30) {
+  for (float a = arena + 20; a + 15 < arena + arenaLength - 5; a += 30) {
     capPillar(l, -7.4f, a);
     capPillar(l, 7.4f, a + 15);
   }

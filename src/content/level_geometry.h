@@ -29,6 +29,9 @@ inline constexpr float kFloorStopBeforeBridge = 3.0f;
 // End piece (placed 2.5 past the last snippet's end): a chequered slab and
 // the finish volume at its near edge.
 inline constexpr float kEndPieceLength = 12.0f;
+// How far the slab reaches back from the end piece's origin: the assembly
+// puts the origin 2.5 past the last snippet's end.
+inline constexpr float kEndPieceReach = 2.5f;
 inline constexpr float kEndPieceSquare = 1.0f;
 inline constexpr Vec3 kFinishVolumeSize{kTrackWidth, 3.0f, 1.0f};
 

@@ -1,0 +1,17 @@
+# Level tools in the test run: the snippet set must validate, and the tools'
+# own tests (layout, validator, generator, every snippet settling on the real
+# engine) link the tool sources with the game.
+if(TARGET edgegunner-tools)
+  add_test(NAME snippet_set_validates COMMAND edgegunner-tools validate ${CMAKE_SOURCE_DIR}/assets)
+
+  file(GLOB tool_test_srcs CONFIGURE_DEPENDS tests/tools/*.cpp)
+  file(GLOB tool_lib_srcs CONFIGURE_DEPENDS tools/*.cpp)
+  list(FILTER tool_lib_srcs EXCLUDE REGEX "/edgegunner_tools\\.cpp$")
+  if(tool_test_srcs)
+    add_executable(test_tools ${tool_test_srcs} ${tool_lib_srcs} tests/support/test_main.cpp)
+    target_include_directories(test_tools PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tools)
+    target_link_libraries(test_tools PRIVATE game GTest::gtest GTest::gmock Threads::Threads)
+    gtest_discover_tests(test_tools DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+  endif()
+endif()

@@ -1,0 +1,58 @@
+// Block set-up, the settling hold and the blast push.
+#include "actors/block.h"
+
+#include <cmath>
+
+#include "fx/mesh_colouring.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/render/mesh_renderer.h"
+#include "state/app_state.h"
+
+void Block::onStart() {
+  if (body) {
+    body->setMass(baseMass * node().localScale().x);
+    body->setVelocity(eg::Vec3{0});
+    body->setAngularVelocity(eg::Vec3{0});
+  }
+  // A slightly speckled surface reads as a solid object, not a flat cut-out.
+  if (mesh) Tolvane::Util::Utilities::SetMeshColorJittered(*mesh, baseColor);
+}
+
+eg::Routine Block::maintainInitialValues(float scale, eg::Quat rot) {
+  co_await eg::WaitSeconds{0.02f};
+  node().setLocalScale(scale);
+  if (!body) co_return;
+  body->setMass(baseMass * node().localScale().x);
+  body->setVelocity(eg::Vec3{0});
+  const eg::Vec3 hold = node().position();
+  const float angularDrag = body->angularDrag();
+  body->setAngularDrag(99999);
+  co_await eg::WaitSeconds{0.1f};
+
+  for (int i = 0; i < 20; ++i) {
+    body->setRotation(rot);
+    body->setAngularVelocity(eg::Vec3{0});
+    body->setPosition({hold.x, node().position().y, hold.z});
+    if (i < 19) co_await eg::WaitSeconds{0.1f};
+  }
+  body->setAngularDrag(angularDrag);
+  co_await eg::WaitSeconds{1.5f};
+  co_await eg::WaitSeconds{0.25f};
+
+  for (int i = 0; i < 4; ++i) {
+    body->setVelocity(eg::Vec3{0});
+    body->sleep();
+    if (i < 3) co_await eg::WaitSeconds{0.25f};
+  }
+}
+
+void Block::onTriggerBegin(eg::Collider& other) {
+  if (other.layer() != kBlastLayer || !body) return;
+  body->addVelocity({0, 1, 0});
+  const eg::Vec3 away = node().position() - other.node().position();
+  const float d = std::max(glm::length(away), kMinBlastDistance);
+  // Straight up when the blast sits at the block's own centre.
+  const eg::Vec3 direction = glm::length(away) > 1e-4f ? away / glm::length(away) : eg::kUp;
+  body->addForce(direction * (AppState::currentBombBlastPower / d));
+}

@@ -1,0 +1,8 @@
+// Single-colour set-up.
+#include "actors/generic_colored_mesh.h"
+
+#include "fx/mesh_colouring.h"
+
+void GenericColoredMesh::onStart() {
+  if (mesh) VertexColorUtil::ColorMeshSingleColor(*mesh, color);
+}

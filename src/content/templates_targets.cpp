@@ -1,0 +1,221 @@
+// Target templates: node trees, meshes and colliders of the bomb, the enemy
+// gun, the loot box, the side-cannon pickup and the boss. Their behaviours
+// (Bomb, EnemyGun, LootBox, SideCannonsPowerup, Boss) attach to the roots
+// built here and take over the named parts; each builder ends at the spot
+// where its behaviour is added. Meshes are coloured as the behaviours will
+// colour them at rest, so a target looks right before its behaviour runs.
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "content/collision_layers.h"
+#include "content/level_geometry.h"
+#include "content/loot_box_look.h"
+#include "content/template_parts.h"
+#include "content/templates.h"
+#include "engine/render/primitives.h"
+
+namespace content {
+namespace {
+
+namespace geo = geometry;
+namespace prim = eg::primitives;
+using namespace parts;
+
+eg::MeshRef painted(eg::MeshRef m, eg::Color c) {
+  m->setColor(c);
+  return m;
+}
+
+eg::Node& targetRoot(eg::World& world, const char* name, int layer) {
+  eg::Node& root = world.createNode(name);
+  root.setLayer(layer);
+  return root;
+}
+
+// Debris pieces under an inactive holder: small dynamic boxes on the debris
+// layer, flung out when their target breaks apart.
+eg::Node& debris(eg::Node& root, const char* holderName, const char* pieceName, int count, eg::MeshRef mesh,
+                 eg::Vec3 spread, eg::Vec3 size) {
+  eg::Node& holder = child(root, holderName);
+  holder.setLayer(layer::loose);
+  for (int i = 0; i < count; ++i) {
+    const float fx = (i % 3 - 1) * spread.x, fy = ((i / 3) % 2) * spread.y, fz = ((i / 6) % 2 - 0.5f) * spread.z;
+    eg::Node& piece = child(holder, pieceName, {fx, fy, fz});
+    piece.setLocalScale(size);
+    piece.add<eg::RigidBody>().setMass(0.2f);
+    box(piece, eg::Vec3{1});
+    show(piece, mesh);
+  }
+  holder.setActive(false);
+  return holder;
+}
+
+constexpr eg::Color kBlack{0, 0, 0, 1};
+constexpr eg::Color kGreen{0, 1, 0, 1};
+constexpr eg::Color kWhite{1, 1, 1, 1};
+
+}  // namespace
+
+// Parts: Base, Disk1, Disk2, Disk3 (meshes), Colliders (the solid colliders),
+// BlastRadius (an inactive trigger sphere on layer 15); the body on the root.
+eg::Node& bombTarget(eg::World& world) {
+  const eg::Vec3 s = geo::kBombSize;
+  eg::Node& root = targetRoot(world, "Bomb", layer::targets);
+  root.add<eg::RigidBody>().setMass(1.5f);
+  show(child(root, "Base", {0, 0.25f, 0}), shared("bombBase", [=] {
+         return painted(prim::cylinder(s.x / 2, 0.5f, 16), kBlack);
+       }));
+  for (int i = 0; i < 3; ++i) {
+    static const char* names[] = {"Disk1", "Disk2", "Disk3"};
+    const float r = s.x / 2 - 0.08f - i * 0.1f;
+    show(child(root, names[i], {0, 0.55f + i * 0.16f, 0}), shared(names[i], [=] {
+           return painted(prim::cylinder(r, 0.12f, 16), kGreen);
+         }));
+  }
+  eg::Node& solid = child(root, "Colliders");
+  auto& hull = collider<eg::CylinderCollider>(solid, {0, s.y / 2, 0});
+  hull.setRadius(s.x / 2);
+  hull.setHeight(s.y);
+  eg::Node& blast = child(root, "BlastRadius", {0, s.y / 2, 0});
+  blast.setLayer(layer::blast);
+  auto& sphere = collider<eg::SphereCollider>(blast);
+  sphere.setRadius(geo::kBombBlastRadius);
+  sphere.setTrigger(true);
+  blast.setActive(false);
+  // Behaviour: Bomb attaches here.
+  return root;
+}
+
+// Parts: Cube (the body, with Stripe1-3) and Cylinder (the barrel), which
+// recoil; ShotSpawn (the muzzle, firing along its +Z); Debris (inactive,
+// CubeDebris and BarrelDebris pieces); the solid box collider on the root.
+eg::Node& enemyGunTarget(eg::World& world) {
+  const eg::Vec3 s = geo::kEnemyGunSize;
+  eg::Node& root = targetRoot(world, "EnemyGun", layer::targets);
+  kinematicBody(root);  // a turret: stands where it is put
+  box(root, s, {0, s.y / 2, 0});
+  const eg::Vec3 bodySize{s.x, 0.7f, 1.3f};
+  eg::Node& cube = child(root, "Cube", {0, bodySize.y / 2, -0.2f});
+  const eg::Color bodyColor{0.55f, 0.1f, 0.12f, 1};
+  show(cube, shared("enemyBody", [=] { return painted(prim::box(bodySize), bodyColor); }));
+  for (int i = 0; i < 3; ++i) {
+    static const char* names[] = {"Stripe1", "Stripe2", "Stripe3"};
+    show(child(cube, names[i], {0, 0, -0.4f + i * 0.4f}), shared("enemyStripe", [=] {
+           return painted(prim::box({bodySize.x + 0.02f, bodySize.y + 0.02f, 0.12f}), kBlack);
+         }));
+  }
+  eg::Node& barrel = child(root, "Cylinder", {0, 0.55f, 0.6f}, {90, 0, 0});
+  show(barrel, shared("enemyBarrel", [] { return painted(prim::cylinder(0.16f, 1.0f, 10), {0.2f, 0.2f, 0.22f, 1}); }));
+  child(root, "ShotSpawn", {0, 0.55f, s.z / 2 + 0.3f});
+  eg::Node& pieces = debris(root, "Debris", "CubeDebris", 6, shared("enemyBody", {}), {0.4f, 0.35f, 0.5f},
+                            eg::Vec3{0.3f});
+  for (int i = 0; i < 3; ++i) {
+    eg::Node& piece = child(pieces, "BarrelDebris", {0, 0.55f, 0.3f + i * 0.3f});
+    piece.setLocalScale(eg::Vec3{0.2f});
+    piece.add<eg::RigidBody>().setMass(0.2f);
+    box(piece, eg::Vec3{1});
+    show(piece, shared("enemyBody", {}));
+  }
+  // Behaviour: EnemyGun attaches here.
+  return root;
+}
+
+// Parts: Cube, Band1, Band2, TopDisk (meshes); Debris (inactive, CubeDebris
+// pieces with the body mesh's vertex count); the body and box on the root.
+eg::Node& lootBoxTarget(eg::World& world) {
+  const eg::Vec3 s = geo::kLootBoxSize;
+  eg::Node& root = targetRoot(world, "LootBox", layer::targets);
+  root.add<eg::RigidBody>().setMass(1.0f);
+  box(root, s, {0, s.y / 2, 0});
+  const eg::Color wood{0.85f, 0.55f, 0.2f, 1}, gold{1, 0.85f, 0.1f, 1};
+  show(child(root, "Cube", {0, s.y / 2, 0}), shared("lootCube", [=] { return painted(prim::box(s), wood); }));
+  show(child(root, "Band1", {0, s.y / 2, -s.z / 4}),
+       shared("lootBand", [=] { return painted(prim::box({s.x + 0.04f, s.y + 0.04f, 0.14f}), gold); }));
+  show(child(root, "Band2", {0, s.y / 2, s.z / 4}), shared("lootBand", {}));
+  show(child(root, "TopDisk", {0, s.y + 0.04f, 0}),
+       shared("lootTop", [=] { return painted(prim::cylinder(s.x / 3, 0.08f, 16), gold); }));
+  debris(root, "Debris", "CubeDebris", 8, shared("lootCube", {}), {0.4f, 0.5f, 0.5f}, eg::Vec3{0.35f});
+  addLootBoxBehaviour(root);
+  return root;
+}
+
+// Parts: Body, Cannons, Tubes (meshes); Ring1-3 (the hit counters, white);
+// SideCannons (the inactive cannon set inside); the solid box on the root.
+eg::Node& sideCannonsPowerupTarget(eg::World& world) {
+  const eg::Vec3 s = geo::kSideCannonsPickupSize;
+  eg::Node& root = targetRoot(world, "SideCannonsPowerup", layer::targets);
+  kinematicBody(root);  // it spins in place
+  box(root, s, {0, s.y / 2, 0});
+  const eg::Color body{0.2f, 0.45f, 0.95f, 1}, metal{0.75f, 0.75f, 0.8f, 1}, tube{0.95f, 0.6f, 0.1f, 1};
+  show(child(root, "Body", {0, s.y / 2, 0}), shared("pickupBody", [=] { return painted(prim::sphere(0.45f, 12, 8), body); }));
+  show(child(root, "Cannons", {0, s.y / 2, 0}),
+       shared("pickupCannons", [=] { return painted(prim::rod(s.x, 0.12f, 8), metal); }));
+  show(child(root, "Tubes", {0, s.y / 2 + 0.2f, 0}),
+       shared("pickupTubes", [=] { return painted(prim::rod(s.x * 0.7f, 0.07f, 6), tube); }));
+  for (int i = 0; i < 3; ++i) {
+    static const char* names[] = {"Ring1", "Ring2", "Ring3"};
+    show(child(root, names[i], {0, s.y / 2 + (i - 1) * 0.35f, 0}), shared("pickupRing", [=] {
+           return painted(prim::torus(s.x / 2 - 0.08f, 0.06f, 20, 6), kWhite);
+         }));
+  }
+  eg::Node& cannons = child(root, "SideCannons", {0, s.y / 2, 0});
+  for (float side : {-1.0f, 1.0f}) {
+    show(child(cannons, "Barrel", {side * 0.55f, 0, 0.2f}, {90, 0, 0}),
+         shared("cannonBarrel", [=] { return painted(prim::cylinder(0.1f, 0.9f, 10), metal); }));
+  }
+  show(child(cannons, "Storage"), shared("cannonStorage", [=] { return painted(prim::box({1.3f, 0.2f, 0.4f}), metal); }));
+  show(child(cannons, "Tubes", {0, 0.15f, 0}), shared("pickupTubes", {}));
+  cannons.setActive(false);
+  // Behaviour: SideCannonsPowerup attaches here (and SideCannons on "SideCannons").
+  return root;
+}
+
+// Parts: Body, Core, FootLeft, FootRight (meshes); LeftGun and RightGun
+// (each Body, Hole, Shaft, Light1-3); ShotSpawnLeft, ShotSpawnRight,
+// ShotSpawnCenter (muzzles along +Z: the boss faces the player when turned
+// to 180); CoreCollider1, CoreCollider2; CoreDebris and BodyDebris
+// (inactive); the body and the hull box on the root (layer 11).
+eg::Node& bossTarget(eg::World& world) {
+  const eg::Vec3 s = geo::kBossSize;
+  eg::Node& root = targetRoot(world, "Boss", layer::boss);
+  auto& body = root.add<eg::RigidBody>();
+  body.setMass(60);
+  body.setAngularDrag(5);
+  box(root, {s.x * 0.6f, s.y * 0.55f, s.z}, {0, s.y * 0.55f, 0});
+  const eg::Color armour{0.35f, 0.38f, 0.45f, 1}, core{0.6f, 0.6f, 0.6f, 1}, dark{0.12f, 0.12f, 0.14f, 1};
+  show(child(root, "Body", {0, s.y * 0.55f, 0}),
+       shared("bossBody", [=] { return painted(prim::box({s.x * 0.6f, s.y * 0.55f, s.z}), armour); }));
+  show(child(root, "Core", {0, s.y * 0.6f, s.z / 2}),
+       shared("bossCore", [=] { return painted(prim::sphere(0.7f, 14, 10), core); }));
+  for (float side : {-1.0f, 1.0f}) {
+    show(child(root, side < 0 ? "FootLeft" : "FootRight", {side * s.x * 0.22f, 0.3f, 0}),
+         shared("bossFoot", [=] { return painted(prim::box({0.9f, 0.6f, 1.6f}), dark); }));
+    box(child(root, "FootCollider", {side * s.x * 0.22f, 0.3f, 0}), {0.9f, 0.6f, 1.6f});
+  }
+  eg::Node& coreA = child(root, "CoreCollider1", {0, s.y * 0.6f, s.z / 2});
+  collider<eg::SphereCollider>(coreA).setRadius(0.7f);
+  eg::Node& coreB = child(root, "CoreCollider2", {0, s.y * 0.6f + 0.6f, s.z / 2 - 0.2f});
+  collider<eg::SphereCollider>(coreB).setRadius(0.5f);
+
+  for (float side : {-1.0f, 1.0f}) {
+    eg::Node& gun = child(root, side < 0 ? "LeftGun" : "RightGun", {side * s.x * 0.4f, s.y * 0.6f, 0});
+    show(child(gun, "Body"), shared("bossGunBody", [=] { return painted(prim::box({1.0f, 1.0f, 1.6f}), armour); }));
+    box(gun, {1.0f, 1.0f, 1.6f});
+    show(child(gun, "Shaft", {0, 0, 1.1f}, {90, 0, 0}),
+         shared("bossGunShaft", [=] { return painted(prim::cylinder(0.22f, 0.8f, 10), dark); }));
+    show(child(gun, "Hole", {0, 0, 1.51f}, {-90, 0, 0}),
+         shared("bossGunHole", [] { return painted(prim::disk(0.16f, 10), kBlack); }));
+    for (int i = 0; i < 3; ++i) {
+      static const char* names[] = {"Light1", "Light2", "Light3"};
+      show(child(gun, names[i], {side * 0.51f, 0.25f - i * 0.25f, 0.3f}, {0, 0, side * 90}),
+           shared("bossGunLight", [] { return painted(prim::disk(0.1f, 8), kWhite); }));
+    }
+    child(root, side < 0 ? "ShotSpawnLeft" : "ShotSpawnRight", {side * s.x * 0.4f, s.y * 0.6f, 1.8f});
+  }
+  child(root, "ShotSpawnCenter", {0, s.y * 0.6f, s.z / 2 + 0.9f});
+  debris(root, "CoreDebris", "CoreDebrisPiece", 6, shared("bossCore", {}), {0.6f, 0.6f, 0.6f}, eg::Vec3{0.4f});
+  debris(root, "BodyDebris", "BodyDebrisPiece", 12, shared("bossBody", {}), {1.2f, 1.0f, 1.0f}, eg::Vec3{0.5f});
+  // Behaviour: Boss attaches here (and BossGun on LeftGun and RightGun).
+  return root;
+}
+
+}  // namespace content

@@ -1,0 +1,101 @@
+// Creation by type and the fields each kind of item takes from its record.
+#include "level/level_item_factory.h"
+
+#include "actors/loot_box.h"
+#include "actors/moving_box_collider.h"
+#include "actors/track_pieces.h"
+#include "engine/render/mesh_renderer.h"
+
+namespace {
+
+using T = LevelItemType;
+
+void setFloorColor(eg::Node& n, eg::Color c) {
+  if (auto* floor = n.get<Floor>()) floor->baseColor = c;
+}
+
+void setWallColor(eg::Node& n, eg::Color c) {
+  if (auto* wall = n.get<Wall>()) wall->baseColor = c;
+}
+
+void setMovingBoxFields(eg::Node& n, const LevelItemRecord& r) {
+  auto* box = n.get<MovingBoxCollider>();
+  if (!box) return;
+  if (r.intParam1 > 5) box->framesToPushBeforeStopping = r.intParam1;
+  if (r.floatParam1 > 0.1f) box->speed = r.floatParam1;
+}
+
+// ---- targets whose behaviours land with their own work. Each record field
+// they take is read here; the behaviour's fields are set here once the
+// behaviour is part of the template:
+//   Bomb        blastPower = floatParam1 when above 1000
+//   EnemyGun    bulletSpeed = floatParam1; framesBetweenShots = intParam1 when 1 or more
+//   Boss        bodyColor = record colour; behaviorType = intParam1
+void setTargetFields(eg::Node& /*target*/, const LevelItemRecord& /*record*/) {}
+
+void setLootBoxFields(eg::Node& n, const LevelItemRecord& r) {
+  auto* box = n.get<LootBox>();
+  if (!box) return;
+  box->hitCoins = r.intParam1;
+  box->explosionCoinCount = r.intParam2;
+}
+
+}  // namespace
+
+std::optional<eg::Color> schemeBlockColor(const ColorScheme& s, LevelItemType type) {
+  switch (type) {
+    case T::jengaBlock: return s.jengaBlockColor;
+    case T::rectancle: return s.rectangleColor;
+    case T::cube: return s.cubeColor;
+    case T::cylinder: return s.cylinderColor;
+    case T::cone: return s.coneColor;
+    case T::torus: return s.torusColor;
+    case T::pyramid: return s.pyramidColor;
+    case T::dome: return s.domeColor;
+    case T::rod: return s.rodColor;
+    case T::flatSquare: return s.flatSquareColor;
+    case T::disk: return s.diskColor;
+    case T::longJenga: return s.longJengaColor;
+    case T::archPiece:
+    case T::arch: return s.archPieceColor;
+    case T::cylinderTall: return s.tallCylinderColor;
+    case T::rodLong: return s.longRodColor;
+    default: return std::nullopt;
+  }
+}
+
+eg::Node* createLevelItem(eg::World& world, const LevelTemplates& templates, const LevelItemRecord& r,
+                          const ColorScheme* scheme) {
+  const eg::Template* t = templates.forType(r.type);
+  if (!t || !*t) return nullptr;
+  eg::Node& n = world.instantiate(*t);
+  const eg::Color recordColor{r.color.r, r.color.g, r.color.b, 1};
+  const eg::Color floorColor = scheme ? scheme->floorColor : recordColor;
+
+  switch (r.type) {
+    case T::floor:
+    case T::cylinderFloor: setFloorColor(n, floorColor); break;
+    case T::circularFloor:
+      setFloorColor(n, floorColor);
+      if (r.intParam1 == -1)
+        if (auto* floor = n.get<Floor>(); floor && floor->mesh) floor->mesh->node().setActive(false);
+      break;
+    case T::ramp:
+    case T::bgCylinderFloor: setFloorColor(n, recordColor); break;
+    case T::ringWall:
+    case T::circularWallPiece:
+    case T::curvedPath:
+    case T::bgWall: setWallColor(n, recordColor); break;
+    case T::curvedWallL:
+    case T::curvedWallR:
+    case T::leftTurnBridge:
+    case T::rightTurnBridge: setWallColor(n, floorColor); break;
+    case T::movingBoxCollider: setMovingBoxFields(n, r); break;
+    case T::bomb:
+    case T::enemyGun:
+    case T::lootBox: setLootBoxFields(n, r); break;
+    case T::boss1: setTargetFields(n, r); break;
+    default: break;  // blocks take their colour in the block step; the pickup takes nothing
+  }
+  return &n;
+}
