@@ -80,6 +80,15 @@ RigidBody* Physics::findOwner(const Collider& c) const {
 
 // ---------------------------------------------------------------- rebuilding
 void Physics::rebuildDirty() {
+  if (rebuildAll_) {
+    rebuildAll_ = false;
+    dirtyBodies_.clear();
+    dirtyColliders_.clear();
+    for (RigidBody* b : bodies_)
+      if (b && b->dirty_) dirtyBodies_.push_back(b);
+    for (Collider* c : colliders_)
+      if (c && c->dirty_) dirtyColliders_.push_back(c);
+  }
   if (dirtyColliders_.empty() && dirtyBodies_.empty()) return;
   ensureWorld();
   auto bySerial = [](const auto* a, const auto* b) { return a->serial_ < b->serial_; };

@@ -93,6 +93,7 @@ private:
   std::vector<Collider*> dirtyColliders_;
   std::vector<Collider*> wokenTriggers_;  // awake for the coming step only
   bool holes_ = false;                    // removed entries to compact
+  bool rebuildAll_ = false;               // after a teardown: every registered one is dirty
   uint64_t layersVersion_ = 0;
   uint64_t seenChanges_ = 0;              // Node::changeCount() when last in step with nodes
   float stepSeconds_ = 0;                 // the step the drag factors are for

@@ -195,21 +195,23 @@ void Physics::teardown() {
   contacts_.clear();
   wokenTriggers_.clear();
   bullet_.reset();  // cleans up every pair and proxy; our objects stay
+  // Everything is rebuilt from the registry once the old scene's nodes are
+  // gone, so their removals need not search the dirty lists.
+  dirtyBodies_.clear();
+  dirtyColliders_.clear();
+  rebuildAll_ = true;
   for (RigidBody* b : bodies_) {
     if (!b) continue;
     destroyBody(*b);
     b->parts_.clear();
     b->riders_.clear();
-    markDirty(*b);
+    b->dirty_ = true;
   }
   for (Collider* c : colliders_) {
     if (!c) continue;
     c->own_.reset();
     c->owner_ = nullptr;
-    if (!c->dirty_) {
-      c->dirty_ = true;
-      dirtyColliders_.push_back(c);
-    }
+    c->dirty_ = true;
   }
 }
 
