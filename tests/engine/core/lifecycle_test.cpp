@@ -62,6 +62,36 @@ TEST(Routines, FirstStepInsideStartAndWaits) {
   EXPECT_EQ(h.world.routines().runningCount(), 0u);
 }
 
+TEST(Routines, AFrameWaitStartedByInputEndsNextFrame) {
+  // Presses arrive in the input phase, before the frame's routine pass; a
+  // routine they start must still wait a whole frame, as any other does.
+  struct Press : EngineSystem {
+    Component* target = nullptr;
+    int* steps = nullptr;
+    void beginFrame() override {
+      if (!target) return;
+      target->startRoutine([](int& n) -> Routine {
+        ++n;
+        co_await WaitFrame{};
+        ++n;
+      }(*steps));
+      target = nullptr;
+    }
+  };
+  test::Headless h;
+  auto& c = h.world.createNode("button").add<Recorder>();
+  int steps = 0;
+  Press press;
+  press.target = &c;
+  press.steps = &steps;
+  h.world.addSystem(&press);
+  h.frames(1);
+  EXPECT_EQ(steps, 1);
+  h.frames(1);
+  EXPECT_EQ(steps, 2);
+  h.world.removeSystem(&press);
+}
+
 TEST(Routines, EndWhenNodeDeactivated) {
   test::Headless h;
   Node& n = h.world.createNode("r");
