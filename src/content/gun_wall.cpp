@@ -5,6 +5,7 @@
 
 #include "content/gun_models.h"
 #include "content/gun_prices.h"
+#include "content/player_gun.h"
 #include "content/settings_page.h"
 #include "content/ui_layout.h"
 #include "content/ui_shapes.h"
@@ -29,7 +30,8 @@ constexpr float kColumnX = 1.38f;
 constexpr float kRowY[3] = {1.7f, -0.5f, -2.7f};
 // The model's size and turn on its button.
 constexpr float kModelScale = 0.62f;
-constexpr eg::Vec3 kModelTurn{-18, 145, 0};
+constexpr float kModelTurn = 140;
+constexpr float kModelTilt = -22;
 // Each model's name on its button, GUN1 to GUN6.
 constexpr const char* kGunNames[6] = {"TROOPER", "HORNET", "GLACIER", "INFERNO", "PHANTOM", "TITAN"};
 
@@ -47,17 +49,36 @@ void coinIcon(eg::Node& parent, eg::Vec3 at, float radius) {
   flat(rim, arcBand(radius * 0.66f, radius * 0.8f), kCoinRim);
 }
 
+// The parts where the vehicle's holders put them (see content/player_gun.h):
+// the body round the origin, the barrel from its breech, turned as loaded.
+void assembleAsOnTheVehicle(eg::Node& model, const GenericGun& gun) {
+  if (gun.Cube) {
+    gun.Cube->setParent(&model, false);
+    gun.Cube->setLocalPosition(player_gun::kCubeHolderPosition + eg::Vec3{0.5f, 0, 0});
+    gun.Cube->setLocalRotation(eg::Quat{1, 0, 0, 0});
+  }
+  if (gun.Cylinder) {
+    gun.Cylinder->setParent(&model, false);
+    gun.Cylinder->setLocalPosition(player_gun::kCylinderHolderPosition + eg::Vec3{0, -1.2f, 0});
+    gun.Cylinder->setLocalEulerAngles({0, 0, 90});
+  }
+}
+
 // A copy of the gun's model on the menu layer, dark or coloured by its button.
 GenericGun* modelOnButton(eg::Node& button, GunTypes type) {
   eg::Node& model = button.world().instantiate(gun_models::all()[static_cast<std::size_t>(type) - 1]);
-  model.setParent(&button, false);
-  model.setLocalPosition({0, 0.05f, -0.6f});
-  model.setLocalEulerAngles(kModelTurn);
+  // Tilted towards the viewer after the turn, so the barrel points down the button.
+  eg::Node& tilt = node(button.world(), &button, "ModelTilt", {0, -0.12f, -0.6f});
+  tilt.setLocalEulerAngles({kModelTilt, 0, 0});
+  model.setParent(&tilt, false);
+  model.setLocalEulerAngles({0, kModelTurn, 0});
   model.setLocalScale(kModelScale);
   model.setLayerRecursive(kMenuLayer);
   auto* gun = model.getInChildren<GenericGun>(true);
+  if (!gun) return nullptr;
   // The button colours the parts (dark until owned); the model must not.
-  if (gun) gun->setEnabled(false);
+  gun->setEnabled(false);
+  assembleAsOnTheVehicle(model, *gun);
   return gun;
 }
 
@@ -81,8 +102,9 @@ void gunButton(eg::Node& wall, GunTypes type, eg::Vec3 at) {
 
   eg::Node& price = node(root.world(), &root, "PriceWrapper", {0, -0.74f, -kLift});
   price.add<eg::MeshRenderer>(roundedRect({1.3f, 0.42f}, 0.21f), shadowMaterial()).mutableMesh().setColor({0, 0, 0, 0.45f});
-  coinIcon(price, {-0.4f, 0, -kLift}, 0.14f);
-  button.PriceText = &label(price, "PriceText", "", 0.26f, eg::Color::white(), {0.12f, -0.01f, -kLift});
+  coinIcon(price, {-0.42f, 0, -kLift}, 0.14f);
+  button.PriceText = &label(price, "PriceText", "", 0.26f, eg::Color::white(), {-0.22f, -0.01f, -kLift},
+                            eg::TextAnchor::middleLeft);
   button.PriceWrapper = &price;
 }
 

@@ -13,8 +13,9 @@ namespace content {
 // Width of one slide unit in menu units: the design width and a margin, so
 // a screen beside the view stays out of it on every phone shape.
 inline constexpr float kSideScreenSpacing = 7.5f;
-// The side screens stand this far in front of the main menu.
-inline constexpr float kSideScreenLift = 1.0f;
+// The side screens stand this far in front of the main menu: clear of the
+// depth of its 3D pieces (the title screen's gun picture).
+inline constexpr float kSideScreenLift = 3.0f;
 
 // The holder, both screens and the controller's references to them.
 void addSideScreens(eg::Node& menuRoot, ShooterPlaySceneController& c);

@@ -26,14 +26,14 @@ void toggleRow(eg::Node& page, const char* name, const char* text, SettingsToggl
   auto& toggle = row.add<SettingsToggle>();
   toggle.setting = setting;
   row.add<eg::BoxCollider>().setSize({kRowSize.x, kRowSize.y, 0.4f});
-  label(row, "Label", text, 0.34f, eg::Color::white(), {-2.15f, -0.01f, -kLift}, eg::TextAnchor::middleLeft);
+  label(row, "Label", text, 0.3f, eg::Color::white(), {-2.2f, -0.01f, -kLift}, eg::TextAnchor::middleLeft);
 
-  eg::Node& track = node(page.world(), &row, "Switch", {1.55f, 0.08f, -kLift});
+  eg::Node& track = node(page.world(), &row, "Switch", {1.7f, 0.08f, -kLift});
   toggle.trackMesh = &flat(track, roundedRect(kTrackSize, kTrackSize.y / 2));
   eg::Node& knob = node(page.world(), &track, "Knob", {0, 0, -kLift});
   flat(knob, disc(0.2f, 20));
   toggle.knob = &knob;
-  toggle.stateText = &label(row, "State", "", 0.2f, eg::Color::white(), {1.55f, -0.34f, -kLift});
+  toggle.stateText = &label(row, "State", "", 0.2f, eg::Color::white(), {1.7f, -0.34f, -kLift});
 }
 
 }  // namespace

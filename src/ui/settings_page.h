@@ -36,7 +36,7 @@ class SettingsToggle : public eg::Component {
 public:
   enum class Setting { soundEffects, vibration };
 
-  static constexpr eg::Color kOnColor{0.3f, 0.85f, 0.35f, 1};
+  static constexpr eg::Color kOnColor{1, 0.92156863f, 0.015686275f, 1};  // the menus' icon yellow
   static constexpr eg::Color kOffColor{0.55f, 0.55f, 0.55f, 1};
   // How far the knob sits left or right of the track's centre.
   static constexpr float kKnobTravel = 0.3f;  // fits a track 1.1 wide with a knob 0.4 across
