@@ -186,7 +186,8 @@ int ShooterPlaySceneController::rankFor(int draw, int highestLevelCompleted) {
 }
 
 eg::Routine ShooterPlaySceneController::showRankScreen(float delayTime) {
-  co_await eg::WaitRealSeconds{delayTime};
+  // No delay means at once, not at the next frame (the title screen's rank).
+  if (delayTime > 0) co_await eg::WaitRealSeconds{delayTime};
   if (!rankScreen) co_return;
   // The rank screen's own component fills the player's line from shownRank.
   shownRank = rankFor(eg::Random::range(60000, 65000), AppState::HighestLevelCompleted());

@@ -12,6 +12,7 @@
 #include "engine/platform/analytics.h"
 #include "engine/platform/haptics.h"
 #include "engine/platform/key_value_store.h"
+#include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "play/controller.h"
 #include "state/app_state.h"
@@ -70,6 +71,15 @@ public:
   void press(float x) { input.injectDown({x, Screen::height() / 2.0f}); }
   void move(float x) { input.injectMove({x, Screen::height() / 2.0f}); }
   void release() { input.injectUp(input.finger().position); }
+  // A finger down on `target` (a menu button) and up again a frame later.
+  void tap(const Node& target) {
+    const Node* camera = h.world.find("MenuCamera");
+    const Vec3 at = camera->get<Camera>()->worldToScreenPoint(target.position());
+    input.injectDown({at.x, at.y});
+    frames(1);
+    input.injectUp({at.x, at.y});
+    frames(1);
+  }
 
   std::unique_ptr<KeyValueStore> store = KeyValueStore::inMemory();
   RecordingAnalytics analytics;
