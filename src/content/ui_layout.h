@@ -37,9 +37,8 @@ inline constexpr eg::Vec3 kNextLevelButtonPosition{0, -2.55f, 0};
 inline constexpr eg::Vec3 kLowerButtonsPosition{0, -4.05f, 0};
 inline constexpr eg::Vec3 kBannerPosition{0, 1.6f, -0.5f};
 
-// ---- colours of the menus' own (not the ones behaviours set)
+// ---- the menus' own colours (not the ones behaviours set)
 inline constexpr eg::Color kShadowColor{0, 0, 0, 0.28f};
-inline constexpr eg::Color kIconYellow{1, 0.92156863f, 0.015686275f, 1};
 
 // ---- materials, shared so each is one batch
 // Flat vertex colours, both sides, no fog: panels and icons.
