@@ -44,9 +44,11 @@ void ShooterPlaySceneController::popCoinUpAndIntoPlayer(Vec3 pos, bool largeSpre
 }
 
 eg::Routine ShooterPlaySceneController::popCoinUpAndIntoPlayerRoutine(Vec3 pos, bool largeSpread) {
-  // Counted and stored before anything can go wrong with the flight.
+  // Counted and stored before anything can go wrong with the flight. The
+  // store gains one on what it holds, not on the counter's copy: a gun
+  // bought on the gun wall meanwhile must stay paid for.
   localCoinCount += 1;
-  AppState::CoinCount(localCoinCount);
+  AppState::CoinCount(AppState::CoinCount() + 1);
   if (coinCountText) {
     coinCountText->setText(std::to_string(localCoinCount));
     if (coinCounterGraphic) {

@@ -95,6 +95,17 @@ TEST(Coins, TheCounterIconKicksAtEachCoinAndSettlesBack) {
   EXPECT_GT(std::abs(glm::dot(c.coinCounterGraphic->localRotation(), c.coinGraphicOriginalRot)), 0.99f);
 }
 
+TEST(Coins, ACoinAfterABuyDoesNotBringTheSpentCoinsBack) {
+  PlayScene s;
+  AppState::CoinCount(150);
+  s.frames(1);
+  auto& c = PlayScene::controller();
+  AppState::CoinCount(50);  // 100 spent on the gun wall; the counter still shows 150
+  c.popCoinUpAndIntoPlayer({0, 1, 10}, true);
+  EXPECT_EQ(AppState::CoinCount(), 51);
+  EXPECT_EQ(c.localCoinCount, 151);
+}
+
 TEST(Coins, AStoredCountBelowZeroStartsFromZero) {
   PlayScene s;
   s.store->setInt(AppState::key_coinCount, -40);
