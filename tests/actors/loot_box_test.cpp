@@ -135,3 +135,16 @@ TEST(LootBox, SlidesBackToItsAnchorAtHalfTheGapAFrame) {
   t.s.frames(1);
   EXPECT_NEAR(n.position().x - t.box->anchorX, 0.25f, 0.05f);
 }
+
+TEST(LootBox, TheFirstLevelsBoxesTakeTheirPayoutFromTheirRecords) {
+  PlayScene s;
+  s.frames(1);
+  const std::vector<LootBox*> boxes = s.h.world.findComponents<LootBox>();
+  ASSERT_EQ(boxes.size(), 2u);
+  for (const LootBox* box : boxes) {
+    EXPECT_EQ(box->hitCoins, 8);
+    EXPECT_EQ(box->explosionCoinCount, 7);
+    EXPECT_NE(box->smokeEffect, nullptr);
+    EXPECT_EQ(box->cubeDebris.size(), box->cubeDebrisRigidBodies.size());
+  }
+}
