@@ -1,5 +1,5 @@
 // edgegunner-tools: level authoring from the command line.
-//   generate [ASSETS]        writes the snippet set (default: the game's assets)
+//   generate [ASSETS]        writes the snippet set and the classic levels (default: the game's assets)
 //   validate [ASSETS]        checks every snippet; exit code 1 on any problem
 //   level-map L OUT.png      draws level L as assembled, from above
 #include <cstdio>
@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
 
   if (args[0] == "generate") {
     const int written = tools::generateSnippets(assets);
-    std::printf("%d snippet file(s) written under %s\n", written, assets.c_str());
+    const int classic = tools::generateClassicLevels(assets);
+    std::printf("%d snippet and %d classic level file(s) written under %s\n", written, classic, assets.c_str());
     return 0;
   }
   if (args[0] == "validate") return tools::validateSnippetSet(assets) == 0 ? 0 : 1;

@@ -13,4 +13,10 @@ int generateSnippets(const std::filesystem::path& assetsRoot);
 // Writes one snippet; false when the number is not part of the set.
 bool generateSnippet(int number, const std::filesystem::path& assetsRoot);
 
+// Classic levels for the classic play scene: LevelScripts/0 is the start
+// snippet; LevelScripts/L (1 to 32) is shooter level L with its snippets
+// chained into world coordinates, as the assembly would chain them, and a
+// levelSettings record for its sky and star times. Returns the files written.
+int generateClassicLevels(const std::filesystem::path& assetsRoot);
+
 }  // namespace tools

@@ -4,10 +4,12 @@ namespace content {
 
 void registerStartupScene();
 void registerPlayScene();
+void registerClassicPlayScene();
 
 void registerScenes() {
   registerStartupScene();
   registerPlayScene();
+  registerClassicPlayScene();
 }
 
 }  // namespace content

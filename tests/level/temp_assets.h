@@ -28,8 +28,11 @@ public:
   TempAssets(const TempAssets&) = delete;
   TempAssets& operator=(const TempAssets&) = delete;
 
-  void snippet(const std::string& number, const std::string& text) const {
-    std::ofstream(root_ / "ShooterSnippets" / (number + ".txt"), std::ios::binary) << text;
+  void snippet(const std::string& number, const std::string& text) const { write("ShooterSnippets", number, text); }
+  void classicLevel(const std::string& number, const std::string& text) const { write("LevelScripts", number, text); }
+  void write(const std::string& folder, const std::string& name, const std::string& text) const {
+    std::filesystem::create_directories(root_ / folder);
+    std::ofstream(root_ / folder / (name + ".txt"), std::ios::binary) << text;
   }
   const std::filesystem::path& root() const { return root_; }
 

@@ -1,5 +1,6 @@
-// The generator writes the set through the editor export, the same every
-// time, and the shipped files are exactly what it writes.
+// The generator writes the snippet set and the classic levels through the
+// editor export, the same every time, and the shipped files are exactly
+// what it writes.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -33,6 +34,11 @@ TEST(SnippetGenerator, ShippedSnippetsAreWhatTheGeneratorWrites) {
     ASSERT_FALSE(generated.empty()) << n;
     EXPECT_EQ(generated, readAll(std::filesystem::path(EG_ASSETS_DIR) / name))
         << n << ": run `edgegunner-tools generate` after changing a design";
+  }
+  ASSERT_EQ(tools::generateClassicLevels(root), 33);
+  for (int level = 0; level <= 32; ++level) {
+    const std::string name = "LevelScripts/" + std::to_string(level) + ".txt";
+    EXPECT_EQ(readAll(root / name), readAll(std::filesystem::path(EG_ASSETS_DIR) / name)) << level;
   }
   // A second run writes the same bytes.
   const std::string first = readAll(root / "ShooterSnippets/13005.txt");
