@@ -1,5 +1,6 @@
 #include "app/game_app.h"
 
+#include <cstdio>
 #include <random>
 
 #include "app/windowed.h"
@@ -17,6 +18,7 @@
 #include "engine/platform/key_value_store.h"
 #include "engine/platform/settings.h"
 #include "engine/render/screen.h"
+#include "play/autoplay_bot.h"
 #include "state/app_state.h"
 
 namespace eg::app {
@@ -52,6 +54,29 @@ void applyStartLevel(const AppOptions& o) {
   if (!o.level) return;
   KeyValueStore::current().setInt(AppState::key_highestLevelCompleted, *o.level - 1);
 }
+
+// `--autoplay`: the bot plays. Headless, it prints one JSON line per attempt
+// and ends the run after a completed level or its last attempt; in a window
+// it plays on from level to level.
+AutoplayBot* startAutoplay(const AppOptions& o, World& world, Engine& engine, bool headless) {
+  if (!o.autoplay) return nullptr;
+  AutoplayBot& bot = AutoplayBot::create(world);
+  bot.maxAttempts = o.attempts;
+  bot.playOn = !headless;
+  bot.attemptEnded = [](const AutoplayBot::Attempt& a) {
+    std::printf("%s\n", AutoplayBot::toJsonLine(a).c_str());
+    std::fflush(stdout);
+  };
+  bot.runOver = [&engine] { engine.quit(); };
+  return &bot;
+}
+
+// Headless autoplay: 0 when the level was completed, 3 when every attempt
+// failed; a run cut short by --frames is not a failure.
+int autoplayExitCode(const AutoplayBot* bot) {
+  if (!bot || !bot->finished() || bot->completed()) return 0;
+  return 3;
+}
 }  // namespace
 
 int runGame(const AppOptions& options) {
@@ -71,9 +96,11 @@ int runGame(const AppOptions& options) {
 
   // A screenshot run draws offscreen after its frames: no window, no device.
   const bool headless = options.headless || !options.screenshot.empty();
+  const AutoplayBot* bot = startAutoplay(options, world, engine, headless);
   int code = 0;
   if (headless) {
     engine.runHeadless(options.frames < 0 ? INT32_MAX : options.frames);
+    code = autoplayExitCode(bot);
     if (!options.screenshot.empty() &&
         !renderScreenshot(world, options.width, options.height, options.screenshot))
       code = 1;

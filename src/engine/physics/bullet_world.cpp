@@ -80,6 +80,26 @@ void DragWorld::integrateTransforms(btScalar timeStep) {
   btDiscreteDynamicsWorld::integrateTransforms(timeStep);
 }
 
+void DragWorld::removeRigidBody(btRigidBody* body) {
+  dropPredictiveContacts(body);
+  btDiscreteDynamicsWorld::removeRigidBody(body);
+}
+
+void DragWorld::removeCollisionObject(btCollisionObject* object) {
+  dropPredictiveContacts(object);
+  btDiscreteDynamicsWorld::removeCollisionObject(object);
+}
+
+void DragWorld::dropPredictiveContacts(const btCollisionObject* object) {
+  for (int i = m_predictiveManifolds.size() - 1; i >= 0; --i) {
+    btPersistentManifold* m = m_predictiveManifolds[i];
+    if (m->getBody0() != object && m->getBody1() != object) continue;
+    m_dispatcher1->releaseManifold(m);  // tells the tracker while both objects still exist
+    m_predictiveManifolds.swap(i, m_predictiveManifolds.size() - 1);
+    m_predictiveManifolds.pop_back();
+  }
+}
+
 BulletWorld::BulletWorld() {
   installCallbacks();
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);

@@ -100,12 +100,20 @@ public:
 
 // btDiscreteDynamicsWorld with our drag, applied after the solver has added
 // the step's forces and contacts and before positions are integrated.
+// Bullet keeps a step's predictive (continuous collision) contacts until the
+// next step begins; an object that leaves the world in between takes its
+// own with it, or releasing them then would read the freed object.
 class DragWorld final : public btDiscreteDynamicsWorld {
 public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void removeRigidBody(btRigidBody* body) override;
+  void removeCollisionObject(btCollisionObject* object) override;
 
 protected:
   void integrateTransforms(btScalar timeStep) override;
+
+private:
+  void dropPredictiveContacts(const btCollisionObject* object);
 };
 
 // One scene's Bullet world. Members die in reverse order: the world first,

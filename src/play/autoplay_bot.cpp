@@ -1,0 +1,403 @@
+// The autoplay bot: the phases of a level (title screen, play, death,
+// level complete), its attempts and their results, aiming and the finger.
+#include "play/autoplay_bot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "actors/block.h"
+#include "actors/falling_block_trigger.h"
+#include "actors/gun.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/physics/collider.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/screen.h"
+#include "level/shooter_level_manager.h"
+#include "play/autoplay_bot_aim.h"
+#include "play/controller.h"
+#include "state/app_state.h"
+
+namespace {
+
+using GameState = AppState::GameState;
+using Kind = AutoplaySighting::Kind;
+
+constexpr int kTargetLayer = 13;
+constexpr int kBossLayer = 11;
+constexpr int kTurnLayer = 18;
+// Gun speed along the road, units per real second (0.1 a step, 120 steps).
+constexpr float kRoadSpeed = 12;
+// Time allowed for one attempt beyond driving the road once and a half.
+constexpr float kAllowanceSlackSeconds = 60;
+// A button is pressed once it has held its size this many frames (pop-ins done).
+constexpr int kButtonSettleFrames = 5;
+// After a press, wait this long before pressing again if nothing happened.
+constexpr int kPressRetryFrames = 90;
+
+Kind targetKind(const eg::Node& n) {
+  if (n.layer() == kBossLayer) return Kind::boss;
+  const std::string& name = n.name();
+  if (name == "EnemyGun") return Kind::enemyGun;
+  if (name == "SideCannonsPowerup") return Kind::sideCannons;
+  if (name == "Bomb") return Kind::bomb;
+  if (name == "LootBox") return Kind::lootBox;
+  return Kind::other;
+}
+
+// The root of a target: its own layer is the target's, its parent's is not.
+bool isTargetRoot(const eg::Node& n) {
+  if (n.layer() != kTargetLayer && n.layer() != kBossLayer) return false;
+  return !n.parent() || n.parent()->layer() != n.layer();
+}
+
+// What to shoot first when the lane is clear; lower goes first.
+int priority(Kind k) {
+  switch (k) {
+    case Kind::boss: return 0;
+    case Kind::enemyGun: return 1;
+    case Kind::sideCannons: return 2;
+    case Kind::bomb: return 3;
+    case Kind::lootBox: return 4;
+    default: return 5;
+  }
+}
+
+eg::Camera* cameraDrawing(const eg::World& world, int layer) {
+  for (eg::Camera* cam : eg::Camera::inDrawingOrder(world))
+    if (cam->drawsLayer(layer)) return cam;
+  return nullptr;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- sightings
+std::vector<AutoplaySighting*>& AutoplaySighting::registry() {
+  static std::vector<AutoplaySighting*> sightings;
+  return sightings;
+}
+
+void AutoplaySighting::onDestroy() {
+  auto& r = registry();
+  r.erase(std::remove(r.begin(), r.end(), this), r.end());
+}
+
+// ---------------------------------------------------------------- results
+const char* AutoplayBot::resultName(Result r) {
+  switch (r) {
+    case Result::complete: return "complete";
+    case Result::died: return "died";
+    case Result::timeout: return "timeout";
+  }
+  return "died";
+}
+
+std::string AutoplayBot::toJsonLine(const Attempt& a) {
+  nlohmann::ordered_json j;
+  j["level"] = a.level;
+  j["attempt"] = a.attempt;
+  j["result"] = resultName(a.result);
+  j["gameSeconds"] = std::round(a.gameSeconds * 100) / 100;
+  j["shots"] = a.shots;
+  j["blocksKnocked"] = a.blocksKnocked;
+  j["blocksTotal"] = a.blocksTotal;
+  j["coins"] = a.coins;
+  return j.dump();
+}
+
+AutoplayBot& AutoplayBot::create(eg::World& world) {
+  eg::Node& n = world.createNode("AutoplayBot");
+  n.setSurvivesLoads(true);
+  return n.add<AutoplayBot>();
+}
+
+// ---------------------------------------------------------------- the frame
+void AutoplayBot::onFrame() {
+  if (finished_) return;
+  if (world().sceneGeneration() != generation_) beginScene();
+  ShooterPlaySceneController* c = ShooterPlaySceneController::staticRef;
+  if (!c || !c->started() || !c->gunScript) return;
+  if (!sighted_) sightLevel();
+  ++sceneFrames_;
+  if (pressCooldown_ > 0) --pressCooldown_;
+
+  switch (AppState::gameState) {
+    case GameState::introScreen: onTitleScreen(*c); break;
+    case GameState::playing: onPlaying(*c); break;
+    case GameState::died: onDied(); break;
+    case GameState::levelComplete: onLevelComplete(*c); break;
+  }
+  if (!finished_) checkAllowance();
+}
+
+void AutoplayBot::beginScene() {
+  generation_ = world().sceneGeneration();
+  // The new scene's controller knows nothing of a finger held over the reload.
+  liftFinger();
+  if (completedThisScene_ && !playOn) {
+    finishRun();
+    return;
+  }
+  if (completedThisScene_) attemptNumber_ = 0;  // a new level
+  completedThisScene_ = false;
+  sighted_ = false;
+  sceneFrames_ = 0;
+  resultTaken_ = false;
+  playStarted_ = false;
+  pressing_ = nullptr;
+  pressCooldown_ = 0;
+  buttonStillFrames_ = 0;
+}
+
+// Marks the level's blocks, targets and turn triggers, once per scene (the
+// level is assembled before the scene's first frame).
+void AutoplayBot::sightLevel() {
+  sighted_ = true;
+  for (eg::Node* n : world().nodes()) {
+    if (!n->activeInHierarchy() || n->get<AutoplaySighting>()) continue;
+    if (const Block* block = n->get<Block>(); block && block->mesh && block->mesh->mesh()) {
+      auto& s = n->add<AutoplaySighting>();
+      s.kind = Kind::block;
+      s.meshNode = &block->mesh->node();
+      s.localMin = block->mesh->mesh()->boundsMin();
+      s.localMax = block->mesh->mesh()->boundsMax();
+    } else if (isTargetRoot(*n)) {
+      n->add<AutoplaySighting>().kind = targetKind(*n);
+    } else if (n->layer() == kTurnLayer && (n->compareTag("LeftTurn") || n->compareTag("RightTurn"))) {
+      auto& s = n->add<AutoplaySighting>();
+      s.kind = Kind::turn;
+      s.turnDegrees = n->compareTag("LeftTurn") ? -Gun::kTurnDegrees : Gun::kTurnDegrees;
+    }
+  }
+  setAttemptAllowance();
+}
+
+void AutoplayBot::setAttemptAllowance() {
+  const float road = std::max(ShooterLevelManager::totalDistanceOfLevel, 0.0f);
+  const float seconds = kAllowanceSlackSeconds + 1.5f * road / kRoadSpeed;
+  allowanceFrames_ = static_cast<int>(seconds * 60);
+}
+
+// ---------------------------------------------------------------- phases
+void AutoplayBot::onTitleScreen(ShooterPlaySceneController& c) { pressButton(c.playButton); }
+
+void AutoplayBot::onPlaying(ShooterPlaySceneController& c) {
+  if (!playStarted_) {
+    playStarted_ = true;
+    playStartTime_ = eg::Time::time();
+    shotsThisAttempt_ = 0;
+    lastShotIndex_ = c.shotIndex;
+    coinsAtStart_ = AppState::CoinCount();
+  }
+  shotsThisAttempt_ += (c.shotIndex - lastShotIndex_ + ShooterPlaySceneController::shotPoolSize) %
+                       ShooterPlaySceneController::shotPoolSize;
+  lastShotIndex_ = c.shotIndex;
+
+  eg::Input* input = eg::Input::current();
+  if (!input) return;
+  const float swing = wantedSwing(c);
+  const float centre = eg::Screen::width() / 2.0f;
+  if (!fingerDown_) {
+    // Down at the centre: straight ahead whichever reference the controller uses.
+    fingerPos_ = fingerAt(centre);
+    input->injectDown(fingerPos_);
+    fingerDown_ = true;
+    return;
+  }
+  const float reference = c.deviceIsIpad ? c.mouseDownX : centre;
+  fingerPos_ = fingerAt(autoplay::fingerXForSwing(swing, reference, eg::Screen::dpi(), eg::Screen::width()));
+  input->injectMove(fingerPos_);
+}
+
+void AutoplayBot::onDied() {
+  liftFinger();
+  if (resultTaken_) return;
+  endAttempt(Result::died);
+  if (!playOn && attemptNumber_ >= maxAttempts) finishRun();
+}
+
+void AutoplayBot::onLevelComplete(ShooterPlaySceneController& c) {
+  if (!resultTaken_) {
+    liftFinger();
+    endAttempt(Result::complete);
+    completed_ = true;
+    completedThisScene_ = true;
+  }
+  pressButton(c.nextLevelButton);
+}
+
+// An attempt that neither finishes nor dies in time (a gun driving off into
+// nothing, a button that never comes) ends as a timeout; the bot reloads
+// the level for the next attempt.
+void AutoplayBot::checkAllowance() {
+  if (sceneFrames_ <= allowanceFrames_) return;
+  if (resultTaken_) {
+    // A finished level whose next-level button never worked.
+    if (completedThisScene_ && !playOn) finishRun();
+    return;
+  }
+  eg::log::warn("Autoplay: no result in " + std::to_string(allowanceFrames_ / 60) + " s; reloading the level");
+  liftFinger();
+  endAttempt(Result::timeout);
+  if (!playOn && attemptNumber_ >= maxAttempts) {
+    finishRun();
+    return;
+  }
+  world().loadScene(world().sceneName());
+}
+
+void AutoplayBot::endAttempt(Result r) {
+  resultTaken_ = true;
+  Attempt a;
+  a.level = AppState::getCurrentLevelNumber();
+  a.attempt = ++attemptNumber_;
+  a.result = r;
+  a.gameSeconds = playStarted_ ? eg::Time::time() - playStartTime_ : 0;
+  a.shots = shotsThisAttempt_;
+  a.blocksKnocked = FallingBlockTrigger::catchCount;
+  a.blocksTotal = ShooterLevelManager::numberOfBlocksInLevel;
+  a.coins = playStarted_ ? AppState::CoinCount() - coinsAtStart_ : 0;
+  attempts_.push_back(a);
+  if (attemptEnded) attemptEnded(a);
+}
+
+void AutoplayBot::finishRun() {
+  if (finished_) return;
+  finished_ = true;
+  liftFinger();
+  if (runOver) runOver();
+}
+
+// ---------------------------------------------------------------- aiming
+autoplay::Road AutoplayBot::roadAhead(ShooterPlaySceneController& c) const {
+  const eg::Vec3 gunPos = c.gun->position();
+  autoplay::Road road(gunPos, autoplay::directionOf(c.gunRotOffset), kLookahead);
+  // The next turn bridge ahead whose trigger has not fired yet.
+  const AutoplaySighting* nextTurn = nullptr;
+  float nearest = kLookahead;
+  for (const AutoplaySighting* s : AutoplaySighting::all()) {
+    if (s->kind != Kind::turn || !s->node().activeInHierarchy() || !s->node().parent()) continue;
+    if (const auto* trigger = s->node().get<eg::Collider>(); !trigger || !trigger->enabled()) continue;
+    const autoplay::Road::Place p = road.place(s->node().parent()->position());
+    if (p.leg == 0 && p.distance > 0 && p.distance < nearest && std::abs(p.lateral) < 3) {
+      nearest = p.distance;
+      nextTurn = s;
+    }
+  }
+  if (nextTurn) road.turnAt(nextTurn->node().parent()->position(), nextTurn->turnDegrees);
+  return road;
+}
+
+float AutoplayBot::wantedSwing(ShooterPlaySceneController& c) const {
+  const Gun& gun = *c.gunScript;
+  if (gun.died || gun.reachedTheFinish) return c.gunRotY;
+  const autoplay::Road road = roadAhead(c);
+  const eg::Vec3 gunPos = c.gun->position();
+  float swing = 0;
+  if (aimAtThreat(road, gunPos, c.gunRotOffset, swing)) return swing;
+  if (aimAtTarget(road, gunPos, c.gunRotOffset, swing)) return swing;
+  return 0;
+}
+
+// The nearest block across the lane, at the gun's height.
+bool AutoplayBot::aimAtThreat(const autoplay::Road& road, eg::Vec3 gunPos, float gunRotOffset, float& swing) const {
+  const float reach = kLookahead + 6;
+  bool found = false;
+  float best = kLookahead;
+  eg::Vec3 aim{0};
+  for (const AutoplaySighting* s : AutoplaySighting::all()) {
+    if (s->kind != Kind::block || !s->node().activeInHierarchy()) continue;
+    const eg::Vec3 p = s->node().position();
+    if (std::abs(p.x - gunPos.x) > reach || std::abs(p.z - gunPos.z) > reach) continue;
+    const autoplay::Corners box = autoplay::worldCorners(s->meshNode->worldMatrix(), s->localMin, s->localMax);
+    float low = box[0].y, high = box[0].y;
+    for (const eg::Vec3& corner : box) {
+      low = std::min(low, corner.y);
+      high = std::max(high, corner.y);
+    }
+    // Above the gun (it rests on others) or fallen below the road: no threat yet.
+    if (low > gunPos.y + kGunTop || high < gunPos.y + kGunBottom) continue;
+    const auto crossing = road.crossing(box, kLaneHalfWidth);
+    if (!crossing || crossing->distance >= best) continue;
+    best = crossing->distance;
+    eg::Vec3 middle{0};
+    for (const eg::Vec3& corner : box) middle += corner;
+    aim = middle / 8.0f;
+    found = true;
+  }
+  if (found) swing = autoplay::swingTowards(gunPos, aim, gunRotOffset);
+  return found;
+}
+
+// With the lane clear: the most useful target in reach ahead.
+bool AutoplayBot::aimAtTarget(const autoplay::Road& road, eg::Vec3 gunPos, float gunRotOffset, float& swing) const {
+  const float widest = autoplay::maxSwing(eg::Screen::width() / 2.0f, eg::Screen::dpi(), eg::Screen::width());
+  const AutoplaySighting* best = nullptr;
+  float bestDistance = 0;
+  for (const AutoplaySighting* s : AutoplaySighting::all()) {
+    if (s->kind == Kind::block || s->kind == Kind::turn || s->kind == Kind::other) continue;
+    if (!s->node().activeInHierarchy()) continue;
+    const eg::Vec3 p = s->node().position();
+    if (p.y < gunPos.y - 2) continue;  // fallen off the track
+    const autoplay::Road::Place place = road.place(p);
+    if (place.distance < 3 || place.distance > kTargetRange) continue;
+    const float s0 = autoplay::swingTowards(gunPos, p, gunRotOffset);
+    if (std::abs(s0) > widest) continue;
+    if (best && (priority(s->kind) > priority(best->kind) ||
+                 (priority(s->kind) == priority(best->kind) && place.distance >= bestDistance)))
+      continue;
+    best = s;
+    bestDistance = place.distance;
+    swing = s0;
+  }
+  return best != nullptr;
+}
+
+// ---------------------------------------------------------------- the finger
+eg::Vec2 AutoplayBot::fingerAt(float x) const {
+  return {x, eg::Screen::height() * kFingerHeight};
+}
+
+void AutoplayBot::liftFinger() {
+  if (!fingerDown_) return;
+  if (eg::Input* input = eg::Input::current()) input->injectUp(fingerPos_);
+  fingerDown_ = false;
+  pressing_ = nullptr;
+}
+
+// Down on the button where the menu camera shows it, up two frames later:
+// the release is what the button acts on. Waits for the button to show and
+// settle (it may pop in), and presses again if nothing came of a press.
+void AutoplayBot::pressButton(eg::Node* button) {
+  eg::Input* input = eg::Input::current();
+  if (!input || !button) return;
+  if (pressing_) {
+    if (++pressFrames_ >= 2) {
+      input->injectUp(fingerPos_);
+      fingerDown_ = false;
+      pressing_ = nullptr;
+      pressCooldown_ = kPressRetryFrames;
+    }
+    return;
+  }
+  if (fingerDown_ || pressCooldown_ > 0 || !button->activeInHierarchy()) {
+    buttonStillFrames_ = 0;
+    return;
+  }
+  const eg::Vec3 scale = button->localScale();
+  buttonStillFrames_ = scale == lastButtonScale_ ? buttonStillFrames_ + 1 : 0;
+  lastButtonScale_ = scale;
+  if (buttonStillFrames_ < kButtonSettleFrames) return;
+  const eg::Camera* camera = cameraDrawing(world(), button->layer());
+  if (!camera) return;
+  const eg::Vec3 screen = camera->worldToScreenPoint(button->position());
+  fingerPos_ = {screen.x, screen.y};
+  input->injectDown(fingerPos_);
+  fingerDown_ = true;
+  pressing_ = button;
+  pressFrames_ = 0;
+}

@@ -1,0 +1,140 @@
+// The autoplay bot: plays the game through the same virtual finger a player
+// uses (eg::Input's injected touches). Each frame it looks down the road
+// ahead of the gun, aims at what threatens it (blocks across the gun's lane
+// first, nearest first; then the boss, enemy guns, side-cannon pickups,
+// bombs and loot boxes), holds the finger down to fire, and presses the
+// play and next-level buttons where the menu camera shows them.
+//
+// It lives on a node that survives scene loads, so it sees every reload of
+// a level. Each attempt ends "complete" (the gun reached the finish),
+// "died" or "timeout" (no result within the level's time allowance; the bot
+// then reloads the level itself). A headless run stops after a completed
+// level (once the next-level press has reloaded the scene) or after
+// maxAttempts attempts; in a window it plays on from level to level.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+class ShooterPlaySceneController;
+namespace autoplay {
+class Road;
+}
+
+// Marks a node the bot keeps an eye on; its registry forgets the node when
+// the node goes, so the bot never holds a pointer past its life.
+class AutoplaySighting : public eg::Component {
+public:
+  enum class Kind { block, boss, enemyGun, sideCannons, bomb, lootBox, other, turn };
+  Kind kind = Kind::other;
+  // Blocks: the box of the block's mesh, in the mesh node's space.
+  eg::Node* meshNode = nullptr;
+  eg::Vec3 localMin{0}, localMax{0};
+  // Turns: +-55 degrees.
+  float turnDegrees = 0;
+
+  static const std::vector<AutoplaySighting*>& all() { return registry(); }
+  void onCreate() override { registry().push_back(this); }
+  void onDestroy() override;
+
+private:
+  static std::vector<AutoplaySighting*>& registry();
+};
+
+class AutoplayBot : public eg::Component {
+public:
+  enum class Result { complete, died, timeout };
+  struct Attempt {
+    int level = 0;
+    int attempt = 0;
+    Result result = Result::died;
+    double gameSeconds = 0;  // scaled time from the start of play to the result
+    int shots = 0;
+    int blocksKnocked = 0;
+    int blocksTotal = 0;
+    int coins = 0;
+  };
+  static const char* resultName(Result r);
+  // {"level":L,"attempt":n,"result":"...","gameSeconds":...,"shots":...,...}
+  static std::string toJsonLine(const Attempt& a);
+
+  // The bot on its own node that survives scene loads.
+  static AutoplayBot& create(eg::World& world);
+
+  // ---- settings
+  int maxAttempts = 3;
+  // Keep playing level after level (a window) instead of stopping after
+  // the first completed level or the last attempt (a headless run).
+  bool playOn = false;
+  // Told each attempt's result as it happens.
+  std::function<void(const Attempt&)> attemptEnded;
+  // Called once when a headless run is over.
+  std::function<void()> runOver;
+
+  // ---- how it went
+  bool finished() const { return finished_; }
+  bool completed() const { return completed_; }
+  const std::vector<Attempt>& attempts() const { return attempts_; }
+
+  // ---- tuning (what the bot watches and how it aims)
+  static constexpr float kLookahead = 45;      // how far down the road it looks
+  static constexpr float kLaneHalfWidth = 1.0f;  // the gun's trigger half-width and a margin
+  static constexpr float kGunBottom = 0.1f, kGunTop = 1.3f;  // the gun's height band above its origin
+  static constexpr float kTargetRange = 60;    // targets farther than this are left alone
+  static constexpr float kFingerHeight = 0.45f;  // where on the screen the finger rests (share of height)
+
+  void onFrame() override;
+
+private:
+  void beginScene();
+  void sightLevel();
+  void setAttemptAllowance();
+  // ---- the phases of a level
+  void onTitleScreen(ShooterPlaySceneController& c);
+  void onPlaying(ShooterPlaySceneController& c);
+  void onLevelComplete(ShooterPlaySceneController& c);
+  void onDied();
+  void checkAllowance();
+  void endAttempt(Result r);
+  void finishRun();
+  // ---- aiming
+  float wantedSwing(ShooterPlaySceneController& c) const;
+  bool aimAtThreat(const autoplay::Road& road, eg::Vec3 gunPos, float gunRotOffset, float& swing) const;
+  bool aimAtTarget(const autoplay::Road& road, eg::Vec3 gunPos, float gunRotOffset, float& swing) const;
+  autoplay::Road roadAhead(ShooterPlaySceneController& c) const;
+  // ---- the finger
+  void pressButton(eg::Node* button);
+  void liftFinger();
+  eg::Vec2 fingerAt(float x) const;
+
+  // Per scene
+  uint64_t generation_ = 0;
+  bool sighted_ = false;
+  int sceneFrames_ = 0;
+  int allowanceFrames_ = 0;
+  bool resultTaken_ = false;
+  bool playStarted_ = false;
+  double playStartTime_ = 0;
+  int shotsThisAttempt_ = 0;
+  int lastShotIndex_ = 0;
+  int coinsAtStart_ = 0;
+  // Buttons: the finger goes down on one, comes up two frames later.
+  eg::Node* pressing_ = nullptr;
+  int pressFrames_ = 0;
+  int pressCooldown_ = 0;
+  eg::Vec3 lastButtonScale_{0};
+  int buttonStillFrames_ = 0;
+  // The finger
+  bool fingerDown_ = false;
+  eg::Vec2 fingerPos_{0};
+
+  // Over the run
+  int attemptNumber_ = 0;
+  bool completed_ = false;
+  bool finished_ = false;
+  bool completedThisScene_ = false;
+  std::vector<Attempt> attempts_;
+};

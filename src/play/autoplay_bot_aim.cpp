@@ -1,0 +1,112 @@
+// The autoplay bot's geometry: road legs, lane crossings, the inverse swing.
+#include "play/autoplay_bot_aim.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace autoplay {
+
+namespace {
+// The controller's swing: degrees per pixel per dot per inch.
+constexpr float kSwingPerPixelDpi = 0.0004f;
+}  // namespace
+
+Corners worldCorners(const eg::Mat4& worldMatrix, eg::Vec3 localMin, eg::Vec3 localMax) {
+  Corners out;
+  for (int i = 0; i < 8; ++i) {
+    const eg::Vec3 local{(i & 1) ? localMax.x : localMin.x, (i & 2) ? localMax.y : localMin.y,
+                         (i & 4) ? localMax.z : localMin.z};
+    out[static_cast<std::size_t>(i)] = eg::Vec3(worldMatrix * eg::Vec4(local, 1));
+  }
+  return out;
+}
+
+float headingOf(eg::Vec3 direction) { return glm::degrees(std::atan2(direction.x, direction.z)); }
+
+eg::Vec3 directionOf(float headingDegrees) {
+  const float r = glm::radians(headingDegrees);
+  return {std::sin(r), 0, std::cos(r)};
+}
+
+float signedDegrees(float degrees) {
+  float d = std::fmod(degrees + 180.0f, 360.0f);
+  if (d < 0) d += 360.0f;
+  return d - 180.0f;
+}
+
+float swingTowards(eg::Vec3 gun, eg::Vec3 target, float gunRotOffset) {
+  return signedDegrees(headingOf(target - gun) - gunRotOffset);
+}
+
+float fingerXForSwing(float swing, float referenceX, float dpi, int screenWidth) {
+  if (dpi <= 0 || screenWidth <= 0) return referenceX;
+  const float x = referenceX + swing / (dpi * kSwingPerPixelDpi);
+  return std::clamp(x, 0.0f, static_cast<float>(screenWidth - 1));
+}
+
+float maxSwing(float referenceX, float dpi, int screenWidth) {
+  const float reach = std::min(referenceX, static_cast<float>(screenWidth - 1) - referenceX);
+  return reach * dpi * kSwingPerPixelDpi;
+}
+
+// ---------------------------------------------------------------- the road
+Road::Road(eg::Vec3 gunPosition, eg::Vec3 forward, float lookahead) : lookahead_(lookahead) {
+  eg::Vec3 flat{forward.x, 0, forward.z};
+  const float len = glm::length(flat);
+  flat = len > 1e-6f ? flat / len : eg::kForward;
+  legs_[0] = {gunPosition, flat, lookahead, 0};
+}
+
+void Road::turnAt(eg::Vec3 centre, float degrees) {
+  Leg& first = legs_[0];
+  const float toCentre = glm::dot(centre - first.start, first.direction);
+  if (toCentre <= 0 || toCentre >= lookahead_) return;
+  first.length = toCentre;
+  const eg::Vec3 turned = directionOf(headingOf(first.direction) + degrees);
+  // The turn puts the gun on the centre line through the bridge's centre.
+  eg::Vec3 start = centre;
+  start.y = first.start.y;
+  legs_[1] = {start, turned, lookahead_ - toCentre, toCentre};
+  legCount_ = 2;
+}
+
+std::optional<Road::Crossing> Road::crossing(const Corners& box, float halfWidth, float behind) const {
+  std::optional<Crossing> best;
+  for (int i = 0; i < legCount_; ++i) {
+    const Leg& leg = legs_[static_cast<std::size_t>(i)];
+    const eg::Vec3 right = leg.right();
+    float alongMin = std::numeric_limits<float>::max(), alongMax = -alongMin;
+    float latMin = alongMin, latMax = -alongMin;
+    for (const eg::Vec3& c : box) {
+      const eg::Vec3 d = c - leg.start;
+      const float along = glm::dot(d, leg.direction), lat = glm::dot(d, right);
+      alongMin = std::min(alongMin, along);
+      alongMax = std::max(alongMax, along);
+      latMin = std::min(latMin, lat);
+      latMax = std::max(latMax, lat);
+    }
+    // The second leg starts at the turn centre: what lies before it belongs to the first.
+    const float from = i == 0 ? -behind : 0.0f;
+    if (alongMax < from || alongMin > leg.length) continue;
+    if (latMax < -halfWidth || latMin > halfWidth) continue;
+    const float distance = leg.startDistance + std::max(alongMin, 0.0f);
+    if (!best || distance < best->distance) best = Crossing{distance, i, (latMin + latMax) / 2};
+  }
+  return best;
+}
+
+Road::Place Road::place(eg::Vec3 point) const {
+  Place best{0, std::numeric_limits<float>::max(), 0};
+  for (int i = 0; i < legCount_; ++i) {
+    const Leg& leg = legs_[static_cast<std::size_t>(i)];
+    const eg::Vec3 d = point - leg.start;
+    const float along = glm::dot(d, leg.direction), lat = glm::dot(d, leg.right());
+    // On the second leg only what lies past the turn centre.
+    if (i > 0 && along < 0) continue;
+    if (std::abs(lat) < std::abs(best.lateral)) best = {leg.startDistance + along, lat, i};
+  }
+  return best;
+}
+
+}  // namespace autoplay

@@ -1,0 +1,75 @@
+// The autoplay bot's eyes and hands, as plain geometry: the road ahead of
+// the gun (a straight leg to the next turn bridge and the leg after it),
+// whether a block's box lies across the gun's lane on that road, and the
+// finger position that swings the gun to a wanted heading (the inverse of
+// the controller's swing: gunRotY = (x - reference) * dpi * 0.0004).
+#pragma once
+#include <array>
+#include <optional>
+
+#include "engine/core/math.h"
+
+namespace autoplay {
+
+// The eight corners of a box in world space (a block's mesh bounds, posed).
+using Corners = std::array<eg::Vec3, 8>;
+Corners worldCorners(const eg::Mat4& worldMatrix, eg::Vec3 localMin, eg::Vec3 localMax);
+
+// Heading in degrees about +Y of a horizontal direction (+Z is 0, +X is 90).
+float headingOf(eg::Vec3 direction);
+// The horizontal unit direction of a heading.
+eg::Vec3 directionOf(float headingDegrees);
+// An angle brought into [-180, 180).
+float signedDegrees(float degrees);
+
+// The swing (degrees, relative to the track heading gunRotOffset) that
+// points the gun from `gun` at `target`.
+float swingTowards(eg::Vec3 gun, eg::Vec3 target, float gunRotOffset);
+// The screen x (pixels) whose swing is `swing`, kept on the screen.
+float fingerXForSwing(float swing, float referenceX, float dpi, int screenWidth);
+// The widest swing a finger on a screen that wide gives to both sides.
+float maxSwing(float referenceX, float dpi, int screenWidth);
+
+// The gun's road: up to two straight legs, each a start, a heading and a
+// length; distances along the road count from the gun.
+class Road {
+public:
+  Road(eg::Vec3 gunPosition, eg::Vec3 forward, float lookahead);
+  // Ends the first leg at a turn centre ahead and carries on `degrees` turned.
+  void turnAt(eg::Vec3 centre, float degrees);
+
+  // Where a box first reaches into the lane (|lateral| <= halfWidth) along
+  // the road: its distance from the gun and the leg it is on; nothing when
+  // it lies outside the lane or beyond the lookahead. Boxes reaching behind
+  // the gun's nose by more than `behind` are left out (already passed).
+  struct Crossing {
+    float distance;  // along the road from the gun
+    int leg;
+    float lateralCentre;  // the box's middle, across the leg (+ is right)
+  };
+  std::optional<Crossing> crossing(const Corners& box, float halfWidth, float behind = 1.5f) const;
+  // Distance along the road and offset across it of a point, on the leg it is nearest.
+  struct Place {
+    float distance;
+    float lateral;
+    int leg;
+  };
+  Place place(eg::Vec3 point) const;
+
+  struct Leg {
+    eg::Vec3 start;
+    eg::Vec3 direction;  // horizontal unit
+    float length;
+    float startDistance;
+    eg::Vec3 right() const { return {direction.z, 0, -direction.x}; }
+  };
+  int legCount() const { return legCount_; }
+  const Leg& leg(int i) const { return legs_[static_cast<std::size_t>(i)]; }
+
+private:
+  std::array<Leg, 2> legs_{};
+  int legCount_ = 1;
+  float lookahead_;
+};
+
+}  // namespace autoplay
