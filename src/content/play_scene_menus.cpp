@@ -24,9 +24,19 @@ namespace {
 
 using namespace ui;
 
-// The slot between the title panel and the meters: the title screen's gun
-// picture and its backdrop, the rank screen, the stars.
-constexpr eg::Vec3 kPictureSlot{0, 1.35f, 0};
+// The column, top to bottom (the end screen has the most to show): title
+// panel, the stars (or the title screen's gun picture), the rank screen (or
+// the picture's backdrop), the meters, the play or next-level button, the
+// menu row. The defaults of ui_layout.h leave no room for the rank screen.
+constexpr eg::Vec3 kStarsPlace{0, 1.98f, 0};
+constexpr float kStarsScale = 0.8f;
+constexpr eg::Vec3 kGunPicturePlace{0, 2.0f, 1.0f};  // behind the rank screen where they meet
+constexpr eg::Vec3 kBackdropPlace{0, 1.4f, 2.0f};  // behind the gun picture
+constexpr eg::Vec3 kRankPlace{0, 0.8f, 0};
+constexpr float kRankScale = 0.72f;
+constexpr eg::Vec3 kMetersPlace{0, -0.98f, 0};
+constexpr eg::Vec3 kBigButtonPlace{0, -3.07f, 0};
+constexpr eg::Vec3 kLowerButtonsPlace{0, -4.36f, 0};
 constexpr eg::Color kBackdropColor{0.16f, 0.36f, 0.62f, 1};
 constexpr eg::Color kRankPanelColor{0.1f, 0.12f, 0.2f, 1};
 constexpr eg::Color kRankTextColor = eg::Color::white();
@@ -37,12 +47,12 @@ constexpr eg::Color kInputTextColor{0.1f, 0.1f, 0.1f, 1};
 // Behind the title screen's gun: a dusk sky with a sun and the track's
 // edges running into the distance.
 eg::Node& backdrop(eg::Node& root) {
-  eg::Node& card = panel(root, "BgImage", {4.6f, 1.3f}, 0.35f, kPictureSlot + eg::Vec3{0, 0.05f, 4 * kLift},
+  eg::Node& card = panel(root, "BgImage", {4.6f, 2.0f}, 0.35f, kBackdropPlace,
                          kBackdropColor);
-  eg::Node& sun = node(root.world(), &card, "Sun", {1.3f, 0.25f, -kLift});
-  flat(sun, disc(0.34f, 24), {1, 0.8f, 0.3f, 1});
-  eg::Node& road = node(root.world(), &card, "Road", {0, -0.45f, -kLift});
-  flat(road, polygon({{-1.6f, -0.2f}, {1.6f, -0.2f}, {0.25f, 0.4f}, {-0.25f, 0.4f}}), {0.35f, 0.55f, 0.4f, 1});
+  eg::Node& sun = node(root.world(), &card, "Sun", {1.4f, 0.45f, -kLift});
+  flat(sun, disc(0.36f, 24), {1, 0.8f, 0.3f, 1});
+  eg::Node& road = node(root.world(), &card, "Road", {0, -0.55f, -kLift});
+  flat(road, polygon({{-1.9f, -0.4f}, {1.9f, -0.4f}, {0.3f, 0.5f}, {-0.3f, 0.5f}}), {0.35f, 0.55f, 0.4f, 1});
   return card;
 }
 
@@ -56,8 +66,8 @@ void rankLine(eg::Node& screen, const char* name, float y, const std::string& nu
   label(line, "PlayerText", player, 0.3f, color, {-0.1f, 0, 0}, eg::TextAnchor::middleLeft);
 }
 
-eg::Node& rankScreen(eg::Node& root) {
-  eg::Node& screen = panel(root, "RankScreen", {4.6f, 1.95f}, 0.3f, kPictureSlot + eg::Vec3{0, -0.1f, -6 * kLift},
+eg::Node& rankScreen(eg::Node& holder) {
+  eg::Node& screen = panel(holder, "RankScreen", {4.6f, 1.95f}, 0.3f, {0, 0, -6 * kLift},
                            kRankPanelColor);
   screen.add<eg::BoxCollider>().setSize({4.6f, 1.95f, 0.1f});
   rankLine(screen, "Rank1", 0.62f, "1", "Rudbeck77", kRankTextColor);
@@ -68,8 +78,8 @@ eg::Node& rankScreen(eg::Node& root) {
 }
 
 // ---- the name screen: a prompt, the input box and the done button.
-eg::Node& usernameScreen(eg::Node& root) {
-  eg::Node& screen = panel(root, "UsernameScreen", {4.6f, 1.95f}, 0.3f, kPictureSlot + eg::Vec3{0, -0.1f, -8 * kLift},
+eg::Node& usernameScreen(eg::Node& holder) {
+  eg::Node& screen = panel(holder, "UsernameScreen", {4.6f, 1.95f}, 0.3f, {0, 0, -8 * kLift},
                            kRankPanelColor);
   screen.add<eg::BoxCollider>().setSize({4.6f, 1.95f, 0.1f});
   label(screen, "Prompt", "YOUR NAME", 0.3f, eg::Color::white(), {0, 0.6f, -kLift});
@@ -92,16 +102,21 @@ void titleScreen(eg::Node& root, ShooterPlaySceneController& c) {
   c.titlePanel = &title.panel;
   c.titleText = &title.titleText;
   c.bgImage = &backdrop(root);
-  c.introScreenGunGraphic = &makeIntroScreenGunGraphic(root, kPictureSlot).node();
+  c.introScreenGunGraphic = &makeIntroScreenGunGraphic(root, kGunPicturePlace).node();
   // The rank line of the title screen: kept empty, the rank screen shows the rank.
-  c.rankText = &label(root, "RankText", "", 0.3f, eg::Color::white(), kPictureSlot + eg::Vec3{0, -0.95f, 0});
+  c.rankText = &label(root, "RankText", "", 0.3f, eg::Color::white(), kRankPlace);
 }
 
 void endScreens(eg::Node& root, ShooterPlaySceneController& c) {
-  c.starHolder = &makeStarHolder(root).holder;
-  c.rankScreen = &rankScreen(root);
-  c.usernameScreen = &usernameScreen(root);
-  MeterHolder meters = makeMetersWrapper(root);
+  c.starHolder = &makeStarHolder(root, kStarsPlace).holder;
+  c.starHolder->setLocalScale(kStarsScale);
+  // The rank and name screens pop in to their normal scale (1): their
+  // smaller size is a parent's.
+  eg::Node& rankHolder = node(root.world(), &root, "RankHolder", kRankPlace);
+  rankHolder.setLocalScale(kRankScale);
+  c.rankScreen = &rankScreen(rankHolder);
+  c.usernameScreen = &usernameScreen(rankHolder);
+  MeterHolder meters = makeMetersWrapper(root, kMetersPlace);
   c.MetersWrapper = &meters.wrapper;
   c.GunsUnlockedMeter = &meters.gunsUnlocked;
   c.WorldProgressMeter = &meters.worldProgress;
@@ -109,9 +124,9 @@ void endScreens(eg::Node& root, ShooterPlaySceneController& c) {
 }
 
 void buttons(eg::Node& root, ShooterPlaySceneController& c) {
-  c.playButton = &makePlayButton(root).node();
-  c.nextLevelButton = &makeNextLevelButton(root).node();
-  c.lowerButtons = &makeLowerButtons(root);
+  c.playButton = &makePlayButton(root, kBigButtonPlace).node();
+  c.nextLevelButton = &makeNextLevelButton(root, kBigButtonPlace).node();
+  c.lowerButtons = &makeLowerButtons(root, kLowerButtonsPlace);
 }
 
 void banners(eg::Node& root, ShooterPlaySceneController& c) {
