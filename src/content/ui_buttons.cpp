@@ -9,9 +9,9 @@ namespace content {
 
 namespace {
 
-constexpr eg::Vec2 kSquareButton{1.15f, 1.15f};
-constexpr eg::Vec2 kWideButton{2.9f, 1.25f};
-constexpr float kRowSpacing = 1.5f;
+constexpr eg::Vec2 kSquareButton{1.0f, 1.0f};
+constexpr eg::Vec2 kWideButton{2.7f, 1.05f};
+constexpr float kRowSpacing = 1.35f;
 
 // A pressable panel: its node carries the panel's renderer and the collider.
 eg::Node& buttonPanel(eg::Node& parent, const char* name, eg::Vec2 size, float cornerRadius, eg::Vec3 position) {
@@ -29,11 +29,11 @@ eg::MeshRenderer& icon(eg::Node& button, eg::MeshRef mesh, eg::Vec3 at = eg::Vec
 template <class B>
 B& arrowButton(eg::Node& parent, const char* name, eg::Vec3 position, const char* text, float textX,
                eg::MeshRef arrow, float arrowX) {
-  eg::Node& button = buttonPanel(parent, name, kWideButton, 0.42f, position);
+  eg::Node& button = buttonPanel(parent, name, kWideButton, 0.38f, position);
   auto& b = button.add<B>();
   b.bgMesh = button.get<eg::MeshRenderer>();
-  b.arrowMesh = &icon(button, std::move(arrow), {arrowX, 0, 0}, 1.15f);
-  ui::label(button, "Label", text, 0.55f, eg::Color::white(), {textX, 0.02f, -ui::kLift});
+  b.arrowMesh = &icon(button, std::move(arrow), {arrowX, 0, 0}, 1.0f);
+  ui::label(button, "Label", text, 0.5f, eg::Color::white(), {textX, 0.02f, -ui::kLift});
   return b;
 }
 
@@ -41,11 +41,11 @@ B& arrowButton(eg::Node& parent, const char* name, eg::Vec3 position, const char
 
 MainScreenButton& makeMainScreenButton(eg::Node& parent, const char* name, MainScreenButtonTypes type,
                                        eg::MeshRef iconMesh, eg::Vec3 position) {
-  eg::Node& button = buttonPanel(parent, name, kSquareButton, 0.3f, position);
+  eg::Node& button = buttonPanel(parent, name, kSquareButton, 0.26f, position);
   auto& b = button.add<MainScreenButton>();
   b.ButtonType = type;
   b.bgMesh = button.get<eg::MeshRenderer>();
-  b.fgMesh = &icon(button, std::move(iconMesh), eg::Vec3{0}, 1.1f);
+  b.fgMesh = &icon(button, std::move(iconMesh), eg::Vec3{0}, 0.95f);
   return b;
 }
 
@@ -70,12 +70,12 @@ MainScreenButton& makeBackButton(eg::Node& parent, MainScreenButtonTypes type, e
 }
 
 ShooterPlayButton& makePlayButton(eg::Node& parent, eg::Vec3 position) {
-  return arrowButton<ShooterPlayButton>(parent, "PlayButton", position, "PLAY", 0.32f, ui::icons::play(), -0.85f);
+  return arrowButton<ShooterPlayButton>(parent, "PlayButton", position, "PLAY", 0.3f, ui::icons::play(), -0.8f);
 }
 
 NextShooterLevelButton& makeNextLevelButton(eg::Node& parent, eg::Vec3 position) {
-  return arrowButton<NextShooterLevelButton>(parent, "NextLevelButton", position, "NEXT", -0.38f,
-                                             ui::icons::next(), 0.9f);
+  return arrowButton<NextShooterLevelButton>(parent, "NextLevelButton", position, "NEXT", -0.36f,
+                                             ui::icons::next(), 0.85f);
 }
 
 }  // namespace content

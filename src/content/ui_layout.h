@@ -28,13 +28,18 @@ inline constexpr float kMenuCameraDistance = 10;
 // One step towards the camera, for pieces laid on top of each other.
 inline constexpr float kLift = 0.02f;
 
-// ---- where the screens' pieces go (menu root space)
-inline constexpr eg::Vec3 kTitlePanelPosition{0, 3.1f, 0};
-inline constexpr eg::Vec3 kStarHolderPosition{0, 1.3f, 0};
-inline constexpr eg::Vec3 kMetersPosition{0, -0.45f, 0};
-inline constexpr eg::Vec3 kPlayButtonPosition{0, -2.55f, 0};
-inline constexpr eg::Vec3 kNextLevelButtonPosition{0, -2.55f, 0};
-inline constexpr eg::Vec3 kLowerButtonsPosition{0, -4.05f, 0};
+// ---- where the screens' pieces go (menu root space), top to bottom. The
+// level-complete screen shows all of them at once but the play button: the
+// title panel, the stars, the rank screen, the three meters, the next-level
+// button and the lower row.
+inline constexpr eg::Vec3 kTitlePanelPosition{0, 3.45f, 0};
+inline constexpr eg::Vec3 kStarHolderPosition{0, 2.1f, 0};
+// The rank and name screens (about 2 units tall) fit between stars and meters.
+inline constexpr eg::Vec3 kRankScreenPosition{0, 0.55f, 0};
+inline constexpr eg::Vec3 kMetersPosition{0, -1.55f, 0};
+inline constexpr eg::Vec3 kPlayButtonPosition{0, -3.3f, 0};
+inline constexpr eg::Vec3 kNextLevelButtonPosition{0, -3.3f, 0};
+inline constexpr eg::Vec3 kLowerButtonsPosition{0, -4.33f, 0};
 inline constexpr eg::Vec3 kBannerPosition{0, 1.6f, -0.5f};
 
 // ---- the menus' own colours (not the ones behaviours set)

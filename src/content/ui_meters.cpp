@@ -9,11 +9,11 @@
 namespace content {
 
 namespace {
-constexpr float kBarHeight = 0.5f;
-constexpr float kFillHeight = 0.36f;
+constexpr float kBarHeight = 0.42f;
+constexpr float kFillHeight = 0.3f;
 constexpr float kFillInset = (kBarHeight - kFillHeight) / 2;
-constexpr float kTextSize = 0.23f;
-constexpr float kMeterSpacing = 0.8f;
+constexpr float kTextSize = 0.21f;
+constexpr float kMeterSpacing = 0.62f;
 }  // namespace
 
 GenericMeter& makeGenericMeter(eg::Node& parent, const char* name, eg::Vec3 position, float width) {
@@ -41,7 +41,7 @@ GenericMeter& makeGenericMeter(eg::Node& parent, const char* name, eg::Vec3 posi
 
   meter.MeterText = &ui::label(root, "MeterText", "", kTextSize, eg::Color::white(), {0, 0.01f, -2 * ui::kLift});
   meter.MeterTextBelow =
-      &ui::label(root, "MeterTextBelow", "", kTextSize, eg::Color::white(), {0, -0.46f, -2 * ui::kLift});
+      &ui::label(root, "MeterTextBelow", "", kTextSize, eg::Color::white(), {0, -0.37f, -2 * ui::kLift});
   return meter;
 }
 

@@ -11,7 +11,7 @@ namespace {
 namespace prim = eg::primitives;
 
 constexpr eg::Vec2 kTitlePanelSize{4.9f, 2.15f};
-constexpr eg::Vec2 kStarPanelSize{3.7f, 1.4f};
+constexpr eg::Vec2 kStarPanelSize{3.1f, 0.98f};
 constexpr eg::Color kSocketColor{0, 0, 0, 0.25f};
 constexpr eg::Color kTrackColor{0.16f, 0.16f, 0.17f, 1};
 
@@ -45,12 +45,12 @@ TitlePanelParts makeTitlePanel(eg::Node& parent, std::string title, eg::Vec3 pos
 }
 
 StarHolderParts makeStarHolder(eg::Node& parent, eg::Vec3 position) {
-  eg::Node& holder = ui::panel(parent, "StarHolder", kStarPanelSize, 0.42f, position);
+  eg::Node& holder = ui::panel(parent, "StarHolder", kStarPanelSize, 0.34f, position);
   auto& sh = holder.add<StarHolder>();
   sh.bg = holder.get<eg::MeshRenderer>();
-  LevelEndStar& left = star(holder, "Star1", {-1.15f, -0.06f, 0}, 0.95f);
-  LevelEndStar& middle = star(holder, "Star2", {0, 0.06f, 0}, 1.2f);
-  LevelEndStar& right = star(holder, "Star3", {1.15f, -0.06f, 0}, 0.95f);
+  LevelEndStar& left = star(holder, "Star1", {-0.95f, -0.04f, 0}, 0.7f);
+  LevelEndStar& middle = star(holder, "Star2", {0, 0.04f, 0}, 0.9f);
+  LevelEndStar& right = star(holder, "Star3", {0.95f, -0.04f, 0}, 0.7f);
   sh.star1 = left.mesh;
   sh.star2 = middle.mesh;
   sh.star3 = right.mesh;

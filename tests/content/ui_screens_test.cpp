@@ -94,16 +94,16 @@ TEST_F(UiScreensTest, ThePlayerSeesButtonsIconsAndMetersInTheirColours) {
   };
   const eg::Node& playNode = play->node();
   // The play button's panel beside its arrow, and the arrow.
-  EXPECT_TRUE(eg::test::near(at(playNode.transformPoint({0.3f, -0.5f, 0})), AppState::uiPanelBgColor, 0.03f));
-  EXPECT_TRUE(eg::test::near(at(playNode.transformPoint({-0.85f, 0, 0})), ArrowButton::kArrowGreen, 0.03f));
+  EXPECT_TRUE(eg::test::near(at(playNode.transformPoint({0.3f, -0.42f, 0})), AppState::uiPanelBgColor, 0.03f));
+  EXPECT_TRUE(eg::test::near(at(playNode.transformPoint({-0.8f, 0, 0})), ArrowButton::kArrowGreen, 0.03f));
   // The gun wall button's tank icon on its panel.
   const eg::Node& tank = lower->Tank->node();
-  EXPECT_TRUE(eg::test::near(at(tank.transformPoint({0, -0.22f, 0})), MainScreenButton::kIconYellow, 0.03f));
-  EXPECT_TRUE(eg::test::near(at(tank.transformPoint({-0.5f, 0.45f, 0})), AppState::uiPanelBgColor, 0.03f));
+  EXPECT_TRUE(eg::test::near(at(tank.transformPoint({0, -0.19f, 0})), MainScreenButton::kIconYellow, 0.03f));
+  EXPECT_TRUE(eg::test::near(at(tank.transformPoint({-0.42f, 0.3f, 0})), AppState::uiPanelBgColor, 0.03f));
   // The guns meter: filled green on the left half, grey on the right.
   const eg::Node& meter = meters->gunsUnlocked.node();
-  EXPECT_TRUE(eg::test::near(at(meter.transformPoint({-1.7f, -0.12f, 0})), guns->FGColor, 0.03f));
-  EXPECT_TRUE(eg::test::near(at(meter.transformPoint({1.9f, -0.12f, 0})), guns->BGColor, 0.03f));
+  EXPECT_TRUE(eg::test::near(at(meter.transformPoint({-1.7f, -0.1f, 0})), guns->FGColor, 0.03f));
+  EXPECT_TRUE(eg::test::near(at(meter.transformPoint({1.9f, -0.1f, 0})), guns->BGColor, 0.03f));
   // The banner's orange panel at its edge.
   const eg::Node& banner = *root.find("Banner/BgPanel");
   EXPECT_TRUE(eg::test::near(at(banner.transformPoint({0, -0.35f, 0})), content::kSideCannonBannerColor, 0.03f));

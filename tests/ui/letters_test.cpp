@@ -156,7 +156,7 @@ TEST_F(LettersTest, JigglingTurnsBySmallStepsAndComesBackEveryTwelveFrames) {
 TEST_F(LettersTest, StarsGrowInSpinningEachTimeTheyShow) {
   content::StarHolderParts parts = content::makeStarHolder(root);
   eg::Node& star = parts.stars[1]->node();
-  const Vec3 full = Vec3{1.2f};
+  const Vec3 full = Vec3{0.9f};
   EXPECT_EQ(star.localScale(), Vec3{0.01f});
   h.frames(1);
   EXPECT_EQ(parts.stars[1]->mesh->mesh()->colors().front(), StarHolder::kStarYellow);
@@ -184,7 +184,7 @@ TEST_F(LettersTest, AStarHiddenWhileStillTinyComesBackAtItsFullSize) {
   parts.holder.setActive(false);  // the intro hides the panel before any star grew
   parts.holder.setActive(true);
   h.frames(240 + 75);
-  EXPECT_NEAR(parts.stars[0]->node().localScale().x, 0.95f, 0.95f * 0.0011f);
+  EXPECT_NEAR(parts.stars[0]->node().localScale().x, 0.7f, 0.7f * 0.0011f);
 }
 
 TEST_F(LettersTest, TheGunPictureIsPaintedInShadesOfItsTwoColours) {
