@@ -271,6 +271,11 @@ Menu difficultyTwo() {
        }},
       {1, [](L& l, float v, float s) { lootBox(l, s * 2.3f, v, 8, 9); return capPillar(l, -s * 1.2f, v); }},
       {1, [](L& l, float v, float) { return archGate(l, 0, v, 2); }},
+      {1, [](L& l, float v, float) {
+         // Three barrels for the wall just behind the pickup.
+         sideCannons(l, v);
+         return 10 + brickWall(l, v + 10, 3);
+       }},
   }};
 }
 
@@ -314,6 +319,11 @@ Menu difficultyThree() {
       {1, [](L& l, float v, float s) {
          ringStack(l, s * 2.4f, v, 4);
          return diskPillar(l, -s * 0.5f, v, 2);
+       }},
+      {1, [](L& l, float v, float) {
+         sideCannons(l, v);
+         brickWall(l, v + 9, 4);
+         return 11 + plankFence(l, v + 11, 3);
        }},
   }};
 }
