@@ -63,6 +63,17 @@ TEST(Gun, WearsTheSelectedModelOnItsHolders) {
   EXPECT_EQ(gun.cylinderHolder->children().size(), 1u);
 }
 
+TEST(Gun, AStoredGunOutsideTheSixLoadsTheFirstAndSaysSoOnce) {
+  for (int stored : {0, 7, -3}) {
+    eg::log::Capture log;
+    PlayScene s({.selectedGun = stored});
+    s.frames(1);
+    EXPECT_EQ(PlayScene::gun().currentGun->GunType, GunTypes::GUN1) << stored;
+    EXPECT_EQ(log.count("using GUN1"), 1) << stored;
+    EXPECT_EQ(log.count("loading GUN1"), 0) << stored;
+  }
+}
+
 TEST(Gun, DebrisTakesTheModelsBodyAndBarrelColours) {
   PlayScene s;
   s.frames(1);

@@ -24,6 +24,7 @@ struct Launch {
   int highestLevelCompleted = 0;
   AppState::GameState state = AppState::GameState::introScreen;
   int worldProgress = 0;
+  int selectedGun = 1;  // as stored: a damaged store may hold anything
   uint64_t seed = 1234;
 };
 
@@ -37,6 +38,7 @@ public:
     Haptics::setCurrent(&haptics);
     store->setInt(AppState::key_highestLevelCompleted, launch.highestLevelCompleted);
     store->setInt(AppState::key_worldProgress, launch.worldProgress);
+    store->setInt(AppState::key_selectedGun, launch.selectedGun);
     AppState::LoadStoredProgress();
     AppState::gameState = launch.state;
     content::registerScenes();
