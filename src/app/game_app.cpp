@@ -55,6 +55,14 @@ void applyStartLevel(const AppOptions& o) {
   KeyValueStore::current().setInt(AppState::key_highestLevelCompleted, *o.level - 1);
 }
 
+// `--test-snippet N`: the level manager builds "0" and then snippet N three
+// times, the editing tool's test mode.
+void applyTestSnippet(const AppOptions& o) {
+  if (!o.testSnippet) return;
+  AppState::playingFromLevelEditor = true;
+  AppState::levelEditorSnippetNumber = std::to_string(*o.testSnippet);
+}
+
 // `--autoplay`: the bot plays. Headless, it prints one JSON line per attempt
 // and ends the run after a completed level or its last attempt; in a window
 // it plays on from level to level.
@@ -83,6 +91,7 @@ int runGame(const AppOptions& options) {
   Random::seed(options.seed ? *options.seed : (uint64_t{std::random_device{}()} << 32) ^ std::random_device{}());
   Platform platform(options);
   applyStartLevel(options);
+  applyTestSnippet(options);
 
   World world;
   Engine engine(world);
