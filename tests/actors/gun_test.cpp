@@ -277,3 +277,29 @@ TEST(GunTurns, ASecondTriggerDuringATurnAndUnknownTagsOnlySwitchOff) {
   EXPECT_NEAR(c.gunRotOffset, 55, 1e-4f);
   EXPECT_FALSE(gun.performingTurn);
 }
+
+// ---------------------------------------------------------------- the real tracks
+TEST(GunOnTheTrack, DrivesEachLevelToTheFinishThroughItsTurnsWhenNothingIsInTheWay) {
+  int turnsTaken = 0;
+  for (int level = 1; level <= 14; ++level) {
+    eg::log::Capture log;
+    PlayScene s({.highestLevelCompleted = level - 1, .state = GS::died});
+    s.frames(1);
+    // Clear the way: blocks, targets and everything deadly off.
+    for (eg::Node* n : s.h.world.nodes())
+      if (n->get<eg::Collider>() && (n->layer() == 0 || n->layer() == 13 || n->layer() == 16)) n->setActive(false);
+    Gun& gun = PlayScene::gun();
+    for (int f = 0; f < 60 * 120 && !gun.reachedTheFinish && !gun.died; ++f) s.frames(1);
+    EXPECT_TRUE(gun.reachedTheFinish) << "level " << level;
+    EXPECT_FALSE(gun.died) << "level " << level;
+    EXPECT_EQ(AppState::gameState, GS::levelComplete) << "level " << level;
+    // It drove the track's length, give or take the end piece's margin.
+    EXPECT_NEAR(ShooterPlaySceneController::distancePlayerHasTravelled,
+                ShooterPlaySceneController::totalDistanceOfLevel, 3.0f) << "level " << level;
+    // Every turn leaves the heading a multiple of 55 degrees.
+    const float offset = PlayScene::controller().gunRotOffset;
+    EXPECT_NEAR(offset / 55 - std::round(offset / 55), 0, 1e-4f) << "level " << level;
+    turnsTaken += log.count("tag: LeftTurn") + log.count("tag: RightTurn");
+  }
+  EXPECT_GT(turnsTaken, 10);
+}
