@@ -184,3 +184,22 @@ TEST(ContactEventsTest, FastSmallBodyStopsAtAThinWallAndReportsIt) {
   EXPECT_LT(shot.position().z, 5.0f) << "did not tunnel through";
   EXPECT_EQ(wallLog.contactNames(), std::vector<std::string>{"shot"});
 }
+
+TEST(ContactEventsTest, FastBodyRemovedRightAfterAPredictedHitLeavesNothingBehind) {
+  // Bullet keeps a fast body's predicted contact until the next step; a body
+  // deactivated and destroyed in between must not be reached through it.
+  PhysicsScene s;
+  s.floor({0, 0, 5}, {4, 4, 0.1f}, 0, "wall");
+  for (int round = 0; round < 3; ++round) {
+    Node& shot = s.world().createNode("shot");
+    shot.add<SphereCollider>().setRadius(0.1f);
+    auto& body = shot.add<RigidBody>();
+    body.setUseGravity(false);
+    body.setVelocity({0, 0, 60});
+    while (shot.position().z < 4.7f) s.steps(1);  // the last step saw the wall coming
+    shot.setActive(false);
+    shot.destroy();
+    s.steps(3);
+  }
+  EXPECT_EQ(s.physics.bodyCount(), 0);
+}
