@@ -126,7 +126,8 @@ void Gun::onTriggerBegin(eg::Collider& other) {
     die();
   } else if (layer == kTurnTriggerLayer) {
     startTurn(other);
-  } else if (layer == kFinishLayer && !reachedTheFinish) {
+  } else if (layer == kFinishLayer && !reachedTheFinish && !died) {
+    // A wreck coasting over the line does not complete the level.
     reachFinish();
   }
 }

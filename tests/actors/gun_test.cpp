@@ -174,6 +174,17 @@ TEST(GunContacts, DeathHappensOnceAndTheSceneReloadsTwoRealSecondsLater) {
   EXPECT_NEAR(ShooterPlaySceneController::distancePlayerHasTravelled, 0.2f, 1e-6f);
 }
 
+TEST(GunContacts, AWreckCoastingIntoTheFinishDoesNotCompleteTheLevel) {
+  Playing s;
+  Gun& gun = PlayScene::gun();
+  gun.onTriggerBegin(thing(s, 0));
+  gun.onTriggerBegin(thing(s, 12));
+  EXPECT_FALSE(gun.reachedTheFinish);
+  EXPECT_EQ(AppState::gameState, GS::died);
+  EXPECT_EQ(eventCount(s.analytics, "LevelComplete"), 0);
+  EXPECT_GT(s.framesUntilReload(200), 0);  // the restart still comes
+}
+
 TEST(GunContacts, RunningIntoABlockOnTheTrackKillsTheGun) {
   Playing s;
   const eg::Vec3 ahead = PlayScene::gun().node().position() + eg::Vec3{0, 0.6f, 3};
