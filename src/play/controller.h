@@ -258,6 +258,8 @@ private:
                     bool snapAtEnd);
   eg::Routine dropTitlePanel();
   void setFade(float value);
+  void startFade(eg::Routine fade);
+  eg::RoutineId fadeRoutine_;
   void hideRankScreen2();
   void hideUsernameScreen2();
 };

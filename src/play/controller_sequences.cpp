@@ -28,7 +28,7 @@ eg::Routine ShooterPlaySceneController::introSequence() {
   HideMeters();
   setShown(starHolder, false);
   setShown(introScreenGunGraphic, false);
-  startRoutine(fadeIn(3.1f));
+  startFade(fadeIn(3.1f));
   setText(titleText, "Level " + std::to_string(AppState::getCurrentLevelNumber()));
 
   setShown(loadingSpinner, true);
@@ -47,6 +47,13 @@ eg::Routine ShooterPlaySceneController::introSequence() {
 }
 
 // ---------------------------------------------------------------- fades
+// One fade at a time: a level over before the intro's fade has ended must
+// not have that fade hide the overlay under the end screens.
+void ShooterPlaySceneController::startFade(eg::Routine fade) {
+  stopRoutine(fadeRoutine_);
+  fadeRoutine_ = startRoutine(std::move(fade));
+}
+
 void ShooterPlaySceneController::setFade(float value) {
   if (whiteoutMaterial) whiteoutMaterial->color = {value, value, value, 1};
 }
@@ -99,7 +106,7 @@ eg::Routine ShooterPlaySceneController::levelCompleteSequence() {
 
   co_await eg::WaitRealSeconds{1};
   setText(titleText, "Level\nComplete!");
-  startRoutine(fadeOutToSlightlyTransparent());
+  startFade(fadeOutToSlightlyTransparent());
   if (titlePanel) co_await dropTitlePanel();
   co_await eg::WaitRealSeconds{1.8f};
   startRoutine(showNextButton(1.5f));

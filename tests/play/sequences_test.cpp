@@ -177,6 +177,16 @@ TEST(LevelComplete, SendsTheEventRaisesWorldProgressAndShowsTheEndScreens) {
   EXPECT_EQ(AppState::gameState, GS::levelComplete);
 }
 
+TEST(LevelComplete, AShortLevelsEndScreensStayDimmedThoughTheIntroFadeWasStillRunning) {
+  PlayScene s({.state = GS::died});
+  s.frames(120);  // the intro's fade from white has not even begun
+  finish(s);
+  s.frames(60 * 5);
+  auto& c = PlayScene::controller();
+  EXPECT_TRUE(c.whiteoutQuad->activeSelf());
+  EXPECT_NEAR(c.whiteoutMaterial->color.r, 0.84f, 0.01f);
+}
+
 TEST(LevelComplete, TheNextLevelButtonRecordsTheLevelAndLoadsTheNext) {
   PlayScene s({.highestLevelCompleted = 3, .state = GS::died});
   playPastTheIntro(s);
