@@ -27,6 +27,13 @@ using L = SnippetLayout;
 
 constexpr float kGap = 0.02f;  // between blocks, so none starts inside another
 constexpr float kHalfTrack = geo::kTrackWidth / 2;
+// Shots fly at the muzzle's height: a block lying lower than about a unit
+// in the lane cannot be shot away, and the gun cannot steer round it. Pieces
+// that lie that low however they fall (flat squares, disks, rods, rings,
+// domes) therefore stand only on ledges beside the track, where whatever
+// falls lands clear of the lane or drops off the edge.
+constexpr float kLedgeWidth = 4;
+constexpr float kLedgeCentre = geo::kTrackWidth / 2 + kLedgeWidth / 2;
 
 // ================================================================ structures
 // Each places its blocks around (u, v) and returns its depth along the track.
@@ -122,13 +129,15 @@ float capPillar(L& l, float u, float v) {
   return geo::kFlatSquareSize.z;
 }
 
-// A gate across the centre line, keystones on its lintel.
+// A gate across the centre line, keystones on its lintel. Built large
+// enough that a toppled gate still stands taller than kShootableHeight.
 float archGate(L& l, float u, float v, int keystones) {
-  float y = l.block(T::arch, u, v) + kGap;
-  const float pitch = geo::kArchPieceSize.x + kGap;
-  for (int i = 0; i < keystones; ++i) l.block(T::archPiece, u + (i - (keystones - 1) / 2.0f) * pitch, v, y);
-  (void)y;
-  return geo::kArchSize.z;
+  constexpr float scale = 1.4f;
+  const float y = l.block(T::arch, u, v, 0, scale) + kGap;
+  const float pitch = (geo::kArchPieceSize.x + kGap) * scale;
+  for (int i = 0; i < keystones; ++i)
+    l.block(T::archPiece, u + (i - (keystones - 1) / 2.0f) * pitch, v, y, scale);
+  return geo::kArchSize.z * scale;
 }
 
 // Long planks across the track, two side by side, rows stacked.
@@ -142,18 +151,16 @@ float plankFence(L& l, float v, int rows) {
   return geo::kLongJengaSize.z;
 }
 
-// Standing rods in a row across the track, long ones at the ends.
-float rodRow(L& l, float v, int count, float span) {
-  for (int i = 0; i < count; ++i) {
-    const float u = count == 1 ? 0 : -span / 2 + span * i / (count - 1);
-    l.block(i == 0 || i == count - 1 ? T::rodLong : T::rod, u, v);
-  }
-  return geo::kRodSize.z;
+// A fence of standing rods along one edge of the track, long ones at the ends.
+float rodRow(L& l, float u, float v, int count) {
+  constexpr float pitch = 0.9f;
+  for (int i = 0; i < count; ++i) l.block(i == 0 || i == count - 1 ? T::rodLong : T::rod, u, v + i * pitch);
+  return pitch * (count - 1) + geo::kRodSize.z;
 }
 
 // Small pieces scattered along one edge: easy targets that teach aiming.
 float sideGarden(L& l, float side, float v, int count) {
-  const std::vector<T> shapes{T::cone, T::dome, T::pyramid, T::cylinder, T::cube};
+  const std::vector<T> shapes{T::cone, T::pyramid, T::cylinder, T::cube};
   for (int i = 0; i < count; ++i) l.block(l.pickOne(shapes), side * l.range(2.0f, 3.0f), v + i * 1.6f);
   return count * 1.6f;
 }
@@ -168,7 +175,13 @@ float cubeRow(L& l, float v, int count, float scale = 1) {
 // A floor beside the track on side `side` (-1 or +1), 4 wide, reaching
 // `halfDepth` either way along the track from v.
 void ledge(L& l, float side, float v, float halfDepth) {
-  l.addFloor(side * (kHalfTrack + 2), v - halfDepth, v + halfDepth, 4);
+  l.addFloor(side * kLedgeCentre, v - halfDepth, v + halfDepth, kLedgeWidth);
+}
+
+// A ledge for one structure; returns the u to build it at.
+float onLedge(L& l, float side, float v, float halfDepth = 2.5f) {
+  ledge(l, side, v, halfDepth);
+  return side * kLedgeCentre;
 }
 
 // ================================================================ other items
@@ -231,8 +244,8 @@ Menu difficultyOne() {
       {2, [](L& l, float v, float) { return cubePyramid(l, 0, v, 3); }},
       {2, [](L& l, float v, float s) { return sideGarden(l, s, v, l.range(2, 4)); }},
       {2, [](L& l, float v, float) { return cubeRow(l, v, 3); }},
-      {1, [](L& l, float v, float s) { return ringStack(l, s * 2.3f, v, 2); }},
-      {1, [](L& l, float v, float s) { return diskPillar(l, s * 2.4f, v, 1); }},
+      {1, [](L& l, float v, float s) { return ringStack(l, onLedge(l, s, v), v, 2); }},
+      {1, [](L& l, float v, float s) { return diskPillar(l, onLedge(l, s, v), v, 1); }},
       {1, [](L& l, float v, float s) { lootBox(l, s * 2.2f, v); return column(l, T::cube, -s * 0.8f, v, 1); }},
       {1, [](L& l, float v, float) { return archGate(l, 0, v, 0); }},
       {1, [](L& l, float v, float) {
@@ -247,11 +260,14 @@ Menu difficultyTwo() {
   return {{
       {3, [](L& l, float v, float) { return brickWall(l, v, l.range(1, 3)); }},
       {2, [](L& l, float v, float s) { return jengaTower(l, s * 1.9f, v, l.range(4, 7)); }},
-      {2, [](L& l, float v, float s) { return tieredTower(l, s * 2.3f, v, l.range(2, 4)); }},
+      {2, [](L& l, float v, float s) { return tieredTower(l, onLedge(l, s, v), v, l.range(2, 4)); }},
       {2, [](L& l, float v, float) { return cubePyramid(l, 0, v, l.range(4, 6)); }},
       {2, [](L& l, float v, float s) { return column(l, T::cube, s * l.range(0.0f, 1.5f), v, l.range(3, 6)); }},
       {1, [](L& l, float v, float) { return plankFence(l, v, 2); }},
-      {1, [](L& l, float v, float) { return rodRow(l, v, 6, 5.6f); }},
+      {1, [](L& l, float v, float s) {
+         rodRow(l, onLedge(l, s, v + 1.5f, 3), v, 4);
+         return column(l, T::cube, -s * 0.5f, v + 1.5f, 2);
+       }},
       {1, [](L& l, float v, float s) {
          // A stack on a ledge beside the track, swept into the lane.
          ledge(l, s, v, 2);
@@ -269,7 +285,7 @@ Menu difficultyTwo() {
          column(l, T::cube, -s * 0.6f, v - 3, 2);
          return 3.5f;
        }},
-      {1, [](L& l, float v, float s) { lootBox(l, s * 2.3f, v, 8, 9); return capPillar(l, -s * 1.2f, v); }},
+      {1, [](L& l, float v, float s) { lootBox(l, s * 2.3f, v, 8, 9); return capPillar(l, onLedge(l, -s, v), v); }},
       {1, [](L& l, float v, float) { return archGate(l, 0, v, 2); }},
       {1, [](L& l, float v, float) {
          // Three barrels for the wall just behind the pickup.
@@ -284,8 +300,8 @@ Menu difficultyThree() {
       {3, [](L& l, float v, float) { return brickWall(l, v, l.range(3, 5)); }},
       {2, [](L& l, float v, float s) { return jengaTower(l, s * 1.9f, v, l.range(6, 10)); }},
       {2, [](L& l, float v, float s) {
-         tieredTower(l, s * 2.3f, v, l.range(3, 5));
-         return tieredTower(l, -s * 0.2f, v, 2, T::dome);
+         tieredTower(l, onLedge(l, s, v), v, l.range(3, 5));
+         return tieredTower(l, onLedge(l, -s, v + 3), v + 3, 2, T::dome) + 3;
        }},
       {2, [](L& l, float v, float) { return cubePyramid(l, 0, v, 6); }},
       {2, [](L& l, float v, float) { return plankFence(l, v, l.range(2, 4)); }},
@@ -312,13 +328,14 @@ Menu difficultyThree() {
          return 2.6f;
        }},
       {1, [](L& l, float v, float) {
-         archGate(l, -1.3f, v, 2);
-         archGate(l, 1.3f, v, 2);
-         return geo::kArchSize.z;
+         // Two gates side by side, the lane between them.
+         archGate(l, -1.75f, v, 2);
+         archGate(l, 1.75f, v, 2);
+         return geo::kArchSize.z * 1.4f;
        }},
       {1, [](L& l, float v, float s) {
-         ringStack(l, s * 2.4f, v, 4);
-         return diskPillar(l, -s * 0.5f, v, 2);
+         ringStack(l, onLedge(l, s, v), v, 4);
+         return diskPillar(l, onLedge(l, -s, v), v, 2);
        }},
       {1, [](L& l, float v, float) {
          sideCannons(l, v);
@@ -421,7 +438,7 @@ std::vector<PlacedItem> firstBend() {  // 1065: the track bends, blocks on the w
 
 std::vector<PlacedItem> firstFinale() {  // 1070: a pyramid with a bomb in front
   L l(1070);
-  ringStack(l, -2.3f, 14, 2);
+  ringStack(l, onLedge(l, -1, 14), 14, 2);
   cubePyramid(l, 0, 28, 4);
   bomb(l, 0, 26.2f);
   lootBox(l, 2.4f, 40, 8, 7);
@@ -434,8 +451,8 @@ std::vector<PlacedItem> preEnding(int number) {
   L l(static_cast<uint32_t>(number));
   switch (number) {
     case 10001:  // towers flank a gate; coins either side
-      tieredTower(l, -2.4f, 14, 3);
-      tieredTower(l, 2.4f, 14, 3);
+      tieredTower(l, onLedge(l, -1, 14), 14, 3);
+      tieredTower(l, onLedge(l, 1, 14), 14, 3);
       archGate(l, 0, 26, 2);
       lootBox(l, -2.4f, 34);
       lootBox(l, 2.4f, 34);
@@ -454,12 +471,16 @@ std::vector<PlacedItem> preEnding(int number) {
       jengaTower(l, 1.9f, 24, 8);
       bomb(l, 0, 19);
       plankFence(l, 34, 2);
-      ringStack(l, 0, 42, 3);
+      ringStack(l, onLedge(l, -1, 42), 42, 3);
+      ringStack(l, onLedge(l, 1, 42), 42, 3);
       break;
     default:  // 10004: a colonnade down both edges, a wall to finish
+      // A ledge down each side carries the colonnade.
+      ledge(l, -1, 24, 16);
+      ledge(l, 1, 24, 16);
       for (int i = 0; i < 3; ++i) {
-        tieredTower(l, -2.5f, 12 + i * 9.0f, 2 + i % 2);
-        capPillar(l, 2.5f, 16 + i * 9.0f);
+        tieredTower(l, -kLedgeCentre, 12 + i * 9.0f, 2 + i % 2);
+        capPillar(l, kLedgeCentre, 16 + i * 9.0f);
       }
       cubeRow(l, 22, 2);
       brickWall(l, 44, 3);

@@ -40,8 +40,8 @@ inline constexpr Vec3 kFinishVolumeSize{kTrackWidth, 3.0f, 1.0f};
 // standing on the floor has its origin at y = s * extent.y / 2.
 inline constexpr Vec3 kCubeSize{1.0f, 1.0f, 1.0f};
 inline constexpr Vec3 kRectangleSize{2.0f, 1.0f, 1.0f};
-inline constexpr Vec3 kJengaSize{2.4f, 0.5f, 0.8f};
-inline constexpr Vec3 kLongJengaSize{4.0f, 0.5f, 0.8f};
+inline constexpr Vec3 kJengaSize{2.7f, 1.0f, 1.0f};
+inline constexpr Vec3 kLongJengaSize{4.5f, 1.0f, 1.0f};
 inline constexpr Vec3 kCylinderSize{1.0f, 1.0f, 1.0f};
 inline constexpr Vec3 kTallCylinderSize{1.0f, 2.5f, 1.0f};
 inline constexpr Vec3 kConeSize{1.0f, 1.2f, 1.0f};
