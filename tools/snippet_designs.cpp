@@ -381,9 +381,9 @@ std::vector<PlacedItem> difficultySnippet(int number, int difficulty, int indexI
   Menu menu = difficulty == 1 ? difficultyOne() : difficulty == 2 ? difficultyTwo() : difficultyThree();
   const float t = poolSize > 1 ? static_cast<float>(indexInPool) / (poolSize - 1) : 0;
   const int later = t > 0.5f;  // the second half of each pool presses a little harder
-  const SeriesStyle style = difficulty == 1   ? SeriesStyle{14, 10, 14, 4 + later, 10}
-                            : difficulty == 2 ? SeriesStyle{12, 8, 10, 5 + later, 9}
-                                              : SeriesStyle{10, 6, 8, 6 + later, 8};
+  const SeriesStyle style = difficulty == 1   ? SeriesStyle{14, 9, 12, 5 + later, 10}
+                            : difficulty == 2 ? SeriesStyle{12, 7, 9, 6 + later, 9}
+                                              : SeriesStyle{10, 6, 7, 7 + later, 8};
 
   float v = style.entry;
   // One snippet in four bends the track and straightens it again.
