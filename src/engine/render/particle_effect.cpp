@@ -19,6 +19,13 @@ float ParticleEffect::random(float lo, float hi) {
   return lo + (hi - lo) * std::uniform_real_distribution<float>(0.0f, 1.0f)(rng_);
 }
 
+// Sizes and speeds follow the node's largest axis: a squashed node still
+// makes round puffs.
+float ParticleEffect::sizeScale() const {
+  const Vec3 s = glm::abs(node().lossyScale());
+  return std::max({s.x, s.y, s.z});
+}
+
 Vec3 ParticleEffect::randomDirection() {
   const float z = random(-1, 1), a = random(0, glm::two_pi<float>());
   const float r = std::sqrt(std::max(0.0f, 1 - z * z));
@@ -74,18 +81,19 @@ void ParticleEffect::spawn() {
   offset += s.offset;
   Particle p;
   if (s.worldSpace) {
-    const Quat rot = node().rotation();
-    p.position = node().transformPoint(offset);
-    dir = rot * dir;
+    p.scale = sizeScale();
+    p.position = node().transformPoint(offset);  // the spawn volume scales per axis
+    dir = node().rotation() * dir;
   } else {
+    p.scale = 1;  // drawn through the node's matrix, which scales them then
     p.position = offset;
   }
-  p.velocity = dir * random(s.speed.x, s.speed.y);
+  p.velocity = dir * (random(s.speed.x, s.speed.y) * p.scale);
   p.color = s.palette.empty()
                 ? Color::lerp(s.colorA, s.colorB, random(0, 1))
                 : s.palette[std::min(s.palette.size() - 1,
                                      static_cast<std::size_t>(random(0, 1) * s.palette.size()))];
-  p.size = random(s.size.x, s.size.y);
+  p.size = random(s.size.x, s.size.y) * p.scale;
   p.age = 0;
   p.lifetime = std::max(random(s.lifetime.x, s.lifetime.y), 1e-3f);
   p.angle = random(0, 360);
@@ -107,7 +115,8 @@ void ParticleEffect::simulate(float dt) {
   const float keep = std::max(0.0f, 1.0f - settings.drag * dt);
   for (Particle& p : particles_) {
     p.age += dt;
-    p.velocity = p.velocity * keep + settings.gravity * dt;
+    // Gravity scales with the particle, so a bigger effect falls the same way, bigger.
+    p.velocity = p.velocity * keep + settings.gravity * (p.scale * dt);
     p.position += p.velocity * dt;
     p.angle += p.spin * dt;
   }
@@ -145,18 +154,19 @@ void ParticleEffect::collect(const ViewInfo& view, DrawList& out) {
   const auto n = static_cast<uint32_t>(particles_.size());
   DrawList::Geometry g = out.beginGeometry(n * 4, n * 6);
   const Mat4& world = node().worldMatrix();
-  const glm::mat3 rotation = glm::mat3_cast(node().rotation());
+  const glm::mat3 linear(world);  // rotation and scale, for velocities in the node's space
+  const float localScale = s.worldSpace ? 1.0f : sizeScale();
   Vec3 center{0};
   const Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   for (uint32_t i = 0; i < n; ++i) {
     const Particle& p = particles_[i];
     const float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
-    const float half = 0.5f * p.size * (1 + (s.endSize - 1) * t);
+    const float half = 0.5f * p.size * localScale * (1 + (s.endSize - 1) * t);
     Color c = s.colorOverLife ? Color::lerp(p.color, s.endColor, t) : p.color;
     c.a *= 1 + (s.endAlpha - 1) * t;
     const uint32_t color = packColor(c);
     const Vec3 pos = s.worldSpace ? p.position : Vec3(world * Vec4(p.position, 1));
-    const Vec3 vel = s.worldSpace ? p.velocity : rotation * p.velocity;
+    const Vec3 vel = s.worldSpace ? p.velocity : linear * p.velocity;
     center += pos;
 
     Vec3 corners[4];

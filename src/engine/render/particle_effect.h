@@ -8,6 +8,11 @@
 //   fx.stop();            // no new particles; the live ones finish
 //   if (fx.isPlaying()) ...
 //
+// The node's world scale scales the whole effect: the spawn volume per axis,
+// and particle size, speed and gravity by its largest axis, so an effect on a
+// node of scale 3 looks like the same effect three times as big. World-space
+// particles keep the scale they were born with; local ones follow the node.
+//
 // A non-looping effect plays for `duration` seconds and stops playing once
 // its last particle has died. Each effect draws from its own random stream,
 // so effects never change the game's random sequence.
@@ -97,10 +102,12 @@ private:
     Color color;
     float size, age, lifetime;
     float angle, spin;  // flakes
+    float scale;        // of the node at birth (world space; 1 in the node's space)
   };
   void spawn();
   void simulate(float dt);
   float random(float lo, float hi);
+  float sizeScale() const;
   Vec3 randomDirection();
 
   std::vector<Particle> particles_;

@@ -1,6 +1,9 @@
 // Trails and particle effects: their life over time, and that they draw.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+
 #include "engine/core/random.h"
 #include "engine/render/particle_effect.h"
 #include "engine/render/trail.h"
@@ -93,6 +96,54 @@ TEST_F(EffectsTest, StreamRateStopAndCapacity) {
   fx.settings.maxParticles = 25;
   fx.emit(40);
   EXPECT_EQ(fx.particleCount(), 25);
+}
+
+// How far the picture's ink reaches from its centre: left, right, up, down, in pixels.
+std::array<int, 4> inkReach(const Image& img) {
+  const int cx = img.width / 2, cy = img.height / 2;
+  std::array<int, 4> reach{0, 0, 0, 0};
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) {
+      if (img.pixel(x, y).r < 0.5f) continue;
+      reach[0] = std::max(reach[0], cx - x), reach[1] = std::max(reach[1], x + 1 - cx);
+      reach[2] = std::max(reach[2], cy - y), reach[3] = std::max(reach[3], y + 1 - cy);
+    }
+  return reach;
+}
+
+TEST_F(EffectsTest, TheNodesScaleScalesTheWholeEffect) {
+  // Seen square-on without perspective, so a three times bigger effect is a
+  // three times bigger picture: spawn sphere, flight, fall under gravity and
+  // particle size all grow together.
+  Camera& camera = addCamera({0, 0, -10}, Color::black());
+  camera.orthographic = true;
+  camera.orthographicSize = 6;
+  ParticleSettings s;
+  s.bursts = {{0, 300}};
+  s.maxParticles = 300;
+  s.radius = 0.2f;
+  s.speed = {2, 2};
+  s.lifetime = {10, 10};
+  s.size = {0.2f, 0.2f};
+  s.gravity = {0, -4, 0};
+  s.material = Material::defaultTransparentUnlit();  // hard edges to measure
+  for (const bool worldSpace : {true, false}) {
+    s.worldSpace = worldSpace;
+    std::array<int, 4> reach[2];
+    for (int i = 0; i < 2; ++i) {
+      Node& n = h.world.createNode("Fx");
+      n.setLocalScale(i == 0 ? 1.0f : 3.0f);
+      n.add<ParticleEffect>(s).play();
+      h.frames(30);
+      reach[i] = inkReach(draw(256, 256));
+      n.setActive(false);
+    }
+    for (int k = 0; k < 4; ++k) {
+      EXPECT_GT(reach[0][k], 10) << "worldSpace " << worldSpace << " side " << k;
+      EXPECT_NEAR(reach[1][k], 3 * reach[0][k], 0.1f * 3 * reach[0][k])
+          << "worldSpace " << worldSpace << " side " << k;
+    }
+  }
 }
 
 TEST_F(EffectsTest, EffectsLeaveTheGameRandomAlone) {
