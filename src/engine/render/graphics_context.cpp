@@ -49,9 +49,12 @@ std::unique_ptr<GraphicsContext> GraphicsContext::open(const WindowOptions& opti
     return nullptr;
   }
   ctx->glContext_ = SDL_GL_CreateContext(ctx->window_);
-  if (!ctx->glContext_ || epoxy_gl_version() < 33) {
+  const int version = ctx->glContext_ ? epoxy_gl_version() : 0;
+  if (version < 33) {
     log::error(std::string("No OpenGL 3.3 core context: ") +
-               (ctx->glContext_ ? "the driver offers only an older version" : SDL_GetError()));
+               (ctx->glContext_ ? "the driver offers only OpenGL " + std::to_string(version / 10) + "." +
+                                      std::to_string(version % 10)
+                                : std::string(SDL_GetError())));
     return nullptr;  // the destructor closes the window
   }
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
