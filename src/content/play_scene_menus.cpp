@@ -24,19 +24,12 @@ namespace {
 
 using namespace ui;
 
-// The column, top to bottom (the end screen has the most to show): title
-// panel, the stars (or the title screen's gun picture), the rank screen (or
-// the picture's backdrop), the meters, the play or next-level button, the
-// menu row. The defaults of ui_layout.h leave no room for the rank screen.
-constexpr eg::Vec3 kStarsPlace{0, 1.98f, 0};
-constexpr float kStarsScale = 0.8f;
-constexpr eg::Vec3 kGunPicturePlace{0, 2.0f, 1.0f};  // behind the rank screen where they meet
-constexpr eg::Vec3 kBackdropPlace{0, 1.4f, 2.0f};  // behind the gun picture
-constexpr eg::Vec3 kRankPlace{0, 0.8f, 0};
-constexpr float kRankScale = 0.72f;
-constexpr eg::Vec3 kMetersPlace{0, -0.98f, 0};
-constexpr eg::Vec3 kBigButtonPlace{0, -3.07f, 0};
-constexpr eg::Vec3 kLowerButtonsPlace{0, -4.36f, 0};
+// The shared places of ui_layout.h; the title screen's gun picture stands
+// in the stars' and rank screen's space (neither shows with it but the rank
+// screen, in front), its backdrop behind it.
+constexpr eg::Vec3 kGunPicturePlace{0, 1.85f, 1.0f};
+constexpr eg::Vec3 kBackdropPlace{0, 1.3f, 2.0f};
+constexpr eg::Vec2 kScreenSize{4.6f, 1.95f};  // rank and name screens, backdrop
 constexpr eg::Color kBackdropColor{0.16f, 0.36f, 0.62f, 1};
 constexpr eg::Color kRankPanelColor{0.1f, 0.12f, 0.2f, 1};
 constexpr eg::Color kRankTextColor = eg::Color::white();
@@ -47,7 +40,7 @@ constexpr eg::Color kInputTextColor{0.1f, 0.1f, 0.1f, 1};
 // Behind the title screen's gun: a dusk sky with a sun and the track's
 // edges running into the distance.
 eg::Node& backdrop(eg::Node& root) {
-  eg::Node& card = panel(root, "BgImage", {4.6f, 2.0f}, 0.35f, kBackdropPlace,
+  eg::Node& card = panel(root, "BgImage", kScreenSize + eg::Vec2{0, 0.5f}, 0.35f, kBackdropPlace,
                          kBackdropColor);
   eg::Node& sun = node(root.world(), &card, "Sun", {1.4f, 0.45f, -kLift});
   flat(sun, disc(0.36f, 24), {1, 0.8f, 0.3f, 1});
@@ -67,9 +60,8 @@ void rankLine(eg::Node& screen, const char* name, float y, const std::string& nu
 }
 
 eg::Node& rankScreen(eg::Node& holder) {
-  eg::Node& screen = panel(holder, "RankScreen", {4.6f, 1.95f}, 0.3f, {0, 0, -6 * kLift},
-                           kRankPanelColor);
-  screen.add<eg::BoxCollider>().setSize({4.6f, 1.95f, 0.1f});
+  eg::Node& screen = panel(holder, "RankScreen", kScreenSize, 0.3f, {0, 0, -6 * kLift}, kRankPanelColor);
+  screen.add<eg::BoxCollider>().setSize({kScreenSize.x, kScreenSize.y, 0.1f});
   rankLine(screen, "Rank1", 0.62f, "1", "Rudbeck77", kRankTextColor);
   rankLine(screen, "Rank2", 0.22f, "2", "Pomelo", kRankTextColor);
   rankLine(screen, "Rank3", -0.18f, "3", "zzzOrlazzz", kRankTextColor);
@@ -79,9 +71,8 @@ eg::Node& rankScreen(eg::Node& holder) {
 
 // ---- the name screen: a prompt, the input box and the done button.
 eg::Node& usernameScreen(eg::Node& holder) {
-  eg::Node& screen = panel(holder, "UsernameScreen", {4.6f, 1.95f}, 0.3f, {0, 0, -8 * kLift},
-                           kRankPanelColor);
-  screen.add<eg::BoxCollider>().setSize({4.6f, 1.95f, 0.1f});
+  eg::Node& screen = panel(holder, "UsernameScreen", kScreenSize, 0.3f, {0, 0, -8 * kLift}, kRankPanelColor);
+  screen.add<eg::BoxCollider>().setSize({kScreenSize.x, kScreenSize.y, 0.1f});
   label(screen, "Prompt", "YOUR NAME", 0.3f, eg::Color::white(), {0, 0.6f, -kLift});
   eg::Node& input = panel(screen, "Input", {3.8f, 0.55f}, 0.12f, {0, 0.05f, -kLift}, kInputColor);
   label(input, "InputText", AppState::Username(), 0.3f, kInputTextColor, {0, 0, -kLift});
@@ -91,32 +82,26 @@ eg::Node& usernameScreen(eg::Node& holder) {
 }
 
 // The title panel stays up during play (the intro lifts it a little): a
-// size smaller and a little higher than the menus' default, it leaves the
-// track ahead in view.
-constexpr eg::Vec3 kTitlePanelPlace{0, 3.42f, 0};
+// size smaller, it leaves the track ahead in view and the HUD row clear.
 constexpr float kTitlePanelScale = 0.8f;
 
 void titleScreen(eg::Node& root, ShooterPlaySceneController& c) {
-  TitlePanelParts title = makeTitlePanel(root, "", kTitlePanelPlace);
+  TitlePanelParts title = makeTitlePanel(root, "");
   title.panel.setLocalScale(kTitlePanelScale);
   c.titlePanel = &title.panel;
   c.titleText = &title.titleText;
   c.bgImage = &backdrop(root);
   c.introScreenGunGraphic = &makeIntroScreenGunGraphic(root, kGunPicturePlace).node();
   // The rank line of the title screen: kept empty, the rank screen shows the rank.
-  c.rankText = &label(root, "RankText", "", 0.3f, eg::Color::white(), kRankPlace);
+  c.rankText = &label(root, "RankText", "", 0.3f, eg::Color::white(), kRankScreenPosition);
 }
 
 void endScreens(eg::Node& root, ShooterPlaySceneController& c) {
-  c.starHolder = &makeStarHolder(root, kStarsPlace).holder;
-  c.starHolder->setLocalScale(kStarsScale);
-  // The rank and name screens pop in to their normal scale (1): their
-  // smaller size is a parent's.
-  eg::Node& rankHolder = node(root.world(), &root, "RankHolder", kRankPlace);
-  rankHolder.setLocalScale(kRankScale);
-  c.rankScreen = &rankScreen(rankHolder);
-  c.usernameScreen = &usernameScreen(rankHolder);
-  MeterHolder meters = makeMetersWrapper(root, kMetersPlace);
+  c.starHolder = &makeStarHolder(root).holder;
+  eg::Node& screens = node(root.world(), &root, "RankScreens", kRankScreenPosition);
+  c.rankScreen = &rankScreen(screens);
+  c.usernameScreen = &usernameScreen(screens);
+  MeterHolder meters = makeMetersWrapper(root);
   c.MetersWrapper = &meters.wrapper;
   c.GunsUnlockedMeter = &meters.gunsUnlocked;
   c.WorldProgressMeter = &meters.worldProgress;
@@ -124,9 +109,9 @@ void endScreens(eg::Node& root, ShooterPlaySceneController& c) {
 }
 
 void buttons(eg::Node& root, ShooterPlaySceneController& c) {
-  c.playButton = &makePlayButton(root, kBigButtonPlace).node();
-  c.nextLevelButton = &makeNextLevelButton(root, kBigButtonPlace).node();
-  c.lowerButtons = &makeLowerButtons(root, kLowerButtonsPlace);
+  c.playButton = &makePlayButton(root).node();
+  c.nextLevelButton = &makeNextLevelButton(root).node();
+  c.lowerButtons = &makeLowerButtons(root);
 }
 
 void banners(eg::Node& root, ShooterPlaySceneController& c) {
