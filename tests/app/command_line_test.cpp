@@ -1,7 +1,6 @@
 // Runs the game binary the way players and CI do.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
@@ -9,25 +8,13 @@
 #include <fstream>
 #include <string>
 
+#include "support/game_binary.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-struct GameRun {
-  int code;
-  std::string output;  // stdout and stderr together
-};
-
-GameRun runGame(const std::string& args) {
-  const std::string cmd = std::string(EG_GAME_BINARY) + " " + args + " 2>&1";
-  GameRun r{-1, {}};
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) r.output.append(buf.data(), n);
-  const int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+using eg::test::GameRun;
+using eg::test::runGame;
 
 std::string storedPlayerId(const fs::path& store) {
   sqlite3* db = nullptr;

@@ -4,6 +4,8 @@
 // override stands in for an old driver; an unknown SDL video driver for a
 // machine without video.
 #include <gtest/gtest.h>
+
+#include "support/game_binary.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,22 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct GameRun {
-  int code;            // -1 when the game did not exit by itself (a crash)
-  std::string output;  // stdout and stderr together
-};
-
-GameRun runGame(const std::string& environment, const std::string& args) {
-  const std::string cmd = "env " + environment + " " + EG_GAME_BINARY + " " + args + " 2>&1";
-  GameRun r{-1, {}};
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) r.output.append(buf.data(), n);
-  const int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+using eg::test::GameRun;
 
 int occurrences(const std::string& text, const std::string& what) {
   int n = 0;
@@ -57,8 +44,8 @@ TEST(NoGraphics, ExitsWithCodeOneAndSaysWhatIsMissing) {
   };
   for (const auto& c : cases) {
     // A dummy sound device: the window run opens one before the window.
-    const GameRun r = runGame("SDL_AUDIODRIVER=dummy " + c.environment,
-                              c.args + " --data-dir " + dir.string());
+    const GameRun r = eg::test::runGame(c.args + " --data-dir " + dir.string(),
+                                        "SDL_AUDIODRIVER=dummy " + c.environment);
     EXPECT_EQ(r.code, 1) << c.what << "\n" << r.output;
     EXPECT_EQ(occurrences(r.output, c.message), 1) << c.what << "\n" << r.output;
     EXPECT_EQ(occurrences(r.output, "Graphics: "), 0) << c.what;
