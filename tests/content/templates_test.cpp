@@ -119,7 +119,7 @@ TEST(LevelTemplates, BlockShapesAreAboutAUnitAndTheirCollidersMeetTheirMeshes) {
     for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(extent[axis], s->size[axis], 0.03f);
     EXPECT_LT(glm::length((mesh.boundsMax() + mesh.boundsMin()) * 0.5f), 0.03f);  // centred
     EXPECT_GT(std::max({extent.x, extent.y, extent.z}), 0.9f);
-    EXPECT_LT(std::max({extent.x, extent.y, extent.z}), 4.1f);
+    EXPECT_LT(std::max({extent.x, extent.y, extent.z}), 4.6f);  // the long plank
 
     // From above, the collider's top is where the mesh's top is.
     const eg::Vec3 from = n->position() + eg::Vec3{s->probe, 10, 0};
