@@ -79,8 +79,12 @@ void Collider::shapeChanged() {
   if (physics_) physics_->invalidate(*this);
 }
 
-float Collider::checkedSize(float value, const char* what) const {
+float Collider::checkedSize(float size, float scale, const char* what) const {
+  const float value = size * scale;
   if (value > 0 && std::isfinite(value)) return value;
+  // A node scaled to nothing (a pop-in tween starting at 0) is normal; only a
+  // shape that is set up with no size is a content mistake worth a line.
+  if (size > 0 && std::isfinite(size)) return kMinSize;
   log::warn("Physics: collider on " + node().name() + ": " + what + " " + formatFloat(value) +
             " is not a positive size; using " + formatFloat(kMinSize));
   return kMinSize;
@@ -93,9 +97,9 @@ void BoxCollider::setSize(Vec3 size) {
 }
 
 std::unique_ptr<btCollisionShape> BoxCollider::makeShape(Vec3 scale) const {
-  const Vec3 half{checkedSize(size_.x * std::abs(scale.x), "box size x") / 2,
-                  checkedSize(size_.y * std::abs(scale.y), "box size y") / 2,
-                  checkedSize(size_.z * std::abs(scale.z), "box size z") / 2};
+  const Vec3 half{checkedSize(size_.x, std::abs(scale.x), "box size x") / 2,
+                  checkedSize(size_.y, std::abs(scale.y), "box size y") / 2,
+                  checkedSize(size_.z, std::abs(scale.z), "box size z") / 2};
   return withInnerMargin(std::make_unique<btBoxShape>(detail::toBt(half)),
                          std::min({half.x, half.y, half.z}));
 }
@@ -107,7 +111,7 @@ void SphereCollider::setRadius(float r) {
 
 std::unique_ptr<btCollisionShape> SphereCollider::makeShape(Vec3 scale) const {
   const float s = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
-  return std::make_unique<btSphereShape>(checkedSize(radius_ * s, "sphere radius"));
+  return std::make_unique<btSphereShape>(checkedSize(radius_, s, "sphere radius"));
 }
 
 void RoundCollider::setRadius(float r) {
@@ -126,11 +130,11 @@ void RoundCollider::setDirection(Axis a) {
 }
 
 float RoundCollider::scaledRadius(Vec3 scale) const {
-  return checkedSize(radius_ * acrossScale(scale, direction_), "radius");
+  return checkedSize(radius_, acrossScale(scale, direction_), "radius");
 }
 
 float RoundCollider::scaledHeight(Vec3 scale) const {
-  return checkedSize(height_ * std::abs(component(scale, direction_)), "height");
+  return checkedSize(height_, std::abs(component(scale, direction_)), "height");
 }
 
 std::unique_ptr<btCollisionShape> CapsuleCollider::makeShape(Vec3 scale) const {

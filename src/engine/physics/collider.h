@@ -49,7 +49,8 @@ protected:
   // Subclasses call this when one of their dimensions changes.
   void shapeChanged();
   // Logs a bad dimension and returns the safe stand-in.
-  float checkedSize(float value, const char* what) const;
+  // size x scale, or a tiny stand-in when that is not positive.
+  float checkedSize(float size, float scale, const char* what) const;
 
 private:
   friend class detail::Physics;
