@@ -71,7 +71,8 @@ void LevelLoader::build(const LevelItemRecord& r) {
   block->baseColor = recordColor;
   item->setLocalScale(r.scale.x);
   if (testingShooterSnippet && r.floatParam1 > 0.1f) block->baseMass *= r.floatParam1;
-  startRoutine(block->maintainInitialValues(r.scale.x, item->rotation()));
+  // Run by the block itself, so the hold ends with a block that goes away.
+  block->startRoutine(block->maintainInitialValues(r.scale.x, item->rotation()));
 }
 
 // ---------------------------------------------------------------- next-level button

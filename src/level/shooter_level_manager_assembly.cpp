@@ -88,7 +88,8 @@ void ShooterLevelManager::buildSnippet(std::size_t index, const std::string& num
     else if (auto c = schemeBlockColor(*scheme, r.type)) block->baseColor = *c;
     item->setLocalScale(r.scale.x);
     if (r.floatParam1 > 0.1f) block->baseMass *= r.floatParam1;
-    startRoutine(block->maintainInitialValues(r.scale.x, item->rotation()));
+    // Run by the block itself, so the hold ends with a block that goes away.
+    block->startRoutine(block->maintainInitialValues(r.scale.x, item->rotation()));
   }
 }
 

@@ -20,13 +20,9 @@
 
 namespace {
 
-// Runs a routine on behalf of others, as the level manager does.
-struct RoutineRunner : eg::Component {};
-
 struct TrackScene : ::testing::Test {
   eg::test::Headless h;
   eg::PhysicsSystem physics{h.world};
-  RoutineRunner& runner = h.world.createNode("Runner").add<RoutineRunner>();
 
   void SetUp() override {
     AppState::resetForNewProcess();
@@ -39,11 +35,11 @@ struct TrackScene : ::testing::Test {
     f.setLocalScale({width, 1, length});
     return f;
   }
-  // A block placed like the assembly places one: pose, scale, then the hold.
+  // A block placed like the assembly places one: pose, scale, then its hold.
   eg::Node& placeBlock(eg::Node& b, eg::Vec3 at, float scale = 1, float yaw = 0) {
     b.setPositionAndRotation(at, eg::fromEuler(0, yaw, 0));
     b.setLocalScale(scale);
-    runner.startRoutine(b.get<Block>()->maintainInitialValues(scale, b.rotation()));
+    b.get<Block>()->startRoutine(b.get<Block>()->maintainInitialValues(scale, b.rotation()));
     return b;
   }
   eg::RigidBody& bodyOf(eg::Node& n) { return *n.get<eg::RigidBody>(); }
@@ -78,6 +74,16 @@ TEST_F(TrackScene, TheHoldPutsAKnockedBlockBackAndSleepsItAfterwards) {
   seconds(4.6f);  // past the whole hold: at rest, still on the floor
   EXPECT_TRUE(bodyOf(cube).isSleeping());
   EXPECT_NEAR(cube.position().y, 0.5f, 0.05f);
+}
+
+TEST_F(TrackScene, ABlockDestroyedDuringItsHoldEndsTheHold) {
+  floor(7, 20);
+  eg::Node& cube = placeBlock(content::cubeShape(h.world), {0, 0.52f, 0});
+  seconds(0.3f);
+  const auto running = h.world.routines().runningCount();
+  cube.destroy();
+  seconds(3);
+  EXPECT_LT(h.world.routines().runningCount(), running);
 }
 
 TEST_F(TrackScene, ACaughtBlockCountsOnceEvenWithChildColliders) {
