@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <nlohmann/json.hpp>
 
 #include "actors/block.h"
@@ -13,6 +14,8 @@
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_system.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
@@ -73,6 +76,18 @@ eg::Camera* cameraDrawing(const eg::World& world, int layer) {
   return nullptr;
 }
 
+// How the controller's shots fly: muzzle height, ball size, speed, gravity.
+autoplay::ShotModel shotModelOf(const ShooterPlaySceneController& c) {
+  autoplay::ShotModel m;
+  if (c.bulletSpawnPoint && c.gun) m.muzzleHeight = c.bulletSpawnPoint->position().y - c.gun->position().y;
+  m.speed = c.bulletStartingSpeed;
+  if (const eg::Node* bullet = c.bullets[0])
+    if (const auto* ball = bullet->get<eg::SphereCollider>()) m.radius = ball->radius();
+  if (const eg::RigidBody* body = c.bulletRigidBodies[0]; body && body->useGravity())
+    m.gravity = -eg::PhysicsSystem::kGravity;
+  return m;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- sightings
@@ -128,7 +143,7 @@ void AutoplayBot::onFrame() {
   switch (AppState::gameState) {
     case GameState::introScreen: onTitleScreen(*c); break;
     case GameState::playing: onPlaying(*c); break;
-    case GameState::died: onDied(); break;
+    case GameState::died: onDied(*c); break;
     case GameState::levelComplete: onLevelComplete(*c); break;
   }
   if (!finished_) checkAllowance();
@@ -213,9 +228,10 @@ void AutoplayBot::onPlaying(ShooterPlaySceneController& c) {
   input->injectMove(fingerPos_);
 }
 
-void AutoplayBot::onDied() {
+void AutoplayBot::onDied(ShooterPlaySceneController& c) {
   liftFinger();
   if (resultTaken_) return;
+  describeDeath(c);
   endAttempt(Result::died);
   if (!playOn && attemptNumber_ >= maxAttempts) finishRun();
 }
@@ -275,10 +291,10 @@ void AutoplayBot::finishRun() {
 // ---------------------------------------------------------------- aiming
 autoplay::Road AutoplayBot::roadAhead(ShooterPlaySceneController& c) const {
   const eg::Vec3 gunPos = c.gun->position();
-  autoplay::Road road(gunPos, autoplay::directionOf(c.gunRotOffset), kLookahead);
+  autoplay::Road road(gunPos, autoplay::directionOf(c.gunRotOffset), lookahead);
   // The next turn bridge ahead whose trigger has not fired yet.
   const AutoplaySighting* nextTurn = nullptr;
-  float nearest = kLookahead;
+  float nearest = lookahead;
   for (const AutoplaySighting* s : AutoplaySighting::all()) {
     if (s->kind != Kind::turn || !s->node().activeInHierarchy() || !s->node().parent()) continue;
     if (const auto* trigger = s->node().get<eg::Collider>(); !trigger || !trigger->enabled()) continue;
@@ -292,69 +308,79 @@ autoplay::Road AutoplayBot::roadAhead(ShooterPlaySceneController& c) const {
   return road;
 }
 
-float AutoplayBot::wantedSwing(ShooterPlaySceneController& c) const {
+// Blocks across the lane come first; a target gets the gun when it is
+// well nearer than the nearest of them, a loot box only with the lane clear
+// (coins never save the gun).
+float AutoplayBot::wantedSwing(ShooterPlaySceneController& c) {
+  aimedAt_ = nullptr;
   const Gun& gun = *c.gunScript;
   if (gun.died || gun.reachedTheFinish) return c.gunRotY;
   const autoplay::Road road = roadAhead(c);
   const eg::Vec3 gunPos = c.gun->position();
-  float swing = 0;
-  if (aimAtThreat(road, gunPos, c.gunRotOffset, swing)) return swing;
-  if (aimAtTarget(road, gunPos, c.gunRotOffset, swing)) return swing;
-  return 0;
+  const std::optional<Aim> threat = nearestThreat(road, shotModelOf(c), gunPos);
+  const std::optional<Aim> target = bestTarget(road, gunPos, c.gunRotOffset);
+  std::optional<Aim> aim = threat;
+  const bool targetFirst = threat && target && target->what->kind != Kind::lootBox &&
+                           target->distance + kTargetFirstMargin < threat->distance;
+  if (!threat || targetFirst) aim = target;
+  if (!aim) return 0;
+  aimedAt_ = aim->what;
+  ++aimedAt_->aimedFrames;
+  return autoplay::swingTowards(gunPos, aim->point, c.gunRotOffset);
 }
 
-// The nearest block across the lane, at the gun's height.
-bool AutoplayBot::aimAtThreat(const autoplay::Road& road, eg::Vec3 gunPos, float gunRotOffset, float& swing) const {
-  const float reach = kLookahead + 6;
-  bool found = false;
-  float best = kLookahead;
-  eg::Vec3 aim{0};
-  for (const AutoplaySighting* s : AutoplaySighting::all()) {
+// The nearest block across the lane that a shot can reach. Blocks resting
+// above the gun or fallen below the road are no threat yet; blocks a shot
+// passes over or under are left for the shots that can (nothing else helps).
+std::optional<AutoplayBot::Aim> AutoplayBot::nearestThreat(const autoplay::Road& road,
+                                                           const autoplay::ShotModel& shot, eg::Vec3 gunPos) {
+  const float reach = lookahead + 6;
+  std::optional<Aim> best;
+  for (AutoplaySighting* s : AutoplaySighting::all()) {
     if (s->kind != Kind::block || !s->node().activeInHierarchy()) continue;
     const eg::Vec3 p = s->node().position();
     if (std::abs(p.x - gunPos.x) > reach || std::abs(p.z - gunPos.z) > reach) continue;
     const autoplay::Corners box = autoplay::worldCorners(s->meshNode->worldMatrix(), s->localMin, s->localMax);
     float low = box[0].y, high = box[0].y;
+    eg::Vec3 middle{0};
     for (const eg::Vec3& corner : box) {
       low = std::min(low, corner.y);
       high = std::max(high, corner.y);
+      middle += corner;
     }
-    // Above the gun (it rests on others) or fallen below the road: no threat yet.
-    if (low > gunPos.y + kGunTop || high < gunPos.y + kGunBottom) continue;
+    low -= gunPos.y;
+    high -= gunPos.y;
+    if (low > kGunTop || high < kGunBottom) continue;
     const auto crossing = road.crossing(box, kLaneHalfWidth);
-    if (!crossing || crossing->distance >= best) continue;
-    best = crossing->distance;
-    eg::Vec3 middle{0};
-    for (const eg::Vec3& corner : box) middle += corner;
-    aim = middle / 8.0f;
-    found = true;
+    if (!crossing) continue;
+    if (s->laneFrames++ == 0) s->laneEntryDistance = crossing->distance;
+    if (best && crossing->distance >= best->distance) continue;
+    if (!shot.reaches(low, high, crossing->distance)) continue;
+    best = Aim{s, middle / 8.0f, crossing->distance};
   }
-  if (found) swing = autoplay::swingTowards(gunPos, aim, gunRotOffset);
-  return found;
+  return best;
 }
 
-// With the lane clear: the most useful target in reach ahead.
-bool AutoplayBot::aimAtTarget(const autoplay::Road& road, eg::Vec3 gunPos, float gunRotOffset, float& swing) const {
+// The most useful target in reach ahead: the boss, enemy guns, side-cannon
+// pickups, bombs, loot boxes, in that order, the nearest of a kind first.
+std::optional<AutoplayBot::Aim> AutoplayBot::bestTarget(const autoplay::Road& road, eg::Vec3 gunPos,
+                                                        float gunRotOffset) const {
   const float widest = autoplay::maxSwing(eg::Screen::width() / 2.0f, eg::Screen::dpi(), eg::Screen::width());
-  const AutoplaySighting* best = nullptr;
-  float bestDistance = 0;
-  for (const AutoplaySighting* s : AutoplaySighting::all()) {
+  std::optional<Aim> best;
+  for (AutoplaySighting* s : AutoplaySighting::all()) {
     if (s->kind == Kind::block || s->kind == Kind::turn || s->kind == Kind::other) continue;
     if (!s->node().activeInHierarchy()) continue;
     const eg::Vec3 p = s->node().position();
     if (p.y < gunPos.y - 2) continue;  // fallen off the track
     const autoplay::Road::Place place = road.place(p);
     if (place.distance < 3 || place.distance > kTargetRange) continue;
-    const float s0 = autoplay::swingTowards(gunPos, p, gunRotOffset);
-    if (std::abs(s0) > widest) continue;
-    if (best && (priority(s->kind) > priority(best->kind) ||
-                 (priority(s->kind) == priority(best->kind) && place.distance >= bestDistance)))
+    if (std::abs(autoplay::swingTowards(gunPos, p, gunRotOffset)) > widest) continue;
+    if (best && (priority(s->kind) > priority(best->what->kind) ||
+                 (priority(s->kind) == priority(best->what->kind) && place.distance >= best->distance)))
       continue;
-    best = s;
-    bestDistance = place.distance;
-    swing = s0;
+    best = Aim{s, p, place.distance};
   }
-  return best != nullptr;
+  return best;
 }
 
 // ---------------------------------------------------------------- the finger

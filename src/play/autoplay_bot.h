@@ -13,6 +13,7 @@
 // maxAttempts attempts; in a window it plays on from level to level.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 class ShooterPlaySceneController;
 namespace autoplay {
 class Road;
+struct ShotModel;
 }
 
 // Marks a node the bot keeps an eye on; its registry forgets the node when
@@ -35,6 +37,11 @@ public:
   eg::Vec3 localMin{0}, localMax{0};
   // Turns: +-55 degrees.
   float turnDegrees = 0;
+  // Blocks: how the bot saw it (for the death report): how far ahead it
+  // first lay across the lane, frames in the lane and frames aimed at.
+  float laneEntryDistance = -1;
+  int laneFrames = 0;
+  int aimedFrames = 0;
 
   static const std::vector<AutoplaySighting*>& all() { return registry(); }
   void onCreate() override { registry().push_back(this); }
@@ -80,7 +87,11 @@ public:
   const std::vector<Attempt>& attempts() const { return attempts_; }
 
   // ---- tuning (what the bot watches and how it aims)
-  static constexpr float kLookahead = 45;      // how far down the road it looks
+  // How far down the road it looks: a straight shot flies 3 s at 100
+  // units per real second, so blocks this far ahead can be hit already.
+  float lookahead = 250;
+  // A target is shot first when it is this much nearer than the nearest block across the lane.
+  static constexpr float kTargetFirstMargin = 15;
   static constexpr float kLaneHalfWidth = 1.0f;  // the gun's trigger half-width and a margin
   static constexpr float kGunBottom = 0.1f, kGunTop = 1.3f;  // the gun's height band above its origin
   static constexpr float kTargetRange = 60;    // targets farther than this are left alone
@@ -96,15 +107,22 @@ private:
   void onTitleScreen(ShooterPlaySceneController& c);
   void onPlaying(ShooterPlaySceneController& c);
   void onLevelComplete(ShooterPlaySceneController& c);
-  void onDied();
+  void onDied(ShooterPlaySceneController& c);
   void checkAllowance();
   void endAttempt(Result r);
   void finishRun();
   // ---- aiming
-  float wantedSwing(ShooterPlaySceneController& c) const;
-  bool aimAtThreat(const autoplay::Road& road, eg::Vec3 gunPos, float gunRotOffset, float& swing) const;
-  bool aimAtTarget(const autoplay::Road& road, eg::Vec3 gunPos, float gunRotOffset, float& swing) const;
+  float wantedSwing(ShooterPlaySceneController& c);
+  struct Aim {
+    AutoplaySighting* what;
+    eg::Vec3 point;  // where to point the gun
+    float distance;  // along the road
+  };
+  std::optional<Aim> nearestThreat(const autoplay::Road& road, const autoplay::ShotModel& shot, eg::Vec3 gunPos);
+  std::optional<Aim> bestTarget(const autoplay::Road& road, eg::Vec3 gunPos, float gunRotOffset) const;
   autoplay::Road roadAhead(ShooterPlaySceneController& c) const;
+  // One log line on what killed the gun, where, and whether the bot saw it.
+  void describeDeath(ShooterPlaySceneController& c) const;
   // ---- the finger
   void pressButton(eg::Node* button);
   void liftFinger();
@@ -127,6 +145,8 @@ private:
   int pressCooldown_ = 0;
   eg::Vec3 lastButtonScale_{0};
   int buttonStillFrames_ = 0;
+  // What the bot aimed at last (for the death report); null: straight ahead.
+  AutoplaySighting* aimedAt_ = nullptr;
   // The finger
   bool fingerDown_ = false;
   eg::Vec2 fingerPos_{0};

@@ -50,6 +50,20 @@ float maxSwing(float referenceX, float dpi, int screenWidth) {
   return reach * dpi * kSwingPerPixelDpi;
 }
 
+// ---------------------------------------------------------------- shots
+float ShotModel::heightAt(float distance) const {
+  if (gravity <= 0 || speed <= 0) return muzzleHeight;
+  const float t = std::max(distance, 0.0f) / speed;
+  return muzzleHeight - 0.5f * gravity * t * t;
+}
+
+bool ShotModel::reaches(float low, float high, float distance) const {
+  const float h = heightAt(distance);
+  // A ball that has come down to the road rolls on along it.
+  const float centre = std::max(h, radius);
+  return low < centre + radius && high > centre - radius;
+}
+
 // ---------------------------------------------------------------- the road
 Road::Road(eg::Vec3 gunPosition, eg::Vec3 forward, float lookahead) : lookahead_(lookahead) {
   eg::Vec3 flat{forward.x, 0, forward.z};
@@ -91,7 +105,7 @@ std::optional<Road::Crossing> Road::crossing(const Corners& box, float halfWidth
     if (alongMax < from || alongMin > leg.length) continue;
     if (latMax < -halfWidth || latMin > halfWidth) continue;
     const float distance = leg.startDistance + std::max(alongMin, 0.0f);
-    if (!best || distance < best->distance) best = Crossing{distance, i, (latMin + latMax) / 2};
+    if (!best || distance < best->distance) best = Crossing{distance, i, (latMin + latMax) / 2, (latMax - latMin) / 2};
   }
   return best;
 }

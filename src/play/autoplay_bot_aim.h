@@ -30,6 +30,19 @@ float fingerXForSwing(float swing, float referenceX, float dpi, int screenWidth)
 // The widest swing a finger on a screen that wide gives to both sides.
 float maxSwing(float referenceX, float dpi, int screenWidth);
 
+// Where a shot flies: from the muzzle's height, straight or dropping under
+// gravity, a ball of `radius`.
+struct ShotModel {
+  float muzzleHeight = 0.95f;  // above the gun's origin
+  float radius = 0.2f;
+  float speed = 50;            // units per second of game time
+  float gravity = 0;           // downwards, units per second squared; 0: straight
+  // The ball's centre above the gun's origin `distance` ahead.
+  float heightAt(float distance) const;
+  // Whether the ball meets something spanning `low` to `high` (above the gun's origin) there.
+  bool reaches(float low, float high, float distance) const;
+};
+
 // The gun's road: up to two straight legs, each a start, a heading and a
 // length; distances along the road count from the gun.
 class Road {
@@ -45,7 +58,8 @@ public:
   struct Crossing {
     float distance;  // along the road from the gun
     int leg;
-    float lateralCentre;  // the box's middle, across the leg (+ is right)
+    float lateralCentre;     // the box's middle, across the leg (+ is right)
+    float lateralHalfWidth;  // half its extent across the leg
   };
   std::optional<Crossing> crossing(const Corners& box, float halfWidth, float behind = 1.5f) const;
   // Distance along the road and offset across it of a point, on the leg it is nearest.

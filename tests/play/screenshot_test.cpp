@@ -1,0 +1,136 @@
+// What a player must see, drawn offscreen from the real play scene: on the
+// title screen the title's white words on the green panel, the play
+// button's green arrow and the menu row's yellow icons; in play the sky
+// above the track, the track ahead of the gun, the gun near the bottom
+// centre and the progress bar across the top. Colours are compared with a
+// tolerance (lighting, blending, 8-bit read-back), never byte for byte.
+#include <gtest/gtest.h>
+
+#include "actors/generic_gun.h"
+#include "engine/render/camera.h"
+#include "engine/render/graphics_context.h"
+#include "engine/render/image.h"
+#include "engine/render/renderer.h"
+#include "engine/render/text_mesh.h"
+#include "level/color_scheme.h"
+#include "play/autoplay_bot.h"
+#include "play/play_scene_fixture.h"
+#include "ui/main_screen_button.h"
+#include "ui/play_buttons.h"
+
+using eg::test::PlayScene;
+
+namespace {
+
+constexpr int kWidth = 540, kHeight = 960;
+
+struct Box {
+  int x0, y0, x1, y1;  // pixels, top-left origin, inclusive
+};
+
+// A box of half-size (hw, hh) around where `camera` shows `world`, clipped to the picture.
+Box around(const eg::Camera& camera, eg::Vec3 world, int hw, int hh) {
+  const eg::Vec3 p = camera.worldToScreenPoint(world);
+  const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
+  return {std::max(x - hw, 0), std::max(y - hh, 0), std::min(x + hw, kWidth - 1), std::min(y + hh, kHeight - 1)};
+}
+
+// The share of a box's pixels within `tolerance` of `colour` in every channel.
+float share(const eg::Image& image, Box b, eg::Color colour, float tolerance) {
+  int hits = 0, all = 0;
+  for (int y = b.y0; y <= b.y1; ++y)
+    for (int x = b.x0; x <= b.x1; ++x) {
+      const eg::Color c = image.pixel(x, y);
+      ++all;
+      if (std::abs(c.r - colour.r) <= tolerance && std::abs(c.g - colour.g) <= tolerance &&
+          std::abs(c.b - colour.b) <= tolerance)
+        ++hits;
+    }
+  return all ? static_cast<float>(hits) / static_cast<float>(all) : 0;
+}
+
+eg::Camera& cameraDrawing(const eg::World& world, int layer) {
+  for (eg::Camera* c : eg::Camera::inDrawingOrder(world))
+    if (c->drawsLayer(layer)) return *c;
+  ADD_FAILURE() << "no camera draws layer " << layer;
+  return *eg::Camera::main();
+}
+
+// The real scene and a renderer drawing it offscreen at a portrait phone's size.
+class ScenePicture : public ::testing::Test {
+protected:
+  void SetUp() override {
+    context = eg::GraphicsContext::openOffscreen(kWidth, kHeight);
+    ASSERT_TRUE(context) << "no offscreen OpenGL 3.3 context";
+    scene = std::make_unique<PlayScene>(eg::test::Launch{.seed = 11});
+    eg::Screen::setSize(kWidth, kHeight);
+    renderer = std::make_unique<eg::Renderer>(scene->h.world, *context);
+    renderer->setDrawsToWindow(false);
+  }
+  void TearDown() override {
+    renderer.reset();
+    scene.reset();
+  }
+  eg::Image draw() { return renderer->drawToImage(kWidth, kHeight); }
+
+  std::unique_ptr<eg::GraphicsContext> context;
+  std::unique_ptr<PlayScene> scene;
+  std::unique_ptr<eg::Renderer> renderer;
+};
+
+constexpr eg::Color kWhite{1, 1, 1, 1};
+constexpr eg::Color kIconYellow{1, 0.92156863f, 0.015686275f, 1};
+
+}  // namespace
+
+TEST_F(ScenePicture, TitleScreenShowsTitlePlayButtonAndMenuRow) {
+  scene->frames(30);
+  ShooterPlaySceneController& c = PlayScene::controller();
+  const eg::Image image = draw();
+  const eg::Camera& menu = cameraDrawing(scene->h.world, c.playButton->layer());
+
+  // The title's two words: white letters on the green panel.
+  const Box title = around(menu, c.titleText->node().position(), 170, 70);
+  EXPECT_GT(share(image, title, kWhite, 0.05f), 0.08f);
+  EXPECT_GT(share(image, title, AppState::uiPanelBgColor, 0.05f), 0.25f);
+  // The play button: its green arrow on the panel colour.
+  const Box play = around(menu, c.playButton->position(), 120, 45);
+  EXPECT_GT(share(image, play, ArrowButton::kArrowGreen, 0.05f), 0.03f);
+  EXPECT_GT(share(image, play, AppState::uiPanelBgColor, 0.05f), 0.25f);
+  // The menu row's yellow icons.
+  const Box row = around(menu, c.lowerButtons->node().position(), 200, 50);
+  EXPECT_GT(share(image, row, kIconYellow, 0.06f), 0.03f);
+}
+
+TEST_F(ScenePicture, PlayShowsSkyTrackGunAndProgressBar) {
+  AutoplayBot& bot = AutoplayBot::create(scene->h.world);
+  bot.maxAttempts = 1;
+  // Past the intro's fade from white, before the first turn of level 1.
+  scene->frames(420);
+  ShooterPlaySceneController& c = PlayScene::controller();
+  ASSERT_EQ(AppState::gameState, AppState::GameState::playing);
+  const eg::Image image = draw();
+  const eg::Camera& main = *eg::Camera::main();
+  const ColorScheme* scheme = ColorSchemeLoader::schemeForLevel(1);
+  ASSERT_NE(scheme, nullptr);
+
+  // Sky on both sides of the track ahead, below the title panel.
+  const Box skyBand{0, 200, kWidth - 1, 260};
+  EXPECT_GT(share(image, skyBand, main.backgroundColor, 0.04f), 0.3f);
+  // The track right in front of the camera fills the lower middle.
+  const Box road{200, 860, 340, 950};
+  EXPECT_GT(share(image, road, scheme->floorColor, 0.12f), 0.6f);
+  // The gun near the bottom centre, in its own colours.
+  const Box gun = around(main, c.gun->position(), 45, 45);
+  EXPECT_GT(gun.y0, kHeight / 2);
+  EXPECT_NEAR((gun.x0 + gun.x1) / 2, kWidth / 2, kWidth / 10);
+  ASSERT_NE(c.gunScript->currentGun, nullptr);
+  EXPECT_GT(share(image, gun, c.gunScript->currentGun->bodyColor(), 0.12f), 0.05f);
+  // The progress bar's white ends with the level numbers, at the top.
+  const eg::Camera& menu = cameraDrawing(scene->h.world, c.progressMeterOuter->node().layer());
+  for (const eg::MeshRenderer* end : {c.leftSphere, c.rightSphere}) {
+    const Box disc = around(menu, end->node().position(), 14, 14);
+    EXPECT_LT(disc.y1, kHeight / 10);
+    EXPECT_GT(share(image, disc, kWhite, 0.05f), 0.5f);
+  }
+}
