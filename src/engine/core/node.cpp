@@ -173,11 +173,11 @@ void Node::setLayerRecursive(int layer) {
 }
 
 // ---------------------------------------------------------------- components
-void Node::attach(std::unique_ptr<Component> c) {
+void Node::attach(std::unique_ptr<Component> c, bool ownPhysicsStep, bool ownFrame) {
   Component* raw = c.get();
   raw->node_ = this;
   components_.push_back(std::move(c));
-  world_->registerComponent(raw);
+  world_->registerComponent(raw, ownPhysicsStep, ownFrame);
   raw->onCreate();
   raw->updateActive();
 }

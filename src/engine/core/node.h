@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -102,7 +103,11 @@ public:
   T& add(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
-    attach(std::move(owned));
+    // The per-step and per-frame passes visit only the components whose
+    // class has its own callback (the default does nothing).
+    constexpr bool ownPhysicsStep = !std::is_same_v<decltype(&T::onPhysicsStep), void (Component::*)()>;
+    constexpr bool ownFrame = !std::is_same_v<decltype(&T::onFrame), void (Component::*)()>;
+    attach(std::move(owned), ownPhysicsStep, ownFrame);
     return ref;
   }
   template <class T>
@@ -144,7 +149,7 @@ private:
   friend class World;
   friend class Component;
   Node(World& world, std::string name, uint64_t id);
-  void attach(std::unique_ptr<Component> c);
+  void attach(std::unique_ptr<Component> c, bool ownPhysicsStep, bool ownFrame);
   static bool isGone(const Component& c);
   void refresh() const;
   void markPoseChanged();

@@ -57,9 +57,15 @@ std::vector<Node*> World::nodes() const {
 
 bool World::isLive(const Component* c) const { return !c->destroyed_ && !c->node_->destroyPending(); }
 
-void World::registerComponent(Component* c) { components_.push_back(c); }
+void World::registerComponent(Component* c, bool ownPhysicsStep, bool ownFrame) {
+  components_.push_back(c);
+  if (ownPhysicsStep) physicsStepped_.push_back(c);
+  if (ownFrame) framed_.push_back(c);
+}
 
 void World::queueStart(Component* c) {
+  // Also for one already queued: it was inactive and may start now.
+  startDue_ = true;
   if (c->queuedForStart_) return;
   c->queuedForStart_ = true;
   pendingStart_.push_back(c);
@@ -67,6 +73,9 @@ void World::queueStart(Component* c) {
 
 // ---------------------------------------------------------------- frame phases
 void World::startPending() {
+  // Waiting components start only after becoming active, which queues them.
+  if (!startDue_) return;
+  startDue_ = false;
   // Index loop: onStart may create components, which start in this same pass.
   for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
     Component* c = pendingStart_[i];
@@ -87,19 +96,19 @@ void World::startPending() {
 
 void World::physicsStepComponents() {
   startPending();
-  const std::size_t n = components_.size();
+  const std::size_t n = physicsStepped_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->active_ && c->started_) c->onPhysicsStep();
+    Component* c = physicsStepped_[i];
+    if (c->active_ && c->started_) c->onPhysicsStep();
   }
 }
 
 void World::frameComponents() {
   startPending();
-  const std::size_t n = components_.size();
+  const std::size_t n = framed_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->active_ && c->started_) c->onFrame();
+    Component* c = framed_[i];
+    if (c->active_ && c->started_) c->onFrame();
   }
 }
 
@@ -152,6 +161,8 @@ void World::flushDestroyed() {
   }
   auto gone = [](const Component* c) { return c->destroyed_; };
   std::erase_if(components_, gone);
+  std::erase_if(physicsStepped_, gone);
+  std::erase_if(framed_, gone);
   std::erase_if(pendingStart_, gone);
   std::erase_if(nodes_, [](const std::unique_ptr<Node>& n) { return n->deleted_; });
 }

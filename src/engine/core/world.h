@@ -104,7 +104,7 @@ private:
   friend class Node;
   friend class Component;
   bool isLive(const Component* c) const;
-  void registerComponent(Component* c);
+  void registerComponent(Component* c, bool ownPhysicsStep, bool ownFrame);
   void queueStart(Component* c);
   void deleteNodeTree(Node* n);
   void flushDestroyed();
@@ -112,7 +112,11 @@ private:
 
   std::vector<std::unique_ptr<Node>> nodes_;
   std::vector<Component*> components_;
+  // The components with their own onPhysicsStep / onFrame, in creation order.
+  std::vector<Component*> physicsStepped_;
+  std::vector<Component*> framed_;
   std::vector<Component*> pendingStart_;
+  bool startDue_ = false;  // a queued component may be ready to start
   std::vector<Node*> destroyQueue_;
   RoutineScheduler routines_;
   std::vector<EngineSystem*> systems_;
