@@ -2,6 +2,7 @@
 #include "content/coins_and_shots.h"
 
 #include "content/collision_layers.h"
+#include "content/powerup_look.h"
 #include "content/template_parts.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
@@ -103,6 +104,7 @@ eg::Node& missile(eg::World& world) {
            return m;
          }));
   }
+  addMissileBehaviour(n);
   n.setActive(false);
   return n;
 }

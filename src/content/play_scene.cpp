@@ -63,7 +63,8 @@ void wireGun(ShooterPlaySceneController& c, eg::Node& gun) {
   c.bulletSpawnPoint = gun.find("BulletSpawnPoint");
   c.sideCannonBulletSpawnPoint1 = gun.find("SideCannonBulletSpawnPoint1");
   c.sideCannonBulletSpawnPoint2 = gun.find("SideCannonBulletSpawnPoint2");
-  c.playerGunSideCannonPowerupHolder = &gun;
+  // Where the side cannons sit on the gun: the set's origin is the gun's.
+  c.playerGunSideCannonPowerupHolder = &gun.world().createNode("SideCannonHolder", &gun);
 }
 
 void buildPlayScene(eg::World& world) {
@@ -75,7 +76,10 @@ void buildPlayScene(eg::World& world) {
 
   auto& c = world.createNode("ShooterPlaySceneController").add<ShooterPlaySceneController>();
   c.mainCamera = &camera;
-  c.cameraSideCannonPowerupHolder = &camera;
+  // The side cannons' stop on their way to the gun: close before the lens, a little low.
+  eg::Node& showcase = world.createNode("SideCannonShowcase", &camera);
+  showcase.setLocalPosition({0, -0.4f, 4});
+  c.cameraSideCannonPowerupHolder = &showcase;
   wireGun(c, gun);
   c.bulletTemplate = player_gun::bullet;
   coins_and_shots::addTo(world, c);

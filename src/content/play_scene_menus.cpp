@@ -8,6 +8,7 @@
 #include "content/coins_and_shots.h"
 #include "content/gun_wall.h"
 #include "content/play_scene_parts.h"
+#include "content/powerup_buttons.h"
 #include "content/ui_buttons.h"
 #include "content/ui_layout.h"
 #include "content/ui_letters.h"
@@ -134,6 +135,7 @@ void addMenusAndHud(eg::World& world, ShooterPlaySceneController& c) {
   endScreens(root, c);
   buttons(root, c);
   banners(root, c);
+  addPowerupButtons(root, c);
   addSideScreens(root, c);
   addHud(root, c);
   coins_and_shots::addTo(world, c);

@@ -9,6 +9,7 @@
 #include "content/collision_layers.h"
 #include "content/level_geometry.h"
 #include "content/loot_box_look.h"
+#include "content/powerup_look.h"
 #include "content/template_parts.h"
 #include "content/templates.h"
 #include "engine/render/primitives.h"
@@ -60,7 +61,8 @@ constexpr eg::Color kWhite{1, 1, 1, 1};
 eg::Node& bombTarget(eg::World& world) {
   const eg::Vec3 s = geo::kBombSize;
   eg::Node& root = targetRoot(world, "Bomb", layer::targets);
-  root.add<eg::RigidBody>().setMass(1.5f);
+  // Heavy: it takes four shots, and must not be shoved off the track by the first.
+  root.add<eg::RigidBody>().setMass(20);
   show(child(root, "Base", {0, 0.25f, 0}), shared("bombBase", [=] {
          return painted(prim::cylinder(s.x / 2, 0.5f, 16), kBlack);
        }));
@@ -81,7 +83,7 @@ eg::Node& bombTarget(eg::World& world) {
   sphere.setRadius(geo::kBombBlastRadius);
   sphere.setTrigger(true);
   blast.setActive(false);
-  // Behaviour: Bomb attaches here.
+  addBombBehaviour(root);
   return root;
 }
 
@@ -157,15 +159,9 @@ eg::Node& sideCannonsPowerupTarget(eg::World& world) {
            return painted(prim::torus(s.x / 2 - 0.08f, 0.06f, 20, 6), kWhite);
          }));
   }
-  eg::Node& cannons = child(root, "SideCannons", {0, s.y / 2, 0});
-  for (float side : {-1.0f, 1.0f}) {
-    show(child(cannons, "Barrel", {side * 0.55f, 0, 0.2f}, {90, 0, 0}),
-         shared("cannonBarrel", [=] { return painted(prim::cylinder(0.1f, 0.9f, 10), metal); }));
-  }
-  show(child(cannons, "Storage"), shared("cannonStorage", [=] { return painted(prim::box({1.3f, 0.2f, 0.4f}), metal); }));
-  show(child(cannons, "Tubes", {0, 0.15f, 0}), shared("pickupTubes", {}));
-  cannons.setActive(false);
-  // Behaviour: SideCannonsPowerup attaches here (and SideCannons on "SideCannons").
+  // The gun's own cannon set, at half size inside.
+  makeSideCannonSet(root, {0, s.y / 2 - 0.3f, 0}, 0.5f);
+  addSideCannonsPowerupBehaviour(root);
   return root;
 }
 

@@ -1,6 +1,7 @@
 // Creation by type and the fields each kind of item takes from its record.
 #include "level/level_item_factory.h"
 
+#include "actors/bomb.h"
 #include "actors/loot_box.h"
 #include "actors/moving_box_collider.h"
 #include "actors/track_pieces.h"
@@ -28,10 +29,12 @@ void setMovingBoxFields(eg::Node& n, const LevelItemRecord& r) {
 // ---- targets whose behaviours land with their own work. Each record field
 // they take is read here; the behaviour's fields are set here once the
 // behaviour is part of the template:
-//   Bomb        blastPower = floatParam1 when above 1000
 //   EnemyGun    bulletSpeed = floatParam1; framesBetweenShots = intParam1 when 1 or more
 //   Boss        bodyColor = record colour; behaviorType = intParam1
-void setTargetFields(eg::Node& /*target*/, const LevelItemRecord& /*record*/) {}
+// A bomb takes its blast power from floatParam1 when that is above 1000.
+void setTargetFields(eg::Node& target, const LevelItemRecord& record) {
+  if (auto* bomb = target.get<Bomb>()) bomb->setBlastPowerFromRecord(record.floatParam1);
+}
 
 void setLootBoxFields(eg::Node& n, const LevelItemRecord& r) {
   auto* box = n.get<LootBox>();
@@ -91,7 +94,7 @@ eg::Node* createLevelItem(eg::World& world, const LevelTemplates& templates, con
     case T::leftTurnBridge:
     case T::rightTurnBridge: setWallColor(n, floorColor); break;
     case T::movingBoxCollider: setMovingBoxFields(n, r); break;
-    case T::bomb:
+    case T::bomb: setTargetFields(n, r); break;
     case T::enemyGun:
     case T::lootBox: setLootBoxFields(n, r); break;
     case T::boss1: setTargetFields(n, r); break;

@@ -6,7 +6,6 @@
 
 #include "actors/gun.h"
 #include "engine/core/random.h"
-#include "engine/core/time.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/particle_effect.h"
 #include "engine/render/text_mesh.h"
@@ -22,18 +21,6 @@ namespace {
 // Where coins fly to: the gun as it publishes itself, else the scene's gun.
 eg::Node* coinTarget(eg::Node* sceneGun) {
   return Gun::playerGunTransformStaticRef ? Gun::playerGunTransformStaticRef : sceneGun;
-}
-
-// Until the missiles' own flight and blast exist, a launched missile just
-// falls under gravity and is put away once it is well below the track.
-eg::Routine fallUntilBelowTrack(eg::Node* missile) {
-  float speed = 0;
-  while (missile->activeSelf() && missile->position().y >= -10) {
-    speed += 9.81f * eg::Time::deltaTime();
-    missile->translate({0, -speed * eg::Time::deltaTime(), 0});
-    co_await eg::WaitFrame{};
-  }
-  missile->setActive(false);
 }
 
 }  // namespace
@@ -153,9 +140,8 @@ eg::Routine ShooterPlaySceneController::airStrikeRoutine() {
     const float heading = gunRotOffset + Random::range(-0.8f, 0.8f);
     m->setEulerAngles({pitch, heading, 0});
   }
+  // From here each missile flies on its own thrust (Missile).
   for (eg::Node* m : missiles)
     if (m) m->translate(m->up() * -12.0f);
-  co_await eg::WaitFrame{};
-  for (eg::Node* m : missiles)
-    if (m) startRoutine(fallUntilBelowTrack(m));
+  co_return;
 }
