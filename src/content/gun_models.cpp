@@ -221,4 +221,19 @@ eg::Node& titan(eg::World& world) {
 
 std::vector<eg::Template> all() { return {trooper, hornet, glacier, inferno, phantom, titan}; }
 
+// The parts where the vehicle's holders put them (see content/player_gun.h):
+// the body round the origin, the barrel from its breech, turned as loaded.
+void assembleAsOnTheVehicle(eg::Node& model, const GenericGun& gun) {
+  if (gun.Cube) {
+    gun.Cube->setParent(&model, false);
+    gun.Cube->setLocalPosition(player_gun::kCubeHolderPosition + eg::Vec3{0.5f, 0, 0});
+    gun.Cube->setLocalRotation(eg::Quat{1, 0, 0, 0});
+  }
+  if (gun.Cylinder) {
+    gun.Cylinder->setParent(&model, false);
+    gun.Cylinder->setLocalPosition(player_gun::kCylinderHolderPosition + eg::Vec3{0, -1.2f, 0});
+    gun.Cylinder->setLocalEulerAngles({0, 0, 90});
+  }
+}
+
 }  // namespace content::gun_models

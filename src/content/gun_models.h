@@ -20,6 +20,8 @@
 
 #include "engine/core/world.h"
 
+class GenericGun;
+
 namespace content::gun_models {
 
 eg::Node& trooper(eg::World& world);
@@ -31,5 +33,9 @@ eg::Node& titan(eg::World& world);
 
 // All six, indexed by GunTypes value - 1 (what Gun::gunModels takes).
 std::vector<eg::Template> all();
+
+// A model shown off the vehicle (gun wall, rank screen): its body and barrel
+// put together round the model's root as the vehicle's holders would.
+void assembleAsOnTheVehicle(eg::Node& model, const GenericGun& gun);
 
 }  // namespace content::gun_models

@@ -5,7 +5,6 @@
 
 #include "content/gun_models.h"
 #include "content/gun_prices.h"
-#include "content/player_gun.h"
 #include "content/settings_page.h"
 #include "content/ui_layout.h"
 #include "content/ui_shapes.h"
@@ -49,21 +48,6 @@ void coinIcon(eg::Node& parent, eg::Vec3 at, float radius) {
   flat(rim, arcBand(radius * 0.66f, radius * 0.8f), kCoinRim);
 }
 
-// The parts where the vehicle's holders put them (see content/player_gun.h):
-// the body round the origin, the barrel from its breech, turned as loaded.
-void assembleAsOnTheVehicle(eg::Node& model, const GenericGun& gun) {
-  if (gun.Cube) {
-    gun.Cube->setParent(&model, false);
-    gun.Cube->setLocalPosition(player_gun::kCubeHolderPosition + eg::Vec3{0.5f, 0, 0});
-    gun.Cube->setLocalRotation(eg::Quat{1, 0, 0, 0});
-  }
-  if (gun.Cylinder) {
-    gun.Cylinder->setParent(&model, false);
-    gun.Cylinder->setLocalPosition(player_gun::kCylinderHolderPosition + eg::Vec3{0, -1.2f, 0});
-    gun.Cylinder->setLocalEulerAngles({0, 0, 90});
-  }
-}
-
 // A copy of the gun's model on the menu layer, dark or coloured by its button.
 GenericGun* modelOnButton(eg::Node& button, GunTypes type) {
   eg::Node& model = button.world().instantiate(gun_models::all()[static_cast<std::size_t>(type) - 1]);
@@ -78,7 +62,7 @@ GenericGun* modelOnButton(eg::Node& button, GunTypes type) {
   if (!gun) return nullptr;
   // The button colours the parts (dark until owned); the model must not.
   gun->setEnabled(false);
-  assembleAsOnTheVehicle(model, *gun);
+  gun_models::assembleAsOnTheVehicle(model, *gun);
   return gun;
 }
 

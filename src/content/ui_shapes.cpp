@@ -108,7 +108,9 @@ eg::MeshRef star(float outerRadius, float innerRadius, float height) {
   return finished(m);
 }
 
-eg::MeshRef merge(std::initializer_list<Piece> pieces) {
+eg::MeshRef merge(std::initializer_list<Piece> pieces) { return merge(std::vector<Piece>(pieces)); }
+
+eg::MeshRef merge(const std::vector<Piece>& pieces) {
   auto m = eg::Mesh::make();
   for (const Piece& p : pieces) {
     if (!p.mesh) continue;

@@ -38,5 +38,6 @@ struct Piece {
 };
 // The pieces as one mesh, so one colour paints them all and they draw as one.
 eg::MeshRef merge(std::initializer_list<Piece> pieces);
+eg::MeshRef merge(const std::vector<Piece>& pieces);
 
 }  // namespace content::ui

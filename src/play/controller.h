@@ -261,5 +261,6 @@ private:
   void startFade(eg::Routine fade);
   eg::RoutineId fadeRoutine_;
   void hideRankScreen2();
+  void showUsernameScreen2();
   void hideUsernameScreen2();
 };

@@ -10,12 +10,13 @@
 #include "actors/gun.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/input/screen_keyboard.h"
 #include "engine/platform/analytics.h"
 #include "fx/sound_manager.h"
 #include "play/controller.h"
 #include "play/controller_parts.h"
 #include "state/app_state.h"
+#include "ui/rank_screen.h"
+#include "ui/username_screen.h"
 
 using namespace play_detail;
 
@@ -196,8 +197,8 @@ eg::Routine ShooterPlaySceneController::showRankScreen(float delayTime) {
   // No delay means at once, not at the next frame (the title screen's rank).
   if (delayTime > 0) co_await eg::WaitRealSeconds{delayTime};
   if (!rankScreen) co_return;
-  // The rank screen's own component fills the player's line from shownRank.
   shownRank = rankFor(eg::Random::range(60000, 65000), AppState::HighestLevelCompleted());
+  if (auto* screen = rankScreen->get<RankScreen>()) screen->SetYourRank(shownRank, AppState::SelectedGun());
   rankScreen->setActive(true);
   co_await popIn(*rankScreen, eg::Vec3{1}, 0.01f, 0.05f, true);
 }
@@ -212,13 +213,16 @@ void ShooterPlaySceneController::hideRankScreen2() { setShown(rankScreen, false)
 void ShooterPlaySceneController::showUsernameScreen() {
   if (!usernameScreen) return;
   usernameScreen->setActive(true);
-  // Once grown, the name screen's own component opens the keyboard.
-  startRoutine(objMover.Scale(*usernameScreen, 0.01f, 1, 0.9f));
+  startRoutine(objMover.Scale(*usernameScreen, 0.01f, 1, 0.9f, [this] { showUsernameScreen2(); }));
+}
+
+void ShooterPlaySceneController::showUsernameScreen2() {
+  if (auto* screen = usernameScreen->get<UsernameScreen>()) screen->OpenKeyboard();
 }
 
 void ShooterPlaySceneController::hideUsernameScreen() {
   if (!usernameScreen) return;
-  if (eg::ScreenKeyboard::instance().active()) eg::ScreenKeyboard::instance().close();
+  if (auto* screen = usernameScreen->get<UsernameScreen>()) screen->CloseKeyboard();
   startRoutine(objMover.Scale(*usernameScreen, 1, 0.01f, 0.6f, [this] { hideUsernameScreen2(); }));
 }
 

@@ -1,0 +1,358 @@
+// The rank and name entry screens on the real play scene, headless: the
+// player's rank line, the swap between the screens on a press, the typed
+// name (cut to 12 characters, stored as shown, the empty one too), the
+// controls gate, and the level-complete screen drawn offscreen with the
+// rank screen in view.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/input/screen_keyboard.h"
+#include "engine/physics/collider.h"
+#include "engine/render/graphics_context.h"
+#include "engine/render/image.h"
+#include "engine/render/renderer.h"
+#include "engine/render/text_mesh.h"
+#include "actors/generic_gun.h"
+#include "play/play_scene_fixture.h"
+#include "ui/rank_screen.h"
+#include "ui/username_screen.h"
+
+using eg::test::PlayScene;
+using GS = AppState::GameState;
+
+namespace {
+
+RankScreen& rankScreen() { return *PlayScene::controller().rankScreen->get<RankScreen>(); }
+UsernameScreen& usernameScreen() { return *PlayScene::controller().usernameScreen->get<UsernameScreen>(); }
+const std::string& yourNumber() { return rankScreen().RankYou->NumberText->text(); }
+const std::string& yourName() { return rankScreen().RankYou->PlayerText->text(); }
+
+// The game's model on a line (the gun wall's and rank line's models carry the GunType).
+GunTypes gunOn(const RankPlayer& line) {
+  const auto* gun = line.shownModel() ? line.shownModel()->getInChildren<GenericGun>(true) : nullptr;
+  return gun ? gun->GunType : GunTypes{};
+}
+
+eg::Node& doneButton() { return *PlayScene::controller().usernameScreen->find("DoneButton"); }
+
+// The title screen with the rank screen popped in (three levels done or more).
+struct TitleWithRank : PlayScene {
+  explicit TitleWithRank(eg::test::Launch launch = {.highestLevelCompleted = 3}) : PlayScene(launch) {
+    frames(40);
+  }
+  // Rank screen pressed: it shrinks away, the name screen grows, the keyboard opens.
+  void openNameScreen() {
+    tap(*controller().rankScreen);
+    frames(90);
+  }
+};
+
+void typeName(const std::string& utf8) {
+  eg::ScreenKeyboard& kb = eg::ScreenKeyboard::instance();
+  while (!kb.text().empty()) kb.backspace();
+  kb.type(utf8);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the board
+TEST(RankScreen, FormatsTheRankWithThousandsSeparatorsAndTwoDigitsAtLeast) {
+  const struct {
+    int rank;
+    const char* shown;
+  } cases[] = {{1212, "1,212"}, {40404, "40,404"}, {7, "07"}, {0, "00"}, {40000, "40,000"},
+               {1313, "1,313"}, {999, "999"},     {1234567, "1,234,567"}};
+  for (const auto& c : cases) EXPECT_EQ(RankScreen::formatRank(c.rank), c.shown) << c.rank;
+}
+
+TEST(RankScreen, LeadersAndThePlayersLineAsShownOnTheTitleScreen) {
+  TitleWithRank s({.highestLevelCompleted = 3, .selectedGun = 3});
+  const RankScreen& r = rankScreen();
+  const struct {
+    RankPlayer* line;
+    const char* number;
+    const char* name;
+    GunTypes gun;
+  } leaders[] = {{r.Rank1, "1", "Rudbeck77", GunTypes::GUN6},
+                 {r.Rank2, "2", "Pomelo", GunTypes::GUN5},
+                 {r.Rank3, "3", "zzzOrlazzz", GunTypes::GUN4}};
+  for (const auto& l : leaders) {
+    EXPECT_EQ(l.line->NumberText->text(), l.number);
+    EXPECT_EQ(l.line->PlayerText->text(), l.name);
+    EXPECT_EQ(gunOn(*l.line), l.gun) << l.name;
+    EXPECT_EQ(l.line->shownModel()->localScale(), eg::Vec3{0.004f});
+    EXPECT_EQ(l.line->shownModel()->layer(), 20) << "drawn by the menu camera";
+  }
+  // No name stored: "You", with the rank the controller drew and the selected gun.
+  EXPECT_EQ(yourName(), "You");
+  EXPECT_EQ(yourNumber(), RankScreen::formatRank(PlayScene::controller().shownRank));
+  EXPECT_EQ(gunOn(*r.RankYou), GunTypes::GUN3);
+}
+
+TEST(RankScreen, ALevelCompleteShowsARankFromTheLevelsDoneAndTheStoredName) {
+  PlayScene s({.highestLevelCompleted = 9, .state = GS::died});
+  AppState::Username("Ada");
+  s.frames(1);
+  PlayScene::gun().forwardSpeed = 0;
+  PlayScene::controller().startLevelCompleteSequence();
+  s.frames(60 * 3);
+  ASSERT_TRUE(PlayScene::controller().isRankScreenActive());
+  EXPECT_EQ(yourName(), "Ada");
+  const int rank = std::atoi(yourNumber().c_str()) * 1000 + std::atoi(yourNumber().c_str() + 2);
+  EXPECT_GE(rank, 4000);
+  EXPECT_LE(rank, 4333);
+  EXPECT_EQ(rank, PlayScene::controller().shownRank);
+}
+
+// Shown twice in one scene with a different gun: one model on the player's line.
+TEST(RankScreen, ThePlayersLineShowsOnlyTheGunOfTheLatestShowing) {
+  TitleWithRank s;
+  RankPlayer& you = *rankScreen().RankYou;
+  eg::Node* first = you.shownModel();
+  rankScreen().SetYourRank(5000, GunTypes::GUN2);
+  s.frames(1);
+  EXPECT_EQ(gunOn(you), GunTypes::GUN2);
+  EXPECT_EQ(you.GunHolder->children().size(), 1u);
+  EXPECT_NE(you.shownModel(), first);
+}
+
+TEST(RankScreen, AGunOutsideTheSixShowsGun1WithALogLine) {
+  TitleWithRank s;
+  eg::log::Capture logs;
+  rankScreen().SetYourRank(5000, static_cast<GunTypes>(9));
+  EXPECT_EQ(gunOn(*rankScreen().RankYou), GunTypes::GUN1);
+  EXPECT_TRUE(logs.contains("No rank line model for gun 9; showing GUN1"));
+}
+
+TEST(RankScreen, ALongNameIsDrawnSmallerToStayOnThePanel) {
+  TitleWithRank s;
+  RankPlayer& you = *rankScreen().RankYou;
+  const float normal = you.PlayerText->size();
+  you.Init("07", "WWWWWWWWWWWW", GunTypes::GUN1);
+  EXPECT_LE(you.PlayerText->extent().x, you.maxNameWidth + 1e-4f);
+  EXPECT_LT(you.PlayerText->size(), normal);
+  you.Init("07", "Bo", GunTypes::GUN1);
+  EXPECT_EQ(you.PlayerText->size(), normal);
+}
+
+// ---------------------------------------------------------------- presses
+TEST(RankScreen, APressDuringThePopInDoesNothing) {
+  PlayScene s({.highestLevelCompleted = 3});
+  s.frames(3);
+  ASSERT_LT(PlayScene::controller().rankScreen->localScale().x, 1.0f);
+  s.tap(*PlayScene::controller().rankScreen);
+  s.frames(60);
+  EXPECT_TRUE(PlayScene::controller().isRankScreenActive());
+  EXPECT_FALSE(PlayScene::controller().isUsernameScreenActive());
+}
+
+TEST(RankScreen, APressSwapsTheBoardForTheNameScreenAndOpensTheKeyboard) {
+  TitleWithRank s;
+  auto& c = PlayScene::controller();
+  s.tap(*c.rankScreen);
+  EXPECT_TRUE(c.isUsernameScreenActive());
+  EXPECT_EQ(usernameScreen().kb, nullptr) << "the keyboard waits until the screen has grown";
+  s.frames(90);
+  EXPECT_FALSE(c.isRankScreenActive());
+  ASSERT_TRUE(c.isUsernameScreenActive());
+  EXPECT_EQ(c.usernameScreen->localScale(), eg::Vec3{1});
+  ASSERT_NE(usernameScreen().kb, nullptr);
+  EXPECT_TRUE(usernameScreen().kb->active());
+  EXPECT_EQ(usernameScreen().kb->text(), "");
+  // A press on the board's place now (it is gone) or on the name screen's box does nothing.
+  s.tap(*c.usernameScreen->find("Input"));
+  s.frames(30);
+  EXPECT_TRUE(c.isUsernameScreenActive());
+  EXPECT_FALSE(c.isRankScreenActive());
+}
+
+TEST(RankScreen, WithControlsDisabledNeitherScreenTakesAPress) {
+  TitleWithRank s;
+  auto& c = PlayScene::controller();
+  eg::log::Capture logs;
+  AppState::controlsEnabled = false;
+  s.tap(*c.rankScreen);
+  s.frames(60);
+  EXPECT_TRUE(logs.contains("Controls disabled"));
+  EXPECT_TRUE(c.isRankScreenActive());
+  EXPECT_FALSE(c.isUsernameScreenActive());
+
+  AppState::controlsEnabled = true;
+  s.openNameScreen();
+  AppState::controlsEnabled = false;
+  s.tap(doneButton());
+  s.frames(60);
+  EXPECT_TRUE(c.isUsernameScreenActive());
+  EXPECT_FALSE(c.isRankScreenActive());
+  AppState::controlsEnabled = true;
+}
+
+// ---------------------------------------------------------------- the name
+TEST(UsernameScreen, ATypedNameIsShownStoredAndPutOnThePlayersLine) {
+  TitleWithRank s;
+  auto& c = PlayScene::controller();
+  s.openNameScreen();
+  typeName("Ada");
+  s.frames(1);
+  EXPECT_EQ(usernameScreen().InputText->text(), "Ada");
+  s.tap(doneButton());
+  EXPECT_EQ(AppState::Username(), "Ada");
+  EXPECT_EQ(s.store->getString(AppState::key_username, ""), "Ada") << "stored at once";
+  EXPECT_FALSE(eg::ScreenKeyboard::instance().active()) << "closed as the screen starts to shrink";
+  s.frames(120);
+  EXPECT_FALSE(c.isUsernameScreenActive());
+  ASSERT_TRUE(c.isRankScreenActive());
+  EXPECT_EQ(c.rankScreen->localScale(), eg::Vec3{1}) << "the pop-in runs to its end";
+  EXPECT_EQ(yourName(), "Ada");
+}
+
+TEST(UsernameScreen, ANameOf15CharactersIsShownAndStoredAsItsFirst12) {
+  TitleWithRank s;
+  s.openNameScreen();
+  typeName("ABCDEFGHIJKLMNO");
+  s.frames(1);
+  EXPECT_EQ(usernameScreen().InputText->text(), "ABCDEFGHIJKL");
+  EXPECT_EQ(eg::ScreenKeyboard::instance().text(), "ABCDEFGHIJKLMNO") << "the keyboard keeps its own text";
+  s.tap(doneButton());
+  EXPECT_EQ(AppState::Username(), "ABCDEFGHIJKL");
+}
+
+TEST(UsernameScreen, CutsAt12Utf16UnitsWithoutSplittingACharacter) {
+  const struct {
+    const char* typed;
+    const char* kept;
+  } cases[] = {
+      {"ABCDEFGHIJKLMNO", "ABCDEFGHIJKL"},
+      {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",
+       "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"},  // 13 e-acute
+      // Eleven letters and an emoji (two UTF-16 units): the emoji would make 13.
+      {"ABCDEFGHIJK\xF0\x9F\x98\x80", "ABCDEFGHIJK"},
+      {"ABCDEFGHIJ\xF0\x9F\x98\x80Z", "ABCDEFGHIJ\xF0\x9F\x98\x80"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(UsernameScreen::firstUtf16Units(c.typed, 12), c.kept) << c.typed;
+}
+
+TEST(UsernameScreen, DoneWithoutTypingKeepsTheStoredName) {
+  PlayScene s({.highestLevelCompleted = 3});
+  AppState::Username("Grace");
+  s.frames(40);
+  // The stored name at the name screen's first showing, and again unchanged.
+  s.tap(*PlayScene::controller().rankScreen);
+  s.frames(90);
+  EXPECT_EQ(usernameScreen().InputText->text(), "Grace");
+  EXPECT_EQ(eg::ScreenKeyboard::instance().text(), "Grace") << "the keyboard opens with the shown name";
+  s.tap(doneButton());
+  EXPECT_EQ(AppState::Username(), "Grace");
+  s.frames(120);
+  EXPECT_EQ(yourName(), "Grace");
+}
+
+TEST(UsernameScreen, AnEmptyNameIsStoredAndThePlayersLineReadsYouAgain) {
+  PlayScene s({.highestLevelCompleted = 3});
+  AppState::Username("Grace");
+  s.frames(40);
+  EXPECT_EQ(yourName(), "Grace");
+  s.tap(*PlayScene::controller().rankScreen);
+  s.frames(90);
+  typeName("");
+  s.frames(1);
+  EXPECT_EQ(usernameScreen().InputText->text(), "");
+  s.tap(doneButton());
+  s.frames(120);
+  EXPECT_EQ(AppState::Username(), "");
+  EXPECT_EQ(s.store->getString(AppState::key_username, "x"), "");
+  EXPECT_EQ(yourName(), "You");
+}
+
+TEST(UsernameScreen, ReturnOnTheKeyboardDoesWhatDoneDoes) {
+  TitleWithRank s;
+  s.openNameScreen();
+  typeName("Lin");
+  eg::ScreenKeyboard::instance().submit();
+  s.frames(120);
+  EXPECT_EQ(AppState::Username(), "Lin");
+  EXPECT_TRUE(PlayScene::controller().isRankScreenActive());
+  EXPECT_FALSE(PlayScene::controller().isUsernameScreenActive());
+}
+
+// Leaving the level while typing (the next-level button stays pressable)
+// must not leave the keyboard up over the next level.
+TEST(UsernameScreen, AReloadWhileTypingClosesTheKeyboard) {
+  {
+    TitleWithRank s;
+    s.openNameScreen();
+    ASSERT_TRUE(eg::ScreenKeyboard::instance().active());
+  }
+  EXPECT_FALSE(eg::ScreenKeyboard::instance().active());
+}
+
+TEST(UsernameScreen, TheCaretBlinksAfterTheTextWhileTyping) {
+  TitleWithRank s;
+  UsernameScreen& u = usernameScreen();
+  s.openNameScreen();
+  typeName("Ada");
+  int shown = 0;
+  for (int i = 0; i < 60; ++i) {
+    s.frames(1);
+    shown += u.caret->activeSelf();
+  }
+  EXPECT_GT(shown, 20);
+  EXPECT_LT(shown, 40);
+  EXPECT_NEAR(u.caret->localPosition().x, u.InputText->extent().x / 2 + 0.05f, 1e-3f);
+  s.tap(doneButton());
+  s.frames(1);
+  EXPECT_FALSE(u.caret->activeSelf());
+}
+
+// ---------------------------------------------------------------- the picture
+namespace {
+constexpr int kWidth = 540, kHeight = 960;
+constexpr float kPixelsPerUnit = kWidth / 5.625f;  // the design width fills the portrait picture
+
+// A point of the menu plane (menu root space) in the picture.
+eg::Color pixelAt(const eg::Image& image, float x, float y) {
+  return image.pixel(static_cast<int>(kWidth / 2 + x * kPixelsPerUnit),
+                     static_cast<int>(kHeight / 2 - y * kPixelsPerUnit));
+}
+
+bool near(eg::Color a, eg::Color b) {
+  return std::abs(a.r - b.r) < 0.04f && std::abs(a.g - b.g) < 0.04f && std::abs(a.b - b.b) < 0.04f;
+}
+}  // namespace
+
+TEST(RankScreenPicture, TheLevelCompleteScreenShowsTheBoard) {
+  auto context = eg::GraphicsContext::openOffscreen(kWidth, kHeight);
+  ASSERT_TRUE(context) << "no offscreen OpenGL 3.3 context";
+  PlayScene s({.highestLevelCompleted = 3, .state = GS::died});
+  AppState::Username("Ada");
+  eg::Screen::setSize(kWidth, kHeight);
+  eg::Renderer renderer(s.h.world, *context);
+  renderer.setDrawsToWindow(false);
+  s.frames(1);
+  PlayScene::gun().forwardSpeed = 0;
+  s.frames(300);  // the intro is over
+  PlayScene::controller().startLevelCompleteSequence();
+  s.frames(60 * 6);
+  const eg::Image picture = renderer.drawToImage(kWidth, kHeight);
+  if (const char* out = std::getenv("EG_RANK_PICTURE")) picture.writePng(out);
+
+  // Menu root space: the board's centre at (0, 0.55).
+  const float y0 = 0.55f;
+  EXPECT_TRUE(near(pixelAt(picture, -2.0f, y0 + 0.4f), {0.1f, 0.12f, 0.2f, 1})) << "the panel";
+  EXPECT_TRUE(near(pixelAt(picture, -1.6f + 0.12f, y0 + 0.64f), {1, 0.8f, 0.15f, 1})) << "the gold badge";
+  EXPECT_TRUE(near(pixelAt(picture, 0.5f, y0 - 0.64f + 0.16f), AppState::uiSelectedBgColor)) << "the player's band";
+
+  // The name screen in the same place, a name being typed.
+  s.tap(*PlayScene::controller().rankScreen);
+  s.frames(90);
+  typeName("Ada Lovelace");
+  s.frames(1);
+  const eg::Image naming = renderer.drawToImage(kWidth, kHeight);
+  if (const char* out = std::getenv("EG_NAME_PICTURE")) naming.writePng(out);
+  EXPECT_TRUE(near(pixelAt(naming, -1.7f, y0 + 0.12f), {0.95f, 0.95f, 0.95f, 1})) << "the input box";
+  EXPECT_TRUE(near(pixelAt(naming, 0.6f, y0 - 0.64f), AppState::uiPanelBgColor)) << "the DONE button";
+}
