@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "engine/core/log.h"
 #include "engine/input/screen_keyboard.h"
@@ -101,7 +102,9 @@ TEST(RankScreen, ALevelCompleteShowsARankFromTheLevelsDoneAndTheStoredName) {
   s.frames(60 * 3);
   ASSERT_TRUE(PlayScene::controller().isRankScreenActive());
   EXPECT_EQ(yourName(), "Ada");
-  const int rank = std::atoi(yourNumber().c_str()) * 1000 + std::atoi(yourNumber().c_str() + 2);
+  std::string digits = yourNumber();
+  std::erase(digits, ',');
+  const int rank = std::stoi(digits);
   EXPECT_GE(rank, 4000);
   EXPECT_LE(rank, 4333);
   EXPECT_EQ(rank, PlayScene::controller().shownRank);
@@ -282,11 +285,11 @@ TEST(UsernameScreen, ReturnOnTheKeyboardDoesWhatDoneDoes) {
 // Leaving the level while typing (the next-level button stays pressable)
 // must not leave the keyboard up over the next level.
 TEST(UsernameScreen, AReloadWhileTypingClosesTheKeyboard) {
-  {
-    TitleWithRank s;
-    s.openNameScreen();
-    ASSERT_TRUE(eg::ScreenKeyboard::instance().active());
-  }
+  TitleWithRank s;
+  s.openNameScreen();
+  ASSERT_TRUE(eg::ScreenKeyboard::instance().active());
+  s.h.world.loadScene(s.h.world.sceneName());
+  ASSERT_EQ(s.framesUntilReload(2), 1);
   EXPECT_FALSE(eg::ScreenKeyboard::instance().active());
 }
 
