@@ -359,3 +359,19 @@ TEST(RankScreenPicture, TheLevelCompleteScreenShowsTheBoard) {
   EXPECT_TRUE(near(pixelAt(naming, -1.7f, y0 + 0.12f), {0.95f, 0.95f, 0.95f, 1})) << "the input box";
   EXPECT_TRUE(near(pixelAt(naming, 0.6f, y0 - 0.64f), AppState::uiPanelBgColor)) << "the DONE button";
 }
+
+// From the third level on the board stands in front of the title screen's gun picture.
+TEST(RankScreenPicture, TheTitleScreenShowsTheBoardInFrontOfTheGunPicture) {
+  auto context = eg::GraphicsContext::openOffscreen(kWidth, kHeight);
+  ASSERT_TRUE(context) << "no offscreen OpenGL 3.3 context";
+  PlayScene s({.highestLevelCompleted = 3});
+  eg::Screen::setSize(kWidth, kHeight);
+  eg::Renderer renderer(s.h.world, *context);
+  renderer.setDrawsToWindow(false);
+  s.frames(60);
+  const eg::Image picture = renderer.drawToImage(kWidth, kHeight);
+  if (const char* out = std::getenv("EG_TITLE_RANK_PICTURE")) picture.writePng(out);
+  const float y0 = 0.55f;
+  EXPECT_TRUE(near(pixelAt(picture, 0.5f, y0 - 0.64f + 0.16f), AppState::uiSelectedBgColor)) << "the player's band";
+  EXPECT_TRUE(near(pixelAt(picture, -2.0f, y0 + 0.4f), {0.1f, 0.12f, 0.2f, 1})) << "the panel";
+}
