@@ -104,7 +104,8 @@ public:
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
     // The per-step and per-frame passes visit only the components whose
-    // class has its own callback (the default does nothing).
+    // class has its own callback (the default does nothing); the overrides
+    // must be public, as they are in Component.
     constexpr bool ownPhysicsStep = !std::is_same_v<decltype(&T::onPhysicsStep), void (Component::*)()>;
     constexpr bool ownFrame = !std::is_same_v<decltype(&T::onFrame), void (Component::*)()>;
     attach(std::move(owned), ownPhysicsStep, ownFrame);

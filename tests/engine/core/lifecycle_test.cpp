@@ -165,3 +165,53 @@ TEST(Routines, ScaledWaitsStandStillAtTimeScaleZero) {
   h.frames(7);
   EXPECT_EQ(steps, 3);
 }
+
+// The passes call only the classes that have their own callback, so these
+// check that a callback inherited from a game base class, or one kind of
+// callback alone, is still called, in creation order.
+namespace {
+struct FrameOnly : Recorder {
+  void onPhysicsStep() override {}  // quiet: this one is about frames
+};
+struct PhysicsOnly : Component {
+  std::vector<std::string>* out = nullptr;
+  void onPhysicsStep() override { out->push_back("p:physics"); }
+};
+struct Inherits : Recorder {};
+}  // namespace
+
+TEST(Lifecycle, PassesCallInheritedAndSingleCallbacksInCreationOrder) {
+  std::vector<std::string> log;  // outlives the world: its nodes go at the end
+  test::Headless h;
+  auto& a = h.world.createNode("a").add<Recorder>();
+  auto& p = h.world.createNode("p").add<PhysicsOnly>();
+  auto& f = h.world.createNode("f").add<FrameOnly>();
+  auto& i = h.world.createNode("i").add<Inherits>();
+  a.out = f.out = i.out = &log;
+  p.out = &log;
+  a.tag = "a", f.tag = "f", i.tag = "i";
+  h.frames(1);
+  std::vector<std::string> want{"a:start", "f:start", "i:start",  // PhysicsOnly records no start
+                                "a:physics", "p:physics", "i:physics", "a:physics", "p:physics", "i:physics",
+                                "a:frame", "f:frame", "i:frame"};
+  EXPECT_EQ(log, want);
+}
+
+// Queued for its start, then inactive before it came: it starts when its
+// node is active again, however many frames later.
+TEST(Lifecycle, AComponentDeactivatedBeforeItsStartStartsWhenActiveAgain) {
+  std::vector<std::string> log;  // outlives the world: its nodes go at the end
+  test::Headless h;
+  Node& n = h.world.createNode("a");
+  auto& r = n.add<Recorder>();
+  r.out = &log;
+  r.tag = "a";
+  n.setActive(false);
+  h.frames(3);
+  EXPECT_EQ(log, std::vector<std::string>{"a:disable"});
+  log.clear();
+  n.setActive(true);
+  h.frames(1);
+  std::vector<std::string> want{"a:enable", "a:start", "a:physics", "a:physics", "a:frame"};
+  EXPECT_EQ(log, want);
+}
