@@ -39,11 +39,17 @@ eg::MeshRef coinMesh() {
   });
 }
 
-// Fire and smoke, sized by the caller's node scale.
+// Fire and smoke, sized by the caller's node scale: at 1 a puff a quarter
+// of a unit across, so a boss hit (0.5 to 2) is a puff and a missile (about
+// 17) a fireball several units wide.
 eg::ParticleSettings damage() {
   eg::ParticleSettings s = eg::particlePresets::explosion();
   s.bursts = {{0, 24}};
   s.lifetime = {0.4f, 0.9f};
+  s.radius = 0.05f;
+  s.size = {0.13f, 0.26f};
+  s.speed = {0.5f, 1.4f};
+  s.gravity = {0, 0.3f, 0};
   return s;
 }
 

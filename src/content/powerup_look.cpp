@@ -159,7 +159,7 @@ void addMissileBehaviour(eg::Node& n) {
   auto& body = n.add<eg::RigidBody>();
   // Light, so its thrust carries it well ahead of the gun while gravity
   // bends its path down onto the track within the camera's view.
-  body.setMass(0.2f);
+  body.setMass(0.15f);
   body.setDrag(0.1f);
   body.setAngularDrag(5);
   auto& capsule = parts::collider<eg::CapsuleCollider>(n);

@@ -176,3 +176,35 @@ TEST(SideCannons, TheFirstOfTwoOverlappingSequencesToFinishEndsTheBoost) {
   EXPECT_FALSE(c.sideCannonsEnabled);
   EXPECT_FALSE(second.activeSelf());
 }
+
+// Bullets sent in one second of real time with the finger held.
+int bulletsFiredInASecond(PlayScene& s) {
+  auto& c = PlayScene::controller();
+  const int before = c.shotIndex;
+  s.frames(60);
+  return (c.shotIndex - before + ShooterPlaySceneController::shotPoolSize) % ShooterPlaySceneController::shotPoolSize;
+}
+
+TEST(SideCannons, WhileOnTheGunFiresFromThreeBarrelsTwiceAsOftenAndFaster) {
+  PlayScene s;
+  s.frames(2);
+  auto& c = PlayScene::controller();
+  s.tap(*c.playButton);
+  for (int i = 0; i < 400 && !c.tripleShotPowerupButton->activeSelf(); ++i) s.frames(1);
+  ASSERT_TRUE(c.tripleShotPowerupButton->activeSelf());
+  PlayScene::gun().node().setPosition({-200, 0, -200});  // open ground: the boost drives into nothing
+  s.press(eg::Screen::width() / 2.0f);
+  s.frames(1);
+  EXPECT_EQ(bulletsFiredInASecond(s), 4);
+
+  s.release();
+  s.tap(*c.tripleShotPowerupButton);
+  for (int i = 0; i < 120 && !c.sideCannonsEnabled; ++i) s.frames(1);
+  ASSERT_TRUE(c.sideCannonsEnabled);
+  s.press(eg::Screen::width() / 2.0f);
+  s.frames(1);
+  EXPECT_EQ(bulletsFiredInASecond(s), 3 * 8);
+  const int last = (c.shotIndex + ShooterPlaySceneController::shotPoolSize - 1) % ShooterPlaySceneController::shotPoolSize;
+  EXPECT_NEAR(glm::length(c.bulletRigidBodies[static_cast<std::size_t>(last)]->velocity()),
+              c.bulletStartingSpeed * 1.5f, c.bulletStartingSpeed * 0.1f);
+}
