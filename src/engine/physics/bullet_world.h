@@ -111,6 +111,9 @@ public:
 
 protected:
   void integrateTransforms(btScalar timeStep) override;
+  // Bullet's own, skipping its damping while that is 0 (ours is the drag
+  // above): multiplying by pow(1, dt) cost two powf per body per step.
+  void predictUnconstraintMotion(btScalar timeStep) override;
 
 private:
   void dropPredictiveContacts(const btCollisionObject* object);
