@@ -27,10 +27,6 @@ void paint(eg::MeshRenderer* m, eg::Color c) {
   if (m) Utilities::SetMeshColor(*m, c);
 }
 
-void assign(eg::MeshRenderer* m, const std::vector<eg::Color>& colors) {
-  if (m) m->mutableMesh().setColors(colors);
-}
-
 void hide(eg::MeshRenderer* m) {
   if (m) m->node().setActive(false);
 }
@@ -118,10 +114,16 @@ void SideCannonsPowerup::onStart() {
   paint(bodyMesh, bodyColor);
   paint(cannonsMesh, cannonsColor);
   paint(tubesMesh, tubesColor);
-  const int n = ringMeshes[0] && ringMeshes[0]->mesh() ? ringMeshes[0]->mesh()->vertexCount() : 0;
+  auto own = [](eg::MeshRenderer* m) { return m ? &m->mutableMesh() : nullptr; };
+  ring1mesh = own(ringMeshes[0]);
+  ring2mesh = own(ringMeshes[1]);
+  ring3mesh = own(ringMeshes[2]);
+  // The three rings share a vertex count: one list each serves all of them.
+  const int n = ring1mesh ? ring1mesh->vertexCount() : 0;
   ringColorsWhite.assign(static_cast<std::size_t>(n), eg::Color::white());
   ringColorsGreen.assign(static_cast<std::size_t>(n), kRingGreen);
-  for (eg::MeshRenderer* ring : ringMeshes) assign(ring, ringColorsWhite);
+  for (int i = 0; i < 3; ++i)
+    if (eg::Mesh* ring = ringMesh(i)) ring->setColors(ringColorsWhite);
 }
 
 void SideCannonsPowerup::onFrame() {
@@ -140,7 +142,7 @@ void SideCannonsPowerup::onContactBegin(const eg::Contact& contact) {
     burst();  // the gate stays shut: no further hits
     return;
   }
-  assign(ringMeshes[static_cast<std::size_t>(before)], ringColorsGreen);
+  if (eg::Mesh* ring = ringMesh(before)) ring->setColors(ringColorsGreen);
   const Chime chime = kChimes[static_cast<std::size_t>(before)];
   if (SoundManager::staticRef) SoundManager::staticRef->playPowerupHitSound(chime.volume, chime.pitch);
   startRoutine(waitThenTurnCanBeHitByBulletBackOn());

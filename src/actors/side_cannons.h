@@ -14,6 +14,7 @@
 
 namespace eg {
 class BoxCollider;
+class Mesh;
 class MeshRenderer;
 class ParticleEffect;
 }  // namespace eg
@@ -65,6 +66,10 @@ public:
 
   // ---- state
   std::vector<eg::Color> ringColorsWhite, ringColorsGreen;
+  // The rings' own meshes (taken at start; null for an absent ring).
+  eg::Mesh* ring1mesh = nullptr;
+  eg::Mesh* ring2mesh = nullptr;
+  eg::Mesh* ring3mesh = nullptr;
   int32_t hitCount = 0;
   bool canBeHitByBullet = true;
 
@@ -77,4 +82,5 @@ public:
 
 private:
   void burst();
+  eg::Mesh* ringMesh(int ring) const { return ring == 0 ? ring1mesh : ring == 1 ? ring2mesh : ring3mesh; }
 };
