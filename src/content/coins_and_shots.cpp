@@ -91,7 +91,7 @@ eg::Node& enemyBullet(eg::World& world) {
 
 eg::Node& missile(eg::World& world) {
   eg::Node& n = world.createNode("Missile");
-  n.setLayer(layer::loose);
+  n.setLayer(layer::missiles);
   show(child(n, "Body"), shared("missileBody", [] {
          eg::MeshRef m = prim::cylinder(0.18f, 1.6f, 12);
          m->setColor(kMissileWhite);

@@ -19,10 +19,11 @@ inline constexpr int targets = 13;      // loot boxes, bombs, enemy guns, the si
 inline constexpr int bullets = 14;      // the player's bullets
 inline constexpr int blast = 15;        // blast volumes of bombs and missiles
 inline constexpr int deadly = 16;       // enemy bullets and hazards
-inline constexpr int loose = 17;        // coins, debris, missiles
+inline constexpr int loose = 17;        // coins, debris
 inline constexpr int turns = 18;        // turn triggers
 inline constexpr int catchVolume = 19;  // below the track
 inline constexpr int menus = 20;        // buttons: pressed by raycast, touch nothing
+inline constexpr int missiles = 21;     // air-strike missiles: set off by whatever they fly into
 }  // namespace layer
 
 // Sets the engine's collision table to the game's.

@@ -77,7 +77,8 @@ TEST(Missile, ThrustsAlongItsUpAxisWithItsOwnDrawnForce) {
 }
 
 TEST(Missile, GoesOffOnTheFirstContactWithAnyColliderAndBlastsAt30000) {
-  for (const int layer : {content::layer::track, content::layer::blocks}) {
+  namespace layer = content::layer;
+  for (const int layer : {layer::track, layer::blocks, layer::targets, layer::boss}) {
     PlayScene s;
     s.frames(1);
     floorAt(s.h.world, layer);

@@ -34,12 +34,17 @@ TEST(CollisionLayersContent, PairsTheRulesRelyOn) {
       {layer::deadly, layer::targets, false},
       {layer::loose, layer::targets, false},
       {layer::blocks, layer::track, true},
+      {layer::missiles, layer::track, true},
+      {layer::missiles, layer::targets, true},
+      {layer::missiles, layer::boss, true},
+      {layer::missiles, layer::gun, false},
+      {layer::missiles, layer::loose, false},
   };
   for (const Pair& p : pairs) {
     EXPECT_EQ(CollisionLayers::collides(p.a, p.b), p.touch) << p.a << " and " << p.b;
     EXPECT_EQ(CollisionLayers::collides(p.b, p.a), p.touch) << "symmetric";
   }
-  EXPECT_EQ(CollisionLayers::mask(layer::menus), 0xFFFFFFFFu & ~0x1FFF01u)
+  EXPECT_EQ(CollisionLayers::mask(layer::menus), 0xFFFFFFFFu & ~0x3FFF01u)
       << "buttons touch none of the game's layers, only the unused ones";
   CollisionLayers::setAll(true);
 }
