@@ -164,6 +164,7 @@ void AutoplayBot::beginScene() {
   resultTaken_ = false;
   playStarted_ = false;
   pressing_ = nullptr;
+  powerupButton_ = nullptr;
   pressCooldown_ = 0;
   buttonStillFrames_ = 0;
 }
@@ -212,9 +213,19 @@ void AutoplayBot::onPlaying(ShooterPlaySceneController& c) {
                        ShooterPlaySceneController::shotPoolSize;
   lastShotIndex_ = c.shotIndex;
 
+  if (powerupButton_) {
+    tapPowerup();
+    return;
+  }
   eg::Input* input = eg::Input::current();
   if (!input) return;
   const float swing = wantedSwing(c);
+  if (eg::Node* button = powerupWanted(c)) {
+    // One finger: it leaves its aim for the button, then comes back.
+    powerupButton_ = button;
+    liftFinger();
+    return;
+  }
   const float centre = eg::Screen::width() / 2.0f;
   if (!fingerDown_) {
     // Down at the centre: straight ahead whichever reference the controller uses.
@@ -226,6 +237,28 @@ void AutoplayBot::onPlaying(ShooterPlaySceneController& c) {
   const float reference = c.deviceIsIpad ? c.mouseDownX : centre;
   fingerPos_ = fingerAt(autoplay::fingerXForSwing(swing, reference, eg::Screen::dpi(), eg::Screen::width()));
   input->injectMove(fingerPos_);
+}
+
+// The power-ups go where the lane is crowded: the triple shot as soon as a
+// crowd is in reach, the air strike once the crowd is far enough ahead for
+// the missiles to come down on it. Each button is there once per attempt.
+eg::Node* AutoplayBot::powerupWanted(const ShooterPlaySceneController& c) const {
+  if (crowdAhead_ < kCrowdForPowerup || pressCooldown_ > 0) return nullptr;
+  auto shown = [](eg::Node* n) { return n && n->activeInHierarchy(); };
+  if (shown(c.tripleShotPowerupButton) && !c.sideCannonsEnabled) return c.tripleShotPowerupButton;
+  if (shown(c.missilePowerupButton) && nearestThreatDistance_ > kAirStrikeNearest) return c.missilePowerupButton;
+  return nullptr;
+}
+
+// Down on the power-up button, up two frames later; then play on.
+void AutoplayBot::tapPowerup() {
+  if (!powerupButton_->activeInHierarchy() && !pressing_) {
+    powerupButton_ = nullptr;  // gone (used, or the level ended)
+    return;
+  }
+  const bool wasPressing = pressing_ != nullptr;
+  pressButton(pressing_ ? pressing_ : powerupButton_);
+  if (wasPressing && !pressing_) powerupButton_ = nullptr;
 }
 
 void AutoplayBot::onDied(ShooterPlaySceneController& c) {
@@ -319,6 +352,7 @@ float AutoplayBot::wantedSwing(ShooterPlaySceneController& c) {
   const eg::Vec3 gunPos = c.gun->position();
   const std::optional<Aim> threat = nearestThreat(road, shotModelOf(c), gunPos);
   const std::optional<Aim> target = bestTarget(road, gunPos, c.gunRotOffset);
+  nearestThreatDistance_ = threat ? threat->distance : lookahead;
   std::optional<Aim> aim = threat;
   const bool targetFirst = threat && target && target->what->kind != Kind::lootBox &&
                            target->distance + kTargetFirstMargin < threat->distance;
@@ -335,6 +369,7 @@ float AutoplayBot::wantedSwing(ShooterPlaySceneController& c) {
 std::optional<AutoplayBot::Aim> AutoplayBot::nearestThreat(const autoplay::Road& road,
                                                            const autoplay::ShotModel& shot, eg::Vec3 gunPos) {
   const float reach = lookahead + 6;
+  crowdAhead_ = 0;
   std::optional<Aim> best;
   for (AutoplaySighting* s : AutoplaySighting::all()) {
     if (s->kind != Kind::block || !s->node().activeInHierarchy()) continue;
@@ -354,6 +389,7 @@ std::optional<AutoplayBot::Aim> AutoplayBot::nearestThreat(const autoplay::Road&
     const auto crossing = road.crossing(box, kLaneHalfWidth);
     if (!crossing) continue;
     if (s->laneFrames++ == 0) s->laneEntryDistance = crossing->distance;
+    if (crossing->distance < kCrowdReach) ++crowdAhead_;
     if (best && crossing->distance >= best->distance) continue;
     if (!shot.reaches(low, high, crossing->distance)) continue;
     best = Aim{s, middle / 8.0f, crossing->distance};

@@ -96,6 +96,11 @@ public:
   static constexpr float kGunBottom = 0.1f, kGunTop = 1.3f;  // the gun's height band above its origin
   static constexpr float kTargetRange = 60;    // targets farther than this are left alone
   static constexpr float kFingerHeight = 0.45f;  // where on the screen the finger rests (share of height)
+  // Power-ups: used when this many blocks lie across the lane within kCrowdReach;
+  // the air strike only when the nearest of them is farther than kAirStrikeNearest.
+  static constexpr int kCrowdForPowerup = 5;
+  static constexpr float kCrowdReach = 60;
+  static constexpr float kAirStrikeNearest = 20;
 
   void onFrame() override;
 
@@ -106,6 +111,8 @@ private:
   // ---- the phases of a level
   void onTitleScreen(ShooterPlaySceneController& c);
   void onPlaying(ShooterPlaySceneController& c);
+  eg::Node* powerupWanted(const ShooterPlaySceneController& c) const;
+  void tapPowerup();
   void onLevelComplete(ShooterPlaySceneController& c);
   void onDied(ShooterPlaySceneController& c);
   void checkAllowance();
@@ -145,6 +152,11 @@ private:
   int pressCooldown_ = 0;
   eg::Vec3 lastButtonScale_{0};
   int buttonStillFrames_ = 0;
+  // The lane ahead as last seen: blocks across it within kCrowdReach, the nearest one's distance.
+  int crowdAhead_ = 0;
+  float nearestThreatDistance_ = 0;
+  // A power-up button being tapped (the finger is off the aim meanwhile).
+  eg::Node* powerupButton_ = nullptr;
   // What the bot aimed at last (for the death report); null: straight ahead.
   AutoplaySighting* aimedAt_ = nullptr;
   // The finger
