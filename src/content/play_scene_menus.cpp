@@ -5,7 +5,6 @@
 // screens between the title and the meters share one slot.
 #include <string>
 
-#include "content/coins_and_shots.h"
 #include "content/gun_wall.h"
 #include "content/play_scene_parts.h"
 #include "content/rank_screens.h"
@@ -102,7 +101,6 @@ void addMenusAndHud(eg::World& world, ShooterPlaySceneController& c) {
   addPowerupButtons(root, c);
   addSideScreens(root, c);
   addHud(root, c);
-  coins_and_shots::addTo(world, c);
 }
 
 }  // namespace content
