@@ -33,4 +33,3 @@ BENCHMARK(BM_SynthesizeSoundEffects)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -13,7 +13,6 @@
 #include "content/scenes.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -67,7 +66,6 @@ struct LevelRun {
 };
 
 void BM_AutoplayLevel(benchmark::State& state) {
-  eg::log::setQuiet(true);
   const int level = static_cast<int>(state.range(0));
   double gameSeconds = 0;
   bool completed = true;
@@ -92,4 +90,3 @@ BENCHMARK(BM_AutoplayLevel)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->Meas
 
 }  // namespace
 
-BENCHMARK_MAIN();

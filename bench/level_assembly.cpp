@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include "content/shooter_level.h"
-#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_system.h"
 #include "level/level_item_records.h"
@@ -38,7 +37,6 @@ int largestLevel(int& records) {
 // `firstStep`: also the first physics step, which builds the Bullet side
 // of every body and collider the assembly made.
 void assemble(benchmark::State& state, bool firstStep) {
-  eg::log::setQuiet(true);
   int records = 0;
   const int level = largestLevel(records);
   for (auto _ : state) {
@@ -66,4 +64,3 @@ BENCHMARK(BM_AssembleLargestLevelAndFirstPhysicsStep)->Unit(benchmark::kMillisec
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -3,7 +3,6 @@
 // with two- and three-decimal positions, and a few targets.
 #include <benchmark/benchmark.h>
 
-#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "level/level_item_records.h"
 
@@ -88,11 +87,3 @@ BENCHMARK(BM_WriteSnippetRecords);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  eg::log::setQuiet(true);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -12,7 +12,6 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
@@ -73,7 +72,6 @@ void buildLevel(World& world, int blocks, bool overview) {
 }
 
 void BM_DrawLevelOf500Blocks(benchmark::State& state) {
-  log::setQuiet(true);
   auto context = GraphicsContext::openOffscreen(kWidth, kHeight);
   if (!context) {
     state.SkipWithError("no offscreen OpenGL 3.3 context");
@@ -105,4 +103,3 @@ BENCHMARK(BM_DrawLevelOf500Blocks)
 
 }  // namespace
 
-BENCHMARK_MAIN();

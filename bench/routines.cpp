@@ -9,7 +9,6 @@
 
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -163,11 +162,3 @@ BENCHMARK(BM_AllocationsPerFrame1000Routines);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  eg::log::setQuiet(true);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
