@@ -240,13 +240,14 @@ void AutoplayBot::onPlaying(ShooterPlaySceneController& c) {
 }
 
 // The power-ups go where the lane is crowded: the triple shot as soon as a
-// crowd is in reach, the air strike once the crowd is far enough ahead for
-// the missiles to come down on it. Each button is there once per attempt.
+// crowd is in reach; the air strike only with no block near the gun, since
+// its missiles may come down just ahead of the gun and their blast throws
+// whatever is near back at it. Each button is there once per attempt.
 eg::Node* AutoplayBot::powerupWanted(const ShooterPlaySceneController& c) const {
   if (crowdAhead_ < kCrowdForPowerup || pressCooldown_ > 0) return nullptr;
   auto shown = [](eg::Node* n) { return n && n->activeInHierarchy(); };
   if (shown(c.tripleShotPowerupButton) && !c.sideCannonsEnabled) return c.tripleShotPowerupButton;
-  if (shown(c.missilePowerupButton) && nearestThreatDistance_ > kAirStrikeNearest) return c.missilePowerupButton;
+  if (shown(c.missilePowerupButton) && nearestBlock_ > kAirStrikeClearance) return c.missilePowerupButton;
   return nullptr;
 }
 
@@ -352,7 +353,6 @@ float AutoplayBot::wantedSwing(ShooterPlaySceneController& c) {
   const eg::Vec3 gunPos = c.gun->position();
   const std::optional<Aim> threat = nearestThreat(road, shotModelOf(c), gunPos);
   const std::optional<Aim> target = bestTarget(road, gunPos, c.gunRotOffset);
-  nearestThreatDistance_ = threat ? threat->distance : lookahead;
   std::optional<Aim> aim = threat;
   const bool targetFirst = threat && target && target->what->kind != Kind::lootBox &&
                            target->distance + kTargetFirstMargin < threat->distance;
@@ -370,11 +370,13 @@ std::optional<AutoplayBot::Aim> AutoplayBot::nearestThreat(const autoplay::Road&
                                                            const autoplay::ShotModel& shot, eg::Vec3 gunPos) {
   const float reach = lookahead + 6;
   crowdAhead_ = 0;
+  nearestBlock_ = lookahead;
   std::optional<Aim> best;
   for (AutoplaySighting* s : AutoplaySighting::all()) {
     if (s->kind != Kind::block || !s->node().activeInHierarchy()) continue;
     const eg::Vec3 p = s->node().position();
     if (std::abs(p.x - gunPos.x) > reach || std::abs(p.z - gunPos.z) > reach) continue;
+    if (p.y > gunPos.y - 1) nearestBlock_ = std::min(nearestBlock_, glm::length(p - gunPos));
     const autoplay::Corners box = autoplay::worldCorners(s->meshNode->worldMatrix(), s->localMin, s->localMax);
     float low = box[0].y, high = box[0].y;
     eg::Vec3 middle{0};

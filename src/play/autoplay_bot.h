@@ -97,10 +97,10 @@ public:
   static constexpr float kTargetRange = 60;    // targets farther than this are left alone
   static constexpr float kFingerHeight = 0.45f;  // where on the screen the finger rests (share of height)
   // Power-ups: used when this many blocks lie across the lane within kCrowdReach;
-  // the air strike only when the nearest of them is farther than kAirStrikeNearest.
+  // the air strike only when no block at all is within kAirStrikeClearance of the gun.
   static constexpr int kCrowdForPowerup = 5;
   static constexpr float kCrowdReach = 60;
-  static constexpr float kAirStrikeNearest = 20;
+  static constexpr float kAirStrikeClearance = 14;
 
   void onFrame() override;
 
@@ -152,9 +152,9 @@ private:
   int pressCooldown_ = 0;
   eg::Vec3 lastButtonScale_{0};
   int buttonStillFrames_ = 0;
-  // The lane ahead as last seen: blocks across it within kCrowdReach, the nearest one's distance.
+  // The lane ahead as last seen: blocks across it within kCrowdReach.
   int crowdAhead_ = 0;
-  float nearestThreatDistance_ = 0;
+  float nearestBlock_ = 0;  // any block on the track, straight-line distance from the gun
   // A power-up button being tapped (the finger is off the aim meanwhile).
   eg::Node* powerupButton_ = nullptr;
   // What the bot aimed at last (for the death report); null: straight ahead.
