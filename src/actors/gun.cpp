@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "actors/debris.h"
 #include "actors/generic_gun.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -156,27 +157,10 @@ void Gun::die() {
   }
   if (cubeHolder) cubeHolder->setActive(false);
   if (cylinderHolder) cylinderHolder->setActive(false);
-  throwDebris(cubeDebris, cubeDebrisRigidBodies);
-  throwDebris(barrelDebris, barrelDebrisRigidBodies);
+  throwDebris(node().position(), cubeDebris, cubeDebrisRigidBodies);
+  throwDebris(node().position(), barrelDebris, barrelDebrisRigidBodies);
   playEffect(explosionEffect);
   startRoutine(waitThenRestartSceneAfterDying());
-}
-
-// Each piece flies away from the vehicle's centre and upwards, spinning hard.
-void Gun::throwDebris(const std::vector<eg::Node*>& pieces, const std::vector<eg::RigidBody*>& bodies) {
-  const eg::Vec3 centre = node().position();
-  for (std::size_t i = 0; i < pieces.size() && i < bodies.size(); ++i) {
-    eg::RigidBody* body = bodies[i];
-    if (!body) continue;
-    const eg::Vec3 away = pieces[i]->position() - centre;
-    const float length = glm::length(away);
-    const eg::Vec3 d = (length > 1e-6f ? away / length : eg::Vec3{0}) + eg::Vec3{0, 3, 0};
-    body->addForce(d * eg::Random::range(100.01f, 400.01f));
-    const float x = eg::Random::range(-100.1f, 100.1f);
-    const float y = eg::Random::range(-100.1f, 100.1f);
-    const float z = eg::Random::range(-100.1f, 100.1f);
-    body->setAngularVelocity({x, y, z});
-  }
 }
 
 eg::Routine Gun::waitThenRestartSceneAfterDying() {

@@ -81,6 +81,5 @@ private:
   void gatherAndColorDebris();
   void reachFinish();
   void die();
-  void throwDebris(const std::vector<eg::Node*>& pieces, const std::vector<eg::RigidBody*>& bodies);
   void startTurn(eg::Collider& trigger);
 };

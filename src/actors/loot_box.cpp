@@ -2,6 +2,7 @@
 // the explosion with its coin burst, and the debris shrinking away.
 #include "actors/loot_box.h"
 
+#include "actors/debris.h"
 #include "engine/core/random.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/contact.h"
@@ -151,28 +152,12 @@ eg::Routine LootBox::explode() {
     debrisHolder->setActive(true);
     debrisHolder->setParent(nullptr, true);
   }
-  throwDebris();
+  throwDebris(node().position(), cubeDebris, cubeDebrisRigidBodies);
   co_await eg::WaitFrame{};
   startRoutine(shrinkDebris(0.5f));
   for (int i = 0; i < explosionCoinCount; ++i) {
     popCoin(node().position(), true);
     co_await eg::WaitRealSeconds{0.025f};
-  }
-}
-
-void LootBox::throwDebris() {
-  const eg::Vec3 centre = node().position();
-  for (std::size_t i = 0; i < cubeDebris.size(); ++i) {
-    eg::RigidBody* piece = cubeDebrisRigidBodies[i];
-    if (!piece) continue;
-    const eg::Vec3 away = cubeDebris[i]->position() - centre;
-    const float length = glm::length(away);
-    const eg::Vec3 d = (length > 1e-5f ? away / length : eg::Vec3{0}) + eg::Vec3{0, 3, 0};
-    piece->addForce(d * eg::Random::range(100.01f, 400.01f));
-    const float x = eg::Random::range(-100.1f, 100.1f);
-    const float y = eg::Random::range(-100.1f, 100.1f);
-    const float z = eg::Random::range(-100.1f, 100.1f);
-    piece->setAngularVelocity({x, y, z});
   }
 }
 

@@ -78,6 +78,5 @@ private:
   void payHitCoin();
   // Fills the three arrays with the given colours and shows them.
   void showColors(eg::Color cube, eg::Color band, eg::Color topDisk);
-  void throwDebris();
   bool exploded_ = false;
 };

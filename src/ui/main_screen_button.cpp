@@ -5,19 +5,13 @@
 
 #include "engine/core/log.h"
 #include "fx/mesh_colouring.h"
+#include "ui/button_support.h"
 #include "play/controller.h"
 #include "state/app_state.h"
 
 namespace {
-void colour(eg::MeshRenderer* mesh, eg::Color c) {
-  if (mesh) Tolvane::Util::Utilities::SetMeshColor(*mesh, c);
-}
-
-ShooterPlaySceneController* controller() {
-  auto* c = ShooterPlaySceneController::staticRef;
-  if (!c) eg::log::warn("No play scene controller to take the button's action");
-  return c;
-}
+using ui_support::colour;
+using ui_support::controller;
 
 bool leavingLevel() {
   return AppState::gameState == AppState::GameState::levelComplete ||
