@@ -88,6 +88,26 @@ autoplay::ShotModel shotModelOf(const ShooterPlaySceneController& c) {
   return m;
 }
 
+// A block's solid boxes: its box colliders, and its mesh's box standing in
+// for any collider of another shape (or for none at all).
+std::vector<AutoplaySighting::Part> solidParts(const eg::Node& root, const Block& block) {
+  std::vector<AutoplaySighting::Part> parts;
+  std::vector<eg::Collider*> colliders;
+  root.getAllInChildren(colliders, true);
+  bool otherShape = colliders.empty();
+  for (const eg::Collider* c : colliders) {
+    if (const auto* box = dynamic_cast<const eg::BoxCollider*>(c))
+      parts.push_back({&c->node(), c->center() - box->size() / 2.0f, c->center() + box->size() / 2.0f});
+    else
+      otherShape = true;
+  }
+  if (otherShape && block.mesh && block.mesh->mesh()) {
+    const eg::Mesh& mesh = *block.mesh->mesh();
+    parts.push_back({&block.mesh->node(), mesh.boundsMin(), mesh.boundsMax()});
+  }
+  return parts;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- sightings
@@ -175,12 +195,10 @@ void AutoplayBot::sightLevel() {
   sighted_ = true;
   for (eg::Node* n : world().nodes()) {
     if (!n->activeInHierarchy() || n->get<AutoplaySighting>()) continue;
-    if (const Block* block = n->get<Block>(); block && block->mesh && block->mesh->mesh()) {
+    if (const Block* block = n->get<Block>()) {
       auto& s = n->add<AutoplaySighting>();
       s.kind = Kind::block;
-      s.meshNode = &block->mesh->node();
-      s.localMin = block->mesh->mesh()->boundsMin();
-      s.localMax = block->mesh->mesh()->boundsMax();
+      s.parts = solidParts(*n, *block);
     } else if (isTargetRoot(*n)) {
       n->add<AutoplaySighting>().kind = targetKind(*n);
     } else if (n->layer() == kTurnLayer && (n->compareTag("LeftTurn") || n->compareTag("RightTurn"))) {
@@ -377,24 +395,27 @@ std::optional<AutoplayBot::Aim> AutoplayBot::nearestThreat(const autoplay::Road&
     const eg::Vec3 p = s->node().position();
     if (std::abs(p.x - gunPos.x) > reach || std::abs(p.z - gunPos.z) > reach) continue;
     if (p.y > gunPos.y - 1) nearestBlock_ = std::min(nearestBlock_, glm::length(p - gunPos));
-    const autoplay::Corners box = autoplay::worldCorners(s->meshNode->worldMatrix(), s->localMin, s->localMax);
-    float low = box[0].y, high = box[0].y;
-    eg::Vec3 middle{0};
-    for (const eg::Vec3& corner : box) {
-      low = std::min(low, corner.y);
-      high = std::max(high, corner.y);
-      middle += corner;
+    // The block is as near as its nearest part across the lane; the gun aims
+    // at the part that shots meet best (an arch's leg rather than its lintel).
+    std::optional<float> crossingAt;
+    std::optional<Aim> aim;
+    float bestOverlap = 0;
+    for (const AutoplaySighting::Part& part : s->parts) {
+      const autoplay::PartView v = autoplay::viewPart(part.node->worldMatrix(), part.min, part.max, gunPos.y);
+      if (v.low > kGunTop || v.high < kGunBottom) continue;
+      const auto crossing = road.crossing(v.box, kLaneHalfWidth);
+      if (!crossing) continue;
+      if (!crossingAt || crossing->distance < *crossingAt) crossingAt = crossing->distance;
+      const float overlap = shot.overlap(v.low, v.high, crossing->distance);
+      if (overlap > bestOverlap) {
+        bestOverlap = overlap;
+        aim = Aim{s, v.middle, crossing->distance};
+      }
     }
-    low -= gunPos.y;
-    high -= gunPos.y;
-    if (low > kGunTop || high < kGunBottom) continue;
-    const auto crossing = road.crossing(box, kLaneHalfWidth);
-    if (!crossing) continue;
-    if (s->laneFrames++ == 0) s->laneEntryDistance = crossing->distance;
-    if (crossing->distance < kCrowdReach) ++crowdAhead_;
-    if (best && crossing->distance >= best->distance) continue;
-    if (!shot.reaches(low, high, crossing->distance)) continue;
-    best = Aim{s, middle / 8.0f, crossing->distance};
+    if (!crossingAt) continue;
+    if (s->laneFrames++ == 0) s->laneEntryDistance = *crossingAt;
+    if (*crossingAt < kCrowdReach) ++crowdAhead_;
+    if (aim && (!best || aim->distance < best->distance)) best = aim;
   }
   return best;
 }

@@ -32,9 +32,14 @@ class AutoplaySighting : public eg::Component {
 public:
   enum class Kind { block, boss, enemyGun, sideCannons, bomb, lootBox, other, turn };
   Kind kind = Kind::other;
-  // Blocks: the box of the block's mesh, in the mesh node's space.
-  eg::Node* meshNode = nullptr;
-  eg::Vec3 localMin{0}, localMax{0};
+  // Blocks: the solid boxes that make it up, each in its node's space: its
+  // box colliders (an arch's legs and lintel, a torus's ring of boxes), or
+  // the box round its mesh when a collider is of another shape.
+  struct Part {
+    const eg::Node* node;
+    eg::Vec3 min, max;
+  };
+  std::vector<Part> parts;
   // Turns: +-55 degrees.
   float turnDegrees = 0;
   // Blocks: how the bot saw it (for the death report): how far ahead it

@@ -22,6 +22,20 @@ Corners worldCorners(const eg::Mat4& worldMatrix, eg::Vec3 localMin, eg::Vec3 lo
   return out;
 }
 
+PartView viewPart(const eg::Mat4& worldMatrix, eg::Vec3 localMin, eg::Vec3 localMax, float gunY) {
+  PartView v{worldCorners(worldMatrix, localMin, localMax), 0, 0, eg::Vec3{0}};
+  v.low = v.high = v.box[0].y;
+  for (const eg::Vec3& corner : v.box) {
+    v.low = std::min(v.low, corner.y);
+    v.high = std::max(v.high, corner.y);
+    v.middle += corner;
+  }
+  v.middle /= 8.0f;
+  v.low -= gunY;
+  v.high -= gunY;
+  return v;
+}
+
 float headingOf(eg::Vec3 direction) { return glm::degrees(std::atan2(direction.x, direction.z)); }
 
 eg::Vec3 directionOf(float headingDegrees) {
@@ -57,11 +71,10 @@ float ShotModel::heightAt(float distance) const {
   return muzzleHeight - 0.5f * gravity * t * t;
 }
 
-bool ShotModel::reaches(float low, float high, float distance) const {
-  const float h = heightAt(distance);
+float ShotModel::overlap(float low, float high, float distance) const {
   // A ball that has come down to the road rolls on along it.
-  const float centre = std::max(h, radius);
-  return low < centre + radius && high > centre - radius;
+  const float centre = std::max(heightAt(distance), radius);
+  return std::max(0.0f, std::min(high, centre + radius) - std::max(low, centre - radius));
 }
 
 // ---------------------------------------------------------------- the road

@@ -15,6 +15,15 @@ namespace autoplay {
 using Corners = std::array<eg::Vec3, 8>;
 Corners worldCorners(const eg::Mat4& worldMatrix, eg::Vec3 localMin, eg::Vec3 localMax);
 
+// A posed box as the bot judges it: its corners, its lowest and highest
+// points above the gun's origin, its middle.
+struct PartView {
+  Corners box;
+  float low, high;
+  eg::Vec3 middle;
+};
+PartView viewPart(const eg::Mat4& worldMatrix, eg::Vec3 localMin, eg::Vec3 localMax, float gunY);
+
 // Heading in degrees about +Y of a horizontal direction (+Z is 0, +X is 90).
 float headingOf(eg::Vec3 direction);
 // The horizontal unit direction of a heading.
@@ -39,8 +48,9 @@ struct ShotModel {
   float gravity = 0;           // downwards, units per second squared; 0: straight
   // The ball's centre above the gun's origin `distance` ahead.
   float heightAt(float distance) const;
-  // Whether the ball meets something spanning `low` to `high` (above the gun's origin) there.
-  bool reaches(float low, float high, float distance) const;
+  // How much of the ball's height meets something spanning `low` to `high`
+  // (above the gun's origin) `distance` ahead; 0 when it passes over or under.
+  float overlap(float low, float high, float distance) const;
 };
 
 // The gun's road: up to two straight legs, each a start, a heading and a

@@ -1,8 +1,9 @@
 // The autoplay bot's death report: one log line saying where on the road
 // the gun died (which snippet of the level, how far into it), what it ran
-// into (the block overlapping its trigger: shape, place, size, height band,
-// whether a bullet at muzzle height can hit it at all) and what the bot was
-// aiming at. It is what tells a bot's fault from a level's.
+// into (the block with a part at its trigger box: shape, place, the part's
+// height band, whether a shot at muzzle height can hit it at all; or an
+// enemy shot) and what the bot was aiming at. It is what tells a bot's
+// fault from a level's.
 #include <cstdio>
 #include <limits>
 
@@ -10,6 +11,7 @@
 #include "engine/core/time.h"
 
 #include "actors/gun.h"
+#include "engine/physics/collider.h"
 #include "level/level_item_records.h"
 #include "level/shooter_level_manager.h"
 #include "play/autoplay_bot.h"
@@ -24,7 +26,9 @@ constexpr float kMuzzleHeight = 0.95f;
 constexpr float kBulletRadius = 0.2f;
 // How far outside the gun's trigger a block may be and still count as the
 // one it ran into (the block has been pushed a little since the contact).
-constexpr float kTouchMargin = 0.6f;
+constexpr float kTouchMargin = 0.25f;
+// An enemy shot this near the gun at its death is taken for what hit it.
+constexpr float kEnemyShotNear = 3;
 
 struct SnippetPlace {
   int index = -1;  // in the level's list of snippets ("0" first)
@@ -51,6 +55,46 @@ SnippetPlace snippetAt(const ShooterLevelManager& manager, float distance) {
   return place;
 }
 
+// The block with a part inside (or just outside) the gun's trigger box, and that part's height band.
+struct Touch {
+  const AutoplaySighting* block = nullptr;
+  float low = 0, high = 0;
+};
+
+Touch blockTouching(const ShooterPlaySceneController& c) {
+  Touch touch;
+  const auto* trigger = c.gun->get<eg::BoxCollider>();
+  if (!trigger) return touch;
+  const eg::Vec3 lo = trigger->center() - trigger->size() / 2.0f - eg::Vec3{kTouchMargin};
+  const eg::Vec3 hi = trigger->center() + trigger->size() / 2.0f + eg::Vec3{kTouchMargin};
+  float nearest = std::numeric_limits<float>::max();
+  for (const AutoplaySighting* s : AutoplaySighting::all()) {
+    if (s->kind != AutoplaySighting::Kind::block || !s->node().activeInHierarchy()) continue;
+    for (const AutoplaySighting::Part& part : s->parts) {
+      const autoplay::PartView v = autoplay::viewPart(part.node->worldMatrix(), part.min, part.max, c.gun->position().y);
+      eg::Vec3 pmin{std::numeric_limits<float>::max()}, pmax{-std::numeric_limits<float>::max()};
+      for (const eg::Vec3& corner : v.box) {
+        const eg::Vec3 local = c.gun->inverseTransformPoint(corner);
+        pmin = glm::min(pmin, local);
+        pmax = glm::max(pmax, local);
+      }
+      if (glm::any(glm::lessThan(pmax, lo)) || glm::any(glm::greaterThan(pmin, hi))) continue;
+      const float d = glm::length(v.middle - c.gun->position());
+      if (d < nearest) {
+        nearest = d;
+        touch = {s, v.low, v.high};
+      }
+    }
+  }
+  return touch;
+}
+
+bool enemyShotNear(const ShooterPlaySceneController& c) {
+  for (const eg::Node* b : c.enemyBullets)
+    if (b && b->activeInHierarchy() && glm::length(b->position() - c.gun->position()) < kEnemyShotNear) return true;
+  return false;
+}
+
 std::string fmt(const char* format, double a, double b = 0, double c = 0) {
   char buf[96];
   std::snprintf(buf, sizeof buf, format, a, b, c);
@@ -60,7 +104,6 @@ std::string fmt(const char* format, double a, double b = 0, double c = 0) {
 }  // namespace
 
 void AutoplayBot::describeDeath(ShooterPlaySceneController& c) const {
-  const eg::Vec3 gunPos = c.gun->position();
   const float road = ShooterPlaySceneController::distancePlayerHasTravelled;
   std::string line = "Autoplay: died at frame " + std::to_string(eg::Time::frameCount()) + ", " + fmt("%.1f", road) +
                      " along the road";
@@ -69,40 +112,17 @@ void AutoplayBot::describeDeath(ShooterPlaySceneController& c) const {
     line += " (snippet " + std::to_string(p.index) + " of the level's list, " + fmt("%.1f", p.into) + " into it)";
   }
 
-  // The block nearest the gun among those touching its trigger box.
-  const eg::Vec3 forward = autoplay::directionOf(c.gunRotOffset);
-  const autoplay::Road lane(gunPos - forward * 2.0f, forward, 6);
-  const AutoplaySighting* killer = nullptr;
-  float nearest = std::numeric_limits<float>::max();
-  for (const AutoplaySighting* s : AutoplaySighting::all()) {
-    if (s->kind != AutoplaySighting::Kind::block || !s->node().activeInHierarchy()) continue;
-    const autoplay::Corners box = autoplay::worldCorners(s->meshNode->worldMatrix(), s->localMin, s->localMax);
-    if (!lane.crossing(box, kLaneHalfWidth + kTouchMargin, 0)) continue;
-    float low = box[0].y;
-    for (const eg::Vec3& corner : box) low = std::min(low, corner.y);
-    if (low > gunPos.y + kGunTop + kTouchMargin) continue;
-    const float d = glm::length(s->node().position() - gunPos);
-    if (d < nearest) {
-      nearest = d;
-      killer = s;
-    }
-  }
+  const Touch touch = blockTouching(c);
+  const AutoplaySighting* killer = touch.block;
   if (!killer) {
-    line += ": no block at the gun, so an enemy shot or a hazard (layer 16)";
+    line += enemyShotNear(c) ? ": hit by an enemy shot" : ": no block at the gun, so a hazard (layer 16)";
   } else {
-    const autoplay::Corners box = autoplay::worldCorners(killer->meshNode->worldMatrix(), killer->localMin, killer->localMax);
-    eg::Vec3 lo = box[0], hi = box[0];
-    for (const eg::Vec3& corner : box) {
-      lo = glm::min(lo, corner);
-      hi = glm::max(hi, corner);
-    }
     const eg::Vec3 p = killer->node().position();
-    const float lateral = glm::dot(p - gunPos, eg::Vec3{forward.z, 0, -forward.x});
+    const eg::Vec3 local = c.gun->inverseTransformPoint(p);
     line += ": ran into " + killer->node().name() + " at " + fmt("(%.1f, %.1f, %.1f)", p.x, p.y, p.z) +
-            fmt(" size %.2f x %.2f x %.2f", hi.x - lo.x, hi.y - lo.y, hi.z - lo.z) +
-            fmt(", %.2f to %.2f above the road", lo.y - gunPos.y, hi.y - gunPos.y) +
-            fmt(", %.2f right of the gun", lateral);
-    if (hi.y - gunPos.y < kMuzzleHeight - kBulletRadius) line += ", too low for a straight shot";
+            fmt(", its part from %.2f to %.2f above the road", touch.low, touch.high) +
+            fmt(", %.2f right of the gun", local.x);
+    if (touch.high < kMuzzleHeight - kBulletRadius) line += ", too low for a straight shot";
     if (killer->laneFrames > 0)
       line += fmt(", in the lane from %.1f ahead for %.1f s, aimed at for %.1f s", killer->laneEntryDistance,
                   killer->laneFrames / 60.0, killer->aimedFrames / 60.0);
