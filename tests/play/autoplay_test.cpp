@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/log.h"
+#include "engine/physics/collider.h"
 #include "play/autoplay_bot.h"
 #include "play/autoplay_bot_aim.h"
 #include "play/play_scene_fixture.h"
@@ -115,4 +117,29 @@ TEST(AutoplayBot, PlaysLevelOneToTheEndAndPressesNextLevel) {
   EXPECT_TRUE(run.bot.completed());
   // The next-level press went through the button: level 1 is stored as done.
   EXPECT_EQ(AppState::HighestLevelCompleted(), 1);
+}
+
+TEST(AutoplayBot, StopsAfterItsLastAttemptWhenEveryAttemptDies) {
+  PlayScene s({.highestLevelCompleted = 0, .seed = 7});
+  // A deadly wall across the track just past the start, kept over the reloads.
+  eg::Node& wall = s.h.world.createNode("DeadlyWall");
+  wall.setSurvivesLoads(true);
+  wall.setLayer(Gun::kDeadlyLayer);
+  wall.setPosition({0, 1, 30});
+  wall.add<eg::BoxCollider>().setSize({12, 2, 1});
+  BotRun run(s, 2);
+  eg::log::Capture log;
+  run.run(60 * 60);
+  ASSERT_TRUE(run.over);
+  ASSERT_EQ(run.lines.size(), 2u);
+  for (int i = 0; i < 2; ++i) {
+    const auto line = nlohmann::json::parse(run.lines[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(line["attempt"], i + 1);
+    EXPECT_EQ(line["result"], "died");
+  }
+  EXPECT_FALSE(run.bot.completed());
+  EXPECT_EQ(log.count("Autoplay: died at frame"), 2);
+  EXPECT_EQ(log.count("so a hazard (layer 16)"), 2);
+  // No third attempt: the run is over with the scene it died in.
+  EXPECT_EQ(AppState::deathsSinceLastLevelCompletion, 2);
 }
