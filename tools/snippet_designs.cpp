@@ -32,8 +32,33 @@ constexpr float kHalfTrack = geo::kTrackWidth / 2;
 // that lie that low however they fall (flat squares, disks, rods, rings,
 // domes) therefore stand only on ledges beside the track, where whatever
 // falls lands clear of the lane or drops off the edge.
-constexpr float kLedgeWidth = 4;
+// Structures stand on the ledge's outer part, so even a toppled tower's
+// pieces mostly land short of the gun's lane.
+constexpr float kLedgeWidth = 5;
 constexpr float kLedgeCentre = geo::kTrackWidth / 2 + kLedgeWidth / 2;
+constexpr float kLedgeBuild = geo::kTrackWidth / 2 + kLedgeWidth * 0.7f;
+
+// ================================================================ ledges
+
+// A floor beside the track on side `side` (-1 or +1), 4 wide, reaching
+// `halfDepth` either way along the track from v.
+void ledge(L& l, float side, float v, float halfDepth) {
+  l.addFloor(side * kLedgeCentre, v - halfDepth, v + halfDepth, kLedgeWidth);
+}
+
+// A low kerb along the track edge beside a ledge: rods and flat pieces
+// rolling off a toppled structure stop short of the lane.
+void kerb(L& l, float side, float v, float halfDepth) {
+  auto& k = l.place(T::bgWall, side * (kHalfTrack + 0.15f), 0, v, 0, {0.3f, 0.35f, 2 * halfDepth});
+  k.color = {0.95f, 0.95f, 0.95f, 1};
+}
+
+// A ledge with a kerb for one structure; returns the u to build it at.
+float onLedge(L& l, float side, float v, float halfDepth = 2.5f) {
+  ledge(l, side, v, halfDepth);
+  kerb(l, side, v, halfDepth);
+  return side * kLedgeBuild;
+}
 
 // ================================================================ structures
 // Each places its blocks around (u, v) and returns its depth along the track.
@@ -74,8 +99,14 @@ float brickWall(L& l, float v, int rows, T brick = T::rectancle) {
   return 1;
 }
 
+// Where a jenga tower stands beside the lane: its planks clear the gun's
+// lane, so it falls only when knocked, and overhang the track edge a little.
+constexpr float kJengaBeside = 3.4f;
+
 // Three planks a layer, each layer turned a quarter.
 float jengaTower(L& l, float u, float v, int layers) {
+  // Off the track's middle the tower stands on a ledge of its own.
+  if (std::abs(u) > 1) ledge(l, u > 0 ? 1.0f : -1.0f, v, 2);
   const float pitch = geo::kJengaSize.z + kGap;
   float y = 0;
   for (int layer = 0; layer < layers; ++layer) {
@@ -129,14 +160,14 @@ float capPillar(L& l, float u, float v) {
   return geo::kFlatSquareSize.z;
 }
 
-// A gate across the centre line, keystones on its lintel. Built large
-// enough that a toppled gate still stands taller than kShootableHeight.
-float archGate(L& l, float u, float v, int keystones) {
+// A gate across the centre line, cubes on its lintel. Built large enough
+// that a toppled gate still stands taller than kShootableHeight; keystones
+// would lie too low to shoot once they fall, cubes never do.
+float archGate(L& l, float u, float v, int crown) {
   constexpr float scale = 1.4f;
   const float y = l.block(T::arch, u, v, 0, scale) + kGap;
-  const float pitch = (geo::kArchPieceSize.x + kGap) * scale;
-  for (int i = 0; i < keystones; ++i)
-    l.block(T::archPiece, u + (i - (keystones - 1) / 2.0f) * pitch, v, y, scale);
+  const float pitch = geo::kCubeSize.x + 0.1f;
+  for (int i = 0; i < crown; ++i) l.block(T::cube, u + (i - (crown - 1) / 2.0f) * pitch, v, y);
   return geo::kArchSize.z * scale;
 }
 
@@ -170,18 +201,6 @@ float cubeRow(L& l, float v, int count, float scale = 1) {
   const float step = scale + 0.6f;
   for (int i = 0; i < count; ++i) l.block(T::cube, (i - (count - 1) / 2.0f) * step, v, 0, scale);
   return scale;
-}
-
-// A floor beside the track on side `side` (-1 or +1), 4 wide, reaching
-// `halfDepth` either way along the track from v.
-void ledge(L& l, float side, float v, float halfDepth) {
-  l.addFloor(side * kLedgeCentre, v - halfDepth, v + halfDepth, kLedgeWidth);
-}
-
-// A ledge for one structure; returns the u to build it at.
-float onLedge(L& l, float side, float v, float halfDepth = 2.5f) {
-  ledge(l, side, v, halfDepth);
-  return side * kLedgeCentre;
 }
 
 // ================================================================ other items
@@ -259,7 +278,7 @@ Menu difficultyOne() {
 Menu difficultyTwo() {
   return {{
       {3, [](L& l, float v, float) { return brickWall(l, v, l.range(1, 3)); }},
-      {2, [](L& l, float v, float s) { return jengaTower(l, s * 1.9f, v, l.range(4, 7)); }},
+      {2, [](L& l, float v, float s) { return jengaTower(l, s * kJengaBeside, v, l.range(4, 7)); }},
       {2, [](L& l, float v, float s) { return tieredTower(l, onLedge(l, s, v), v, l.range(2, 4)); }},
       {2, [](L& l, float v, float) { return cubePyramid(l, 0, v, l.range(4, 6)); }},
       {2, [](L& l, float v, float s) { return column(l, T::cube, s * l.range(0.0f, 1.5f), v, l.range(3, 6)); }},
@@ -276,7 +295,7 @@ Menu difficultyTwo() {
          return 2.0f;
        }},
       {1, [](L& l, float v, float s) {
-         jengaTower(l, s * 1.9f, v, 4);
+         jengaTower(l, s * kJengaBeside, v, 4);
          bomb(l, -s * 0.4f, v);
          return geo::kJengaSize.x;
        }},
@@ -297,13 +316,13 @@ Menu difficultyTwo() {
 
 Menu difficultyThree() {
   return {{
-      {3, [](L& l, float v, float) { return brickWall(l, v, l.range(3, 5)); }},
-      {2, [](L& l, float v, float s) { return jengaTower(l, s * 1.9f, v, l.range(6, 10)); }},
+      {3, [](L& l, float v, float) { return brickWall(l, v, l.range(2, 4)); }},
+      {2, [](L& l, float v, float s) { return jengaTower(l, s * kJengaBeside, v, l.range(6, 9)); }},
       {2, [](L& l, float v, float s) {
          tieredTower(l, onLedge(l, s, v), v, l.range(3, 5));
          return tieredTower(l, onLedge(l, -s, v + 3), v + 3, 2, T::dome) + 3;
        }},
-      {2, [](L& l, float v, float) { return cubePyramid(l, 0, v, 6); }},
+      {2, [](L& l, float v, float) { return cubePyramid(l, 0, v, l.range(4, 6)); }},
       {2, [](L& l, float v, float) { return plankFence(l, v, l.range(2, 4)); }},
       {1, [](L& l, float v, float s) {
          enemyGun(l, s * 2.6f, v, 22, 90);
@@ -381,9 +400,11 @@ std::vector<PlacedItem> difficultySnippet(int number, int difficulty, int indexI
   Menu menu = difficulty == 1 ? difficultyOne() : difficulty == 2 ? difficultyTwo() : difficultyThree();
   const float t = poolSize > 1 ? static_cast<float>(indexInPool) / (poolSize - 1) : 0;
   const int later = t > 0.5f;  // the second half of each pool presses a little harder
+  // The harder series open with a longer clear run: such a snippet may come
+  // straight after the runway, while the gun cannot fire yet.
   const SeriesStyle style = difficulty == 1   ? SeriesStyle{14, 9, 12, 5 + later, 10}
-                            : difficulty == 2 ? SeriesStyle{12, 7, 9, 6 + later, 9}
-                                              : SeriesStyle{10, 6, 7, 7 + later, 8};
+                            : difficulty == 2 ? SeriesStyle{20, 7, 9, 6 + later, 9}
+                                              : SeriesStyle{22, 6, 7, 7 + later, 8};
 
   float v = style.entry;
   // One snippet in four bends the track and straightens it again.
@@ -476,11 +497,13 @@ std::vector<PlacedItem> preEnding(int number) {
       break;
     default:  // 10004: a colonnade down both edges, a wall to finish
       // A ledge down each side carries the colonnade.
-      ledge(l, -1, 24, 16);
-      ledge(l, 1, 24, 16);
+      for (float side : {-1.0f, 1.0f}) {
+        ledge(l, side, 24, 16);
+        kerb(l, side, 24, 16);
+      }
       for (int i = 0; i < 3; ++i) {
-        tieredTower(l, -kLedgeCentre, 12 + i * 9.0f, 2 + i % 2);
-        capPillar(l, kLedgeCentre, 16 + i * 9.0f);
+        tieredTower(l, -kLedgeBuild, 12 + i * 9.0f, 2 + i % 2);
+        capPillar(l, kLedgeBuild, 16 + i * 9.0f);
       }
       cubeRow(l, 22, 2);
       brickWall(l, 44, 3);
