@@ -404,7 +404,7 @@ std::vector<PlacedItem> difficultySnippet(int number, int difficulty, int indexI
   // straight after the runway, while the gun cannot fire yet.
   const SeriesStyle style = difficulty == 1   ? SeriesStyle{14, 9, 12, 5 + later, 10}
                             : difficulty == 2 ? SeriesStyle{20, 7, 9, 6 + later, 9}
-                                              : SeriesStyle{22, 6, 7, 7 + later, 8};
+                                              : SeriesStyle{22, 6, 7, 8 + later, 8};
 
   float v = style.entry;
   // One snippet in four bends the track and straightens it again.
