@@ -488,8 +488,8 @@ std::vector<PlacedItem> preEnding(int number) {
       lootBox(l, 0, 44, 10, 9);
       break;
     case 10003:  // twin jenga towers and a fence
-      jengaTower(l, -1.9f, 14, 8);
-      jengaTower(l, 1.9f, 24, 8);
+      jengaTower(l, -kJengaBeside, 14, 8);
+      jengaTower(l, kJengaBeside, 24, 8);
       bomb(l, 0, 19);
       plankFence(l, 34, 2);
       ringStack(l, onLedge(l, -1, 42), 42, 3);
