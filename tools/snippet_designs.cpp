@@ -329,13 +329,14 @@ Menu difficultyThree() {
          enemyGun(l, -s * 2.6f, v + 6, 22, 90);
          return 6.0f;
        }},
-      {1, [](L& l, float v, float s) {
+      {2, [](L& l, float v, float s) {
+         // Full-size cubes: once swept into the lane they still stand tall enough to shoot.
          ledge(l, s, v, 3);
-         cubePyramid(l, s * (kHalfTrack + 1.4f), v, 3, 0.8f);
-         movingBox(l, s * (kHalfTrack + 3.3f), v, s > 0 ? 270.0f : 90.0f, 5, 70, {2.4f, 2.4f, 1});
+         cubePyramid(l, s * (kHalfTrack + 1.9f), v, 3);
+         movingBox(l, s * (kHalfTrack + 3.9f), v, s > 0 ? 270.0f : 90.0f, 5, 70, {2.4f, 2.4f, 1});
          return 2.0f;
        }},
-      {1, [](L& l, float v, float) {
+      {2, [](L& l, float v, float) {
          // Boxes coming down the lane, pushing a row of cubes at the gun.
          cubeRow(l, v, 3);
          movingBox(l, 0, v + 2.5f, 180, 4, 90, {5.5f, 1, 1});
