@@ -208,6 +208,11 @@ void AutoplayBot::sightLevel() {
     }
   }
   setAttemptAllowance();
+  if (const auto* c = ShooterPlaySceneController::staticRef; c && c->gun)
+    if (const auto* trigger = c->gun->get<eg::BoxCollider>()) {
+      const eg::Vec3 lo = trigger->center() - trigger->size() / 2.0f, hi = trigger->center() + trigger->size() / 2.0f;
+      footprint_ = {std::max(-lo.x, hi.x), hi.z, -lo.z};
+    }
 }
 
 void AutoplayBot::setAttemptAllowance() {
@@ -378,7 +383,9 @@ float AutoplayBot::wantedSwing(ShooterPlaySceneController& c) {
   if (!aim) return 0;
   aimedAt_ = aim->what;
   ++aimedAt_->aimedFrames;
-  return autoplay::swingTowards(gunPos, aim->point, c.gunRotOffset);
+  const float swing = autoplay::swingTowards(gunPos, aim->point, c.gunRotOffset);
+  // Swung hard, the gun's box reaches sideways: never into a block beside it.
+  return footprint_.safeSwing(swing, clearRight_ - kBesideMargin, clearLeft_ - kBesideMargin);
 }
 
 // The nearest block across the lane that a shot can reach. Blocks resting
@@ -389,6 +396,7 @@ std::optional<AutoplayBot::Aim> AutoplayBot::nearestThreat(const autoplay::Road&
   const float reach = lookahead + 6;
   crowdAhead_ = 0;
   nearestBlock_ = lookahead;
+  clearRight_ = clearLeft_ = lookahead;
   std::optional<Aim> best;
   for (AutoplaySighting* s : AutoplaySighting::all()) {
     if (s->kind != Kind::block || !s->node().activeInHierarchy()) continue;
@@ -403,6 +411,7 @@ std::optional<AutoplayBot::Aim> AutoplayBot::nearestThreat(const autoplay::Road&
     for (const AutoplaySighting::Part& part : s->parts) {
       const autoplay::PartView v = autoplay::viewPart(part.node->worldMatrix(), part.min, part.max, gunPos.y);
       if (v.low > kGunTop || v.high < kGunBottom) continue;
+      noteBeside(road.span(v.box, 0));
       const auto crossing = road.crossing(v.box, kLaneHalfWidth);
       if (!crossing) continue;
       if (!crossingAt || crossing->distance < *crossingAt) crossingAt = crossing->distance;
@@ -418,6 +427,14 @@ std::optional<AutoplayBot::Aim> AutoplayBot::nearestThreat(const autoplay::Road&
     if (aim && (!best || aim->distance < best->distance)) best = aim;
   }
   return best;
+}
+
+// A block beside the gun, within the length of its box and a little ahead,
+// narrows how far the gun may swing towards it.
+void AutoplayBot::noteBeside(const autoplay::Road::Span& s) {
+  if (s.alongMax < -footprint_.back - kBesideMargin || s.alongMin > footprint_.front + kBesideAhead) return;
+  if (s.latMin > 0) clearRight_ = std::min(clearRight_, s.latMin);
+  else if (s.latMax < 0) clearLeft_ = std::min(clearLeft_, -s.latMax);
 }
 
 // The most useful target in reach ahead: the boss, enemy guns, side-cannon

@@ -19,12 +19,9 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "play/autoplay_bot_aim.h"
 
 class ShooterPlaySceneController;
-namespace autoplay {
-class Road;
-struct ShotModel;
-}
 
 // Marks a node the bot keeps an eye on; its registry forgets the node when
 // the node goes, so the bot never holds a pointer past its life.
@@ -106,6 +103,10 @@ public:
   static constexpr int kCrowdForPowerup = 5;
   static constexpr float kCrowdReach = 60;
   static constexpr float kAirStrikeClearance = 14;
+  // Blocks beside the gun limit its swing: those this far ahead of its box
+  // count, and its box keeps this margin from them.
+  static constexpr float kBesideAhead = 1.5f;
+  static constexpr float kBesideMargin = 0.15f;
 
   void onFrame() override;
 
@@ -132,6 +133,7 @@ private:
   };
   std::optional<Aim> nearestThreat(const autoplay::Road& road, const autoplay::ShotModel& shot, eg::Vec3 gunPos);
   std::optional<Aim> bestTarget(const autoplay::Road& road, eg::Vec3 gunPos, float gunRotOffset) const;
+  void noteBeside(const autoplay::Road::Span& span);
   autoplay::Road roadAhead(ShooterPlaySceneController& c) const;
   // One log line on what killed the gun, where, and whether the bot saw it.
   void describeDeath(ShooterPlaySceneController& c) const;
@@ -160,6 +162,9 @@ private:
   // The lane ahead as last seen: blocks across it within kCrowdReach.
   int crowdAhead_ = 0;
   float nearestBlock_ = 0;  // any block on the track, straight-line distance from the gun
+  // Room beside the gun's line to the nearest block at its side, right and left.
+  float clearRight_ = 0, clearLeft_ = 0;
+  autoplay::Footprint footprint_;  // the gun's trigger box, read from the gun at each scene
   // A power-up button being tapped (the finger is off the aim meanwhile).
   eg::Node* powerupButton_ = nullptr;
   // What the bot aimed at last (for the death report); null: straight ahead.

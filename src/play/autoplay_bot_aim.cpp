@@ -77,6 +77,20 @@ float ShotModel::overlap(float low, float high, float distance) const {
   return std::max(0.0f, std::min(high, centre + radius) - std::max(low, centre - radius));
 }
 
+// ---------------------------------------------------------------- the swung box
+float Footprint::reachRight(float swing) const {
+  const float r = glm::radians(swing);
+  return halfWidth * std::cos(r) + (swing >= 0 ? front : back) * std::abs(std::sin(r));
+}
+
+float Footprint::safeSwing(float wanted, float clearRight, float clearLeft) const {
+  constexpr float kStep = 2;  // degrees
+  const float sign = wanted < 0 ? -1.0f : 1.0f;
+  for (float s = std::abs(wanted); s > 0; s -= kStep)
+    if (reachRight(sign * s) < clearRight && reachLeft(sign * s) < clearLeft) return sign * s;
+  return 0;
+}
+
 // ---------------------------------------------------------------- the road
 Road::Road(eg::Vec3 gunPosition, eg::Vec3 forward, float lookahead) : lookahead_(lookahead) {
   eg::Vec3 flat{forward.x, 0, forward.z};
@@ -98,27 +112,34 @@ void Road::turnAt(eg::Vec3 centre, float degrees) {
   legCount_ = 2;
 }
 
+Road::Span Road::span(const Corners& box, int legIndex) const {
+  const Leg& leg = legs_[static_cast<std::size_t>(legIndex)];
+  const eg::Vec3 right = leg.right();
+  Span out{std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+           -std::numeric_limits<float>::max()};
+  for (const eg::Vec3& c : box) {
+    const eg::Vec3 d = c - leg.start;
+    const float along = glm::dot(d, leg.direction), lat = glm::dot(d, right);
+    out.alongMin = std::min(out.alongMin, along);
+    out.alongMax = std::max(out.alongMax, along);
+    out.latMin = std::min(out.latMin, lat);
+    out.latMax = std::max(out.latMax, lat);
+  }
+  return out;
+}
+
 std::optional<Road::Crossing> Road::crossing(const Corners& box, float halfWidth, float behind) const {
   std::optional<Crossing> best;
   for (int i = 0; i < legCount_; ++i) {
     const Leg& leg = legs_[static_cast<std::size_t>(i)];
-    const eg::Vec3 right = leg.right();
-    float alongMin = std::numeric_limits<float>::max(), alongMax = -alongMin;
-    float latMin = alongMin, latMax = -alongMin;
-    for (const eg::Vec3& c : box) {
-      const eg::Vec3 d = c - leg.start;
-      const float along = glm::dot(d, leg.direction), lat = glm::dot(d, right);
-      alongMin = std::min(alongMin, along);
-      alongMax = std::max(alongMax, along);
-      latMin = std::min(latMin, lat);
-      latMax = std::max(latMax, lat);
-    }
+    const Span s = span(box, i);
     // The second leg starts at the turn centre: what lies before it belongs to the first.
     const float from = i == 0 ? -behind : 0.0f;
-    if (alongMax < from || alongMin > leg.length) continue;
-    if (latMax < -halfWidth || latMin > halfWidth) continue;
-    const float distance = leg.startDistance + std::max(alongMin, 0.0f);
-    if (!best || distance < best->distance) best = Crossing{distance, i, (latMin + latMax) / 2, (latMax - latMin) / 2};
+    if (s.alongMax < from || s.alongMin > leg.length) continue;
+    if (s.latMax < -halfWidth || s.latMin > halfWidth) continue;
+    const float distance = leg.startDistance + std::max(s.alongMin, 0.0f);
+    if (!best || distance < best->distance)
+      best = Crossing{distance, i, (s.latMin + s.latMax) / 2, (s.latMax - s.latMin) / 2};
   }
   return best;
 }

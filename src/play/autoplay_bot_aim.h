@@ -53,6 +53,22 @@ struct ShotModel {
   float overlap(float low, float high, float distance) const;
 };
 
+// The gun's trigger box as it swings: what stands beside the lane is safe
+// from a gun pointing ahead but not from one turned hard to aim, whose box
+// then reaches out sideways.
+struct Footprint {
+  float halfWidth = 0.7f;  // across the gun
+  float front = 1.3f;      // ahead of the gun's origin
+  float back = 0.9f;       // behind it
+  // How far the box reaches to the right (+) and to the left of the gun's
+  // line when it is swung `swing` degrees (positive turns it right).
+  float reachRight(float swing) const;
+  float reachLeft(float swing) const { return reachRight(-swing); }  // the box is symmetric
+  // The swing nearest to `wanted` (towards 0) that keeps the box inside
+  // `clearRight` and `clearLeft` of the gun's line.
+  float safeSwing(float wanted, float clearRight, float clearLeft) const;
+};
+
 // The gun's road: up to two straight legs, each a start, a heading and a
 // length; distances along the road count from the gun.
 class Road {
@@ -72,6 +88,11 @@ public:
     float lateralHalfWidth;  // half its extent across the leg
   };
   std::optional<Crossing> crossing(const Corners& box, float halfWidth, float behind = 1.5f) const;
+  // A box's extent along and across one leg, from the leg's start.
+  struct Span {
+    float alongMin, alongMax, latMin, latMax;
+  };
+  Span span(const Corners& box, int leg) const;
   // Distance along the road and offset across it of a point, on the leg it is nearest.
   struct Place {
     float distance;

@@ -92,6 +92,21 @@ TEST(AutoplayAim, RoadFindsWhatCrossesTheLane) {
   EXPECT_NEAR(place.lateral, 0, 1e-3f);
 }
 
+TEST(AutoplayAim, SwungGunReachesSidewaysAndIsHeldClearOfBlocksBeside) {
+  const autoplay::Footprint gun{0.7f, 1.3f, 0.9f};
+  EXPECT_NEAR(gun.reachRight(0), 0.7f, 1e-5f);
+  EXPECT_NEAR(gun.reachRight(90), 1.3f, 1e-5f);   // turned right: the nose sticks out right
+  EXPECT_NEAR(gun.reachRight(-90), 0.9f, 1e-5f);  // turned left: the tail does
+  EXPECT_NEAR(gun.reachLeft(-90), 1.3f, 1e-5f);
+  // A block 1.0 to the right allows 14 degrees (0.7 cos 14 + 1.3 sin 14 = 0.994), either way.
+  EXPECT_FLOAT_EQ(gun.safeSwing(40, 1.0f, 10), 14);
+  EXPECT_FLOAT_EQ(gun.safeSwing(-40, 10, 1.0f), -14);
+  // Turned left the tail swings right: 0.7 cos 22 + 0.9 sin 22 = 0.986.
+  EXPECT_FLOAT_EQ(gun.safeSwing(-40, 1.0f, 10), -22);
+  EXPECT_FLOAT_EQ(gun.safeSwing(30, 10, 10), 30);
+  EXPECT_FLOAT_EQ(gun.safeSwing(30, 0.6f, 10), 0);  // already tight: straight ahead
+}
+
 TEST(AutoplayBot, ResultLineHasTheFieldsInOrder) {
   AutoplayBot::Attempt a{.level = 4, .attempt = 2, .result = AutoplayBot::Result::died, .gameSeconds = 41.237,
                          .shots = 120, .blocksKnocked = 30, .blocksTotal = 52, .coins = 7};
