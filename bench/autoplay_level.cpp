@@ -3,7 +3,7 @@
 // through the level to the next-level press, with physics, input and the
 // silent audio system. Reports game seconds simulated per wall second
 // (goal: at least 100 on one core) and the process's peak resident memory
-// (goal: under 150 MB), for a short level and a long, crowded one.
+// (goal: under 150 MB), for a short level and longer, crowded ones.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -85,8 +85,9 @@ void BM_AutoplayLevel(benchmark::State& state) {
   state.counters["peak_rss_MB"] = peakResidentMegabytes();
   state.counters["completed"] = completed ? 1 : 0;
 }
-// Level 1: the first, short track; level 5: a longer one with about 150 blocks.
-BENCHMARK(BM_AutoplayLevel)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+// Level 1: the first, short track; level 5: a longer one with about 150
+// blocks; level 57: the most blocks of the first 60 (about 310).
+BENCHMARK(BM_AutoplayLevel)->Arg(1)->Arg(5)->Arg(57)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 

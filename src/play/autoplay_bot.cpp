@@ -405,13 +405,14 @@ std::optional<AutoplayBot::Aim> AutoplayBot::nearestThreat(const autoplay::Road&
     if (p.y > gunPos.y - 1) nearestBlock_ = std::min(nearestBlock_, glm::length(p - gunPos));
     // The block is as near as its nearest part across the lane; the gun aims
     // at the part that shots meet best (an arch's leg rather than its lintel).
+    const bool beside = glm::length(p - gunPos) < kBesideReach;
     std::optional<float> crossingAt;
     std::optional<Aim> aim;
     float bestOverlap = 0;
     for (const AutoplaySighting::Part& part : s->parts) {
       const autoplay::PartView v = autoplay::viewPart(part.node->worldMatrix(), part.min, part.max, gunPos.y);
       if (v.low > kGunTop || v.high < kGunBottom) continue;
-      noteBeside(road.span(v.box, 0));
+      if (beside) noteBeside(road.span(v.box, 0));
       const auto crossing = road.crossing(v.box, kLaneHalfWidth);
       if (!crossing) continue;
       if (!crossingAt || crossing->distance < *crossingAt) crossingAt = crossing->distance;

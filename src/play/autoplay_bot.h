@@ -107,6 +107,7 @@ public:
   // count, and its box keeps this margin from them.
   static constexpr float kBesideAhead = 1.5f;
   static constexpr float kBesideMargin = 0.15f;
+  static constexpr float kBesideReach = 8;  // only blocks this near the gun are looked at for it
 
   void onFrame() override;
 
