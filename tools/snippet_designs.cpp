@@ -164,12 +164,14 @@ float capPillar(L& l, float u, float v) {
 // that a toppled gate still stands taller than kShootableHeight; keystones
 // would lie too low to shoot once they fall, cubes never do.
 float archGate(L& l, float u, float v, int crown) {
-  constexpr float scale = 1.4f;
+  // Its depth becomes its height once it falls flat: just over the muzzle.
+  constexpr float scale = 1.7f;
   const float y = l.block(T::arch, u, v, 0, scale) + kGap;
   const float pitch = geo::kCubeSize.x + 0.1f;
   for (int i = 0; i < crown; ++i) l.block(T::cube, u + (i - (crown - 1) / 2.0f) * pitch, v, y);
   return geo::kArchSize.z * scale;
 }
+constexpr float kArchGateDepth = geo::kArchSize.z * 1.7f;
 
 // Long planks across the track, two side by side, rows stacked.
 float plankFence(L& l, float v, int rows) {
@@ -347,11 +349,11 @@ Menu difficultyThree() {
          bomb(l, s * 1.2f, v - 1.6f, 8000);
          return 2.6f;
        }},
-      {1, [](L& l, float v, float) {
-         // Two gates side by side, the lane between them.
-         archGate(l, -1.75f, v, 2);
-         archGate(l, 1.75f, v, 2);
-         return geo::kArchSize.z * 1.4f;
+      {1, [](L& l, float v, float s) {
+         // Two gates one behind the other, the second off the centre line.
+         archGate(l, 0, v, 2);
+         archGate(l, s * 0.9f, v + 4, 3);
+         return 4 + kArchGateDepth;
        }},
       {1, [](L& l, float v, float s) {
          ringStack(l, onLedge(l, s, v), v, 4);
