@@ -1,16 +1,19 @@
 // The autoplay bot: plays the game through the same virtual finger a player
 // uses (eg::Input's injected touches). Each frame it looks down the road
 // ahead of the gun, aims at what threatens it (blocks across the gun's lane
-// first, nearest first; then the boss, enemy guns, side-cannon pickups,
-// bombs and loot boxes), holds the finger down to fire, and presses the
-// play and next-level buttons where the menu camera shows them.
+// that a shot can reach, nearest first; then the boss, enemy guns,
+// side-cannon pickups, bombs and loot boxes), holds the finger down to fire,
+// never swings so hard that the gun's box reaches into a block beside it,
+// taps the triple-shot and air-strike buttons where the lane is crowded, and
+// presses the play and next-level buttons where the menu camera shows them.
 //
 // It lives on a node that survives scene loads, so it sees every reload of
 // a level. Each attempt ends "complete" (the gun reached the finish),
-// "died" or "timeout" (no result within the level's time allowance; the bot
-// then reloads the level itself). A headless run stops after a completed
-// level (once the next-level press has reloaded the scene) or after
-// maxAttempts attempts; in a window it plays on from level to level.
+// "died" (with a log line on what killed the gun) or "timeout" (no result
+// within the level's time allowance; the bot then reloads the level
+// itself). A headless run stops after a completed level (once the
+// next-level press has reloaded the scene) or after maxAttempts attempts;
+// in a window it plays on from level to level.
 #pragma once
 #include <functional>
 #include <optional>
