@@ -45,13 +45,17 @@ eg::Node& backdrop(eg::Node& root) {
   return card;
 }
 
-// The title panel stays up during play (the intro lifts it a little): a
-// size smaller, it leaves the track ahead in view and the HUD row clear.
-constexpr float kTitlePanelScale = 0.8f;
+// The intro lifts the title panel by 0.6 of its parent's units and the
+// level-complete sequence drops it in from 1 above. In a holder scaled like
+// this, those moves carry it clear of the top of any phone screen: the play
+// view stays open and the panel drops back in for the end screens.
+constexpr float kTitleTravelScale = 8;
 
 void titleScreen(eg::Node& root, ShooterPlaySceneController& c) {
-  TitlePanelParts title = makeTitlePanel(root, "");
-  title.panel.setLocalScale(kTitlePanelScale);
+  eg::Node& travel = node(root.world(), &root, "TitlePanelTravel");
+  travel.setLocalScale(kTitleTravelScale);
+  TitlePanelParts title = makeTitlePanel(travel, "", kTitlePanelPosition / kTitleTravelScale);
+  title.panel.setLocalScale(1 / kTitleTravelScale);
   c.titlePanel = &title.panel;
   c.titleText = &title.titleText;
   c.bgImage = &backdrop(root);

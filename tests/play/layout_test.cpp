@@ -19,8 +19,10 @@ struct Shape {
 };
 constexpr Shape kShapes[] = {{540, 960}, {1080, 2340}, {768, 1024}, {960, 540}, {1440, 3200}};
 
-// Names of visible menu pieces that reach outside the picture.
-std::vector<std::string> offScreen(const eg::World& world) {
+// Names of visible menu pieces that reach outside the picture. Pieces under
+// `aboveTheView` must instead lie wholly above it (the title panel in play).
+std::vector<std::string> offScreen(const eg::World& world, const char* aboveTheView = nullptr) {
+  const eg::Node* lifted = aboveTheView ? world.find(aboveTheView) : nullptr;
   const eg::Node* cameraNode = world.find("MenuCamera");
   const eg::Camera& camera = *cameraNode->get<eg::Camera>();
   const eg::Node* sideScreens = world.find("SideScreensFrame");  // beside the view by design
@@ -30,11 +32,12 @@ std::vector<std::string> offScreen(const eg::World& world) {
     if (!r->isActive() || !r->mesh() || !camera.drawsLayer(n.layer())) continue;
     if (sideScreens && n.isDescendantOf(*sideScreens)) continue;
     const eg::Vec3 lo = r->mesh()->boundsMin(), hi = r->mesh()->boundsMax();
+    const bool mustBeAbove = lifted && (&n == lifted || n.isDescendantOf(*lifted));
     for (int corner = 0; corner < 8; ++corner) {
       const eg::Vec3 local{corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z};
       const eg::Vec3 p = camera.worldToScreenPoint(n.transformPoint(local));
       constexpr float kSlack = 1.5f;  // pixels: rounding at the edges
-      if (p.x < -kSlack || p.y < -kSlack || p.x > eg::Screen::width() + kSlack ||
+      if (mustBeAbove ? p.y > -kSlack : p.x < -kSlack || p.y < -kSlack || p.x > eg::Screen::width() + kSlack ||
           p.y > eg::Screen::height() + kSlack) {
         out.push_back(n.parent() ? n.parent()->name() + "/" + n.name() : n.name());
         break;
@@ -70,7 +73,9 @@ TEST(MenuLayout, TheLevelCompleteScreenFitsEveryScreenShape) {
     s.frames(1);
     PlayScene::gun().forwardSpeed = 0;
     s.frames(300);
-    EXPECT_EQ(offScreen(s.h.world), std::vector<std::string>{}) << "play " << shape.width << "x" << shape.height;
+    // In play the intro has lifted the title panel out of the view.
+    EXPECT_EQ(offScreen(s.h.world, "TitlePanelTravel"), std::vector<std::string>{})
+        << "play " << shape.width << "x" << shape.height;
     finish(s);
     s.frames(60 * 6);
     EXPECT_TRUE(PlayScene::controller().nextLevelButton->activeSelf());
