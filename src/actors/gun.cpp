@@ -157,6 +157,9 @@ void Gun::die() {
   }
   if (cubeHolder) cubeHolder->setActive(false);
   if (cylinderHolder) cylinderHolder->setActive(false);
+  // Side cannons riding on the gun go with its model.
+  if (auto* c = ShooterPlaySceneController::staticRef; c && c->playerGunSideCannonPowerupHolder)
+    c->playerGunSideCannonPowerupHolder->setActive(false);
   throwDebris(node().position(), cubeDebris, cubeDebrisRigidBodies);
   throwDebris(node().position(), barrelDebris, barrelDebrisRigidBodies);
   playEffect(explosionEffect);

@@ -208,3 +208,17 @@ TEST(SideCannons, WhileOnTheGunFiresFromThreeBarrelsTwiceAsOftenAndFaster) {
   EXPECT_NEAR(glm::length(c.bulletRigidBodies[static_cast<std::size_t>(last)]->velocity()),
               c.bulletStartingSpeed * 1.5f, c.bulletStartingSpeed * 0.1f);
 }
+
+TEST(SideCannons, GoWithTheGunsModelWhenTheGunDies) {
+  Pickup t;
+  t.burst();
+  t.s.frames(90);
+  eg::Node& set = *t.pickup->sideCannons;
+  ASSERT_EQ(set.parent(), PlayScene::controller().playerGunSideCannonPowerupHolder);
+  eg::Node& block = t.s.h.world.createNode("Block");
+  block.setLayer(0);
+  auto& box = block.add<eg::BoxCollider>();
+  PlayScene::gun().onTriggerBegin(box);
+  ASSERT_TRUE(PlayScene::gun().died);
+  EXPECT_FALSE(set.activeInHierarchy());
+}
