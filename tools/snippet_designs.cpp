@@ -349,10 +349,10 @@ Menu difficultyThree() {
          bomb(l, s * 1.2f, v - 1.6f, 8000);
          return 2.6f;
        }},
-      {1, [](L& l, float v, float s) {
-         // Two gates one behind the other, the second off the centre line.
+      {1, [](L& l, float v, float) {
+         // Two gates one behind the other: the lane runs through both.
          archGate(l, 0, v, 2);
-         archGate(l, s * 0.9f, v + 4, 3);
+         archGate(l, 0, v + 4, 3);
          return 4 + kArchGateDepth;
        }},
       {1, [](L& l, float v, float s) {
