@@ -29,9 +29,10 @@ inline constexpr eg::Vec3 kCylinderHolderPosition{kBarrelBreech.x, kBarrelBreech
 // Side-cannon muzzles, left and right of the body.
 inline constexpr eg::Vec3 kSideMuzzleLeft{-1.15f, 0.6f, 1.3f};
 inline constexpr eg::Vec3 kSideMuzzleRight{1.15f, 0.6f, 1.3f};
-// What touches the gun: a box round the body and barrel, off the floor.
-inline constexpr eg::Vec3 kTriggerSize{1.4f, 1.1f, 2.2f};
-inline constexpr eg::Vec3 kTriggerCenter{0, 0.7f, 0.2f};
+// What touches the gun: a box round the body and barrel, 0.35 off the floor,
+// so flat debris lying on the road (lower than any shot can hit) passes under.
+inline constexpr eg::Vec3 kTriggerSize{1.4f, 0.9f, 2.2f};
+inline constexpr eg::Vec3 kTriggerCenter{0, 0.8f, 0.2f};
 
 // The vehicle with its Gun (models list empty: the scene sets it).
 eg::Node& vehicle(eg::World& world);
