@@ -40,7 +40,7 @@ constexpr float kLedgeBuild = geo::kTrackWidth / 2 + kLedgeWidth * 0.7f;
 
 // ================================================================ ledges
 
-// A floor beside the track on side `side` (-1 or +1), 4 wide, reaching
+// A floor beside the track on side `side` (-1 or +1), kLedgeWidth wide, reaching
 // `halfDepth` either way along the track from v.
 void ledge(L& l, float side, float v, float halfDepth) {
   l.addFloor(side * kLedgeCentre, v - halfDepth, v + halfDepth, kLedgeWidth);
@@ -100,7 +100,7 @@ float brickWall(L& l, float v, int rows, T brick = T::rectancle) {
 }
 
 // Where a jenga tower stands beside the lane: its planks clear the gun's
-// lane, so it falls only when knocked, and overhang the track edge a little.
+// lane, so it falls only when knocked; its outer half rests on a ledge.
 constexpr float kJengaBeside = 3.4f;
 
 // Three planks a layer, each layer turned a quarter.
@@ -160,18 +160,19 @@ float capPillar(L& l, float u, float v) {
   return geo::kFlatSquareSize.z;
 }
 
+// A gate's depth becomes its height once it falls flat: just over the muzzle.
+constexpr float kArchGateScale = 1.7f;
+constexpr float kArchGateDepth = geo::kArchSize.z * kArchGateScale;
+
 // A gate across the centre line, cubes on its lintel. Built large enough
-// that a toppled gate still stands taller than kShootableHeight; keystones
+// that a toppled gate still lies taller than the muzzle; keystones
 // would lie too low to shoot once they fall, cubes never do.
 float archGate(L& l, float u, float v, int crown) {
-  // Its depth becomes its height once it falls flat: just over the muzzle.
-  constexpr float scale = 1.7f;
-  const float y = l.block(T::arch, u, v, 0, scale) + kGap;
+  const float y = l.block(T::arch, u, v, 0, kArchGateScale) + kGap;
   const float pitch = geo::kCubeSize.x + 0.1f;
   for (int i = 0; i < crown; ++i) l.block(T::cube, u + (i - (crown - 1) / 2.0f) * pitch, v, y);
-  return geo::kArchSize.z * scale;
+  return kArchGateDepth;
 }
-constexpr float kArchGateDepth = geo::kArchSize.z * 1.7f;
 
 // Long planks across the track, two side by side, rows stacked.
 float plankFence(L& l, float v, int rows) {
