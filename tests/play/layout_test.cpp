@@ -47,14 +47,6 @@ std::vector<std::string> offScreen(const eg::World& world, const char* aboveTheV
   return out;
 }
 
-void finish(PlayScene& s) {
-  eg::Node& n = s.h.world.createNode("Finish");
-  n.setLayer(12);
-  n.setPosition({0, 0, -40});
-  auto& box = n.add<eg::BoxCollider>();
-  box.setTrigger(true);
-  PlayScene::gun().onTriggerBegin(box);
-}
 }  // namespace
 
 TEST(MenuLayout, TheTitleScreenFitsEveryScreenShape) {
@@ -76,7 +68,7 @@ TEST(MenuLayout, TheLevelCompleteScreenFitsEveryScreenShape) {
     // In play the intro has lifted the title panel out of the view.
     EXPECT_EQ(offScreen(s.h.world, "TitlePanelTravel"), std::vector<std::string>{})
         << "play " << shape.width << "x" << shape.height;
-    finish(s);
+    s.finish();
     s.frames(60 * 6);
     EXPECT_TRUE(PlayScene::controller().nextLevelButton->activeSelf());
     EXPECT_EQ(offScreen(s.h.world), std::vector<std::string>{}) << "end " << shape.width << "x" << shape.height;

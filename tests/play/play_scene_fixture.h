@@ -8,6 +8,7 @@
 #include "actors/gun.h"
 #include "content/scenes.h"
 #include "engine/input/input.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics_system.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/haptics.h"
@@ -67,6 +68,16 @@ public:
       if (h.world.sceneGeneration() != generation) return i;
     }
     return -1;
+  }
+
+  // Sends the gun into a finish volume, as the end piece would.
+  void finish() {
+    Node& n = h.world.createNode("Finish");
+    n.setLayer(12);
+    n.setPosition({0, 0, -40});
+    auto& box = n.add<BoxCollider>();
+    box.setTrigger(true);
+    gun().onTriggerBegin(box);
   }
 
   // ---- the virtual finger (applied at the start of the next frame)

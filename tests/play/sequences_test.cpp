@@ -29,15 +29,6 @@ void playPastTheIntro(PlayScene& s) {
   s.frames(60 * 5);
 }
 
-// Sends the gun into the finish.
-void finish(PlayScene& s) {
-  eg::Node& n = s.h.world.createNode("Finish");
-  n.setLayer(12);
-  n.setPosition({0, 0, -40});
-  auto& box = n.add<eg::BoxCollider>();
-  box.setTrigger(true);
-  PlayScene::gun().onTriggerBegin(box);
-}
 }  // namespace
 
 // ---------------------------------------------------------------- title screen
@@ -137,7 +128,7 @@ TEST(LevelComplete, SendsTheEventRaisesWorldProgressAndShowsTheEndScreens) {
   eg::log::Capture log;
   FallingBlockTrigger::catchCount = 17;
   ShooterLevelManager::numberOfBlocksInLevel = 40;
-  finish(s);
+  s.finish();
 
   EXPECT_EQ(log.count("LEVEL COMPLETE EVENT"), 1);
   ASSERT_EQ(s.analytics.events().size(), 1u);
@@ -180,7 +171,7 @@ TEST(LevelComplete, SendsTheEventRaisesWorldProgressAndShowsTheEndScreens) {
 TEST(LevelComplete, AShortLevelsEndScreensStayDimmedThoughTheIntroFadeWasStillRunning) {
   PlayScene s({.state = GS::died});
   s.frames(120);  // the intro's fade from white has not even begun
-  finish(s);
+  s.finish();
   s.frames(60 * 5);
   auto& c = PlayScene::controller();
   EXPECT_TRUE(c.whiteoutQuad->activeSelf());
@@ -190,7 +181,7 @@ TEST(LevelComplete, AShortLevelsEndScreensStayDimmedThoughTheIntroFadeWasStillRu
 TEST(LevelComplete, TheNextLevelButtonRecordsTheLevelAndLoadsTheNext) {
   PlayScene s({.highestLevelCompleted = 3, .state = GS::died});
   playPastTheIntro(s);
-  finish(s);
+  s.finish();
   s.frames(60 * 6);
   auto& c = PlayScene::controller();
   ASSERT_TRUE(c.nextLevelButton->activeSelf());
@@ -208,7 +199,7 @@ TEST(LevelComplete, TheNextLevelButtonRecordsTheLevelAndLoadsTheNext) {
 TEST(LevelComplete, ReplayPlaysTheSameLevelAgainAndKeepsTheWorldProgress) {
   PlayScene s({.highestLevelCompleted = 3, .state = GS::died, .worldProgress = 7});
   playPastTheIntro(s);
-  finish(s);
+  s.finish();
   s.frames(60 * 4);
   auto& c = PlayScene::controller();
   ASSERT_TRUE(c.lowerButtons->Restart->node().activeSelf());
