@@ -3,6 +3,8 @@
 // camera) and show the selected gun's button in the selected colour.
 #include <gtest/gtest.h>
 
+#include "support/menu_picture.h"
+
 #include "engine/render/graphics_context.h"
 #include "engine/render/image.h"
 #include "engine/render/renderer.h"
@@ -13,18 +15,10 @@ using eg::test::PlayScene;
 
 namespace {
 
-constexpr int kWidth = 540, kHeight = 960;
-// Menu units to pixels: the design width fills a 540-wide portrait screen.
-constexpr float kPixelsPerUnit = kWidth / 5.625f;
+constexpr int kWidth = eg::test::kPictureWidth, kHeight = eg::test::kPictureHeight;
+using eg::test::pixelAt;
 
-eg::Color pixelAt(const eg::Image& image, float x, float y) {
-  return image.pixel(static_cast<int>(kWidth / 2 + x * kPixelsPerUnit),
-                     static_cast<int>(kHeight / 2 - y * kPixelsPerUnit));
-}
-
-bool near(eg::Color a, eg::Color b) {
-  return std::abs(a.r - b.r) < 0.03f && std::abs(a.g - b.g) < 0.03f && std::abs(a.b - b.b) < 0.03f;
-}
+bool near(eg::Color a, eg::Color b) { return eg::test::near(a, b, 0.03f); }
 
 }  // namespace
 

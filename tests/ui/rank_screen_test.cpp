@@ -5,6 +5,8 @@
 // rank screen in view.
 #include <gtest/gtest.h>
 
+#include "support/menu_picture.h"
+
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -313,18 +315,10 @@ TEST(UsernameScreen, TheCaretBlinksAfterTheTextWhileTyping) {
 
 // ---------------------------------------------------------------- the picture
 namespace {
-constexpr int kWidth = 540, kHeight = 960;
-constexpr float kPixelsPerUnit = kWidth / 5.625f;  // the design width fills the portrait picture
+constexpr int kWidth = eg::test::kPictureWidth, kHeight = eg::test::kPictureHeight;
+using eg::test::pixelAt;
 
-// A point of the menu plane (menu root space) in the picture.
-eg::Color pixelAt(const eg::Image& image, float x, float y) {
-  return image.pixel(static_cast<int>(kWidth / 2 + x * kPixelsPerUnit),
-                     static_cast<int>(kHeight / 2 - y * kPixelsPerUnit));
-}
-
-bool near(eg::Color a, eg::Color b) {
-  return std::abs(a.r - b.r) < 0.04f && std::abs(a.g - b.g) < 0.04f && std::abs(a.b - b.b) < 0.04f;
-}
+bool near(eg::Color a, eg::Color b) { return eg::test::near(a, b, 0.04f); }
 }  // namespace
 
 TEST(RankScreenPicture, TheLevelCompleteScreenShowsTheBoard) {
