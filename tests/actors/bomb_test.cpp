@@ -45,24 +45,10 @@ struct BombOnFloor {
     return b;
   }
   // A real bullet fired at the bomb's middle from just in front of it.
-  eg::Node& shoot() {
-    eg::Node& b = content::player_gun::bullet(s.h.world);
-    b.setPosition(bomb->node().position() + eg::Vec3{0, 0.5f, -1.4f});
-    b.get<eg::RigidBody>()->setVelocity({0, 0, 50});
-    return b;
-  }
-  eg::Node& shootAndWait() {
-    eg::Node& b = shoot();
-    for (int i = 0; i < 4 && b.activeSelf(); ++i) s.frames(1);
-    return b;
-  }
-  // Four hits, each after the gate has opened again.
-  void explode() {
-    for (int i = 0; i < 4; ++i) {
-      shootAndWait();
-      s.frames(7);
-    }
-  }
+  eg::Vec3 aim() const { return bomb->node().position() + eg::Vec3{0, 0.5f, -1.4f}; }
+  eg::Node& shoot() { return s.shootFrom(aim()); }
+  eg::Node& shootAndWait() { return s.shootAndWait(aim()); }
+  void explode() { s.hitFourTimes(aim()); }
   eg::Color diskColor(int i) const { return bomb->diskMeshes[static_cast<std::size_t>(i)]->mesh()->colors().front(); }
 
   static constexpr eg::Vec3 kAt{60, 0, 60};

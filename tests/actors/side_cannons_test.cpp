@@ -32,23 +32,10 @@ struct Pickup {
     PlayScene::gun().node().setPosition({-200, 0, -200});
     s.frames(2);
   }
-  eg::Node& shoot() {
-    eg::Node& b = content::player_gun::bullet(s.h.world);
-    b.setPosition(kAt + eg::Vec3{0, 0.7f, -1.6f});
-    b.get<eg::RigidBody>()->setVelocity({0, 0, 50});
-    return b;
-  }
-  eg::Node& shootAndWait() {
-    eg::Node& b = shoot();
-    for (int i = 0; i < 4 && b.activeSelf(); ++i) s.frames(1);
-    return b;
-  }
-  void burst() {
-    for (int i = 0; i < 4; ++i) {
-      shootAndWait();
-      s.frames(7);
-    }
-  }
+  static eg::Vec3 aim() { return kAt + eg::Vec3{0, 0.7f, -1.6f}; }
+  eg::Node& shoot() { return s.shootFrom(aim()); }
+  eg::Node& shootAndWait() { return s.shootAndWait(aim()); }
+  void burst() { s.hitFourTimes(aim()); }
   eg::Color ringColor(int i) const {
     return pickup->ringMeshes[static_cast<std::size_t>(i)]->mesh()->colors().front();
   }

@@ -6,10 +6,12 @@
 #include <memory>
 
 #include "actors/gun.h"
+#include "content/player_gun.h"
 #include "content/scenes.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_system.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/haptics.h"
 #include "engine/platform/key_value_store.h"
@@ -78,6 +80,28 @@ public:
     auto& box = n.add<BoxCollider>();
     box.setTrigger(true);
     gun().onTriggerBegin(box);
+  }
+
+  // ---- real player bullets fired at a target
+  // A bullet at `from` flying along +Z at the launch speed.
+  Node& shootFrom(Vec3 from) {
+    Node& b = content::player_gun::bullet(h.world);
+    b.setPosition(from);
+    b.get<RigidBody>()->setVelocity({0, 0, 50});
+    return b;
+  }
+  // Shoots and waits (up to 4 frames) until the target has taken the bullet.
+  Node& shootAndWait(Vec3 from) {
+    Node& b = shootFrom(from);
+    for (int i = 0; i < 4 && b.activeSelf(); ++i) frames(1);
+    return b;
+  }
+  // Four hits, each after a target's 0.1 s hit gate has opened again.
+  void hitFourTimes(Vec3 from) {
+    for (int i = 0; i < 4; ++i) {
+      shootAndWait(from);
+      frames(7);
+    }
   }
 
   // ---- the virtual finger (applied at the start of the next frame)
