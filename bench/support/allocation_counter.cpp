@@ -1,8 +1,7 @@
 // The counter behind heapAllocations(): the global operator new replaced by
-// a counting one over malloc, and Bullet's allocator pointed at the same.
+// a counting one over malloc. Bullet's memory comes from the engine's free
+// lists, which take their blocks from operator new, so it is counted too.
 #include "allocation_counter.h"
-
-#include <LinearMath/btAlignedAllocator.h>
 
 #include <cstdlib>
 #include <new>
@@ -14,12 +13,6 @@ void* countedMalloc(std::size_t n) {
   ++allocations;
   return std::malloc(n ? n : 1);
 }
-
-// Installed before main(), so Bullet's own static set-up is counted too.
-const bool bulletCounted = [] {
-  btAlignedAllocSetCustom([](std::size_t n) { return countedMalloc(n); }, [](void* p) { std::free(p); });
-  return true;
-}();
 }  // namespace
 
 uint64_t bench::heapAllocations() { return allocations; }

@@ -1,5 +1,5 @@
-// Counts heap allocations in a benchmark program: every operator new and
-// every Bullet allocation. A program that calls heapAllocations() links the
+// Counts heap allocations in a benchmark program: every operator new (the
+// engine's pool for Bullet takes its blocks from there too). A program that calls heapAllocations() links the
 // counter in (and with it the replaced operator new); others are untouched.
 #pragma once
 #include <cstdint>

@@ -109,6 +109,7 @@ eg::Node& bullet(eg::World& world) {
   auto& body = root.add<eg::RigidBody>();
   body.setMass(0.3f);
   body.setUseGravity(false);  // shots fly straight for their short life
+  body.setContinuousCollision(true);  // further than its size each step: swept, so it never skips a thin block
   b.body = &body;
 
   auto& trail = root.add<eg::Trail>();

@@ -7,12 +7,16 @@
 
 #include <algorithm>
 
+#include "engine/physics/bullet_memory.h"
 #include "engine/physics/collision_layers.h"
 #include "engine/physics/contact_tracker.h"
 
 namespace eg::detail {
 
 namespace {
+// Before main(), so no block Bullet ever frees came from another allocator.
+const bool bulletMemoryInstalled = (installBulletMemory(), true);
+
 // Inside a compound every child has its own layer (kept in the shape's user
 // index); Bullet asks before it tests a child against another shape.
 bool childLayersTouch(const btCollisionShape* a, const btCollisionShape* b) {
@@ -97,6 +101,20 @@ void DragWorld::removeRigidBody(btRigidBody* body) {
 void DragWorld::removeCollisionObject(btCollisionObject* object) {
   dropPredictiveContacts(object);
   btDiscreteDynamicsWorld::removeCollisionObject(object);
+}
+
+void DragWorld::dropContacts(btCollisionObject& object) {
+  dropPredictiveContacts(&object);
+  getBroadphase()->getOverlappingPairCache()->removeOverlappingPairsContainingProxy(object.getBroadphaseHandle(),
+                                                                                   getDispatcher());
+}
+
+void DragWorld::clearContactPoints(const btCollisionObject& object) {
+  btDispatcher& dispatcher = *getDispatcher();
+  for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    if (m->getBody0() == &object || m->getBody1() == &object) m->clearManifold();
+  }
 }
 
 void DragWorld::dropPredictiveContacts(const btCollisionObject* object) {

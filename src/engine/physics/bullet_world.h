@@ -108,6 +108,11 @@ public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
   void removeRigidBody(btRigidBody* body) override;
   void removeCollisionObject(btCollisionObject* object) override;
+  // Ends every pair and contact of an object that stays in the world.
+  void dropContacts(btCollisionObject& object);
+  // Forgets the contact points of an object whose shape changed size: they
+  // are kept in its old local frame. The pairs stay and find new points.
+  void clearContactPoints(const btCollisionObject& object);
 
 protected:
   void integrateTransforms(btScalar timeStep) override;

@@ -43,6 +43,11 @@ public:
   void applySettings(RigidBody& b);
   // Moves a built body's Bullet side to where its node is now.
   void teleport(RigidBody& b);
+  // A parked body is going for good (its component is being destroyed).
+  void discardParked(RigidBody& b);
+  // A parked part changed or is going: its body's kept shape no longer
+  // matches its parts, so the body rebuilds when it comes back.
+  static void leaveKeptShape(Collider& c);
 
   // ---- running
   // Builds what is pending and takes in code moves (before steps and rays).
@@ -66,7 +71,18 @@ private:
   void resolve(Collider& c);
   void rebuildDirty();
   void rebuildBody(RigidBody& b);
+  // Pose, motion and activation from the component, as it enters the world.
+  void placeInWorld(RigidBody& b);
   BuiltShape buildShape(RigidBody& b, PhysicsObject& o);
+  // Parts that were disabled while the body stayed leave its shape.
+  void dropParkedParts(RigidBody& b);
+  // ---- parking: a disabled body and its parts stay built, out of play
+  bool canPark(const RigidBody& b) const;
+  void park(RigidBody& b);
+  void unpark(RigidBody& b);
+  // After enables: a body back without all its parts, or parts back
+  // without their body, take the ordinary rebuild.
+  void settleReturns();
   void destroyBody(RigidBody& b);
   void buildOwnObject(Collider& c);
   void destroyOwnObject(Collider& c);
@@ -77,6 +93,8 @@ private:
   void syncColliders();
   // True when a code move changed what the collider's Bullet side must be.
   bool needsRebuild(const Collider& c) const;
+  // A change of scale alone, followed in place; false when it needs a rebuild.
+  bool rescaleInPlace(Collider& c);
   void placeOwnObject(Collider& c);
   void wakeTrigger(Collider& c);
   void sleepTriggers();
@@ -92,6 +110,12 @@ private:
   std::vector<RigidBody*> dirtyBodies_;
   std::vector<Collider*> dirtyColliders_;
   std::vector<Collider*> wokenTriggers_;  // awake for the coming step only
+  std::vector<RigidBody*> parked_;        // disabled bodies kept built
+  std::vector<RigidBody*> returning_;     // unparked since the last prepare()
+  // Reused each rebuild, so steady play allocates nothing.
+  std::vector<Collider*> collidersToBuild_;
+  std::vector<RigidBody*> bodiesToBuild_;
+  std::vector<Collider*> collidersBelow_;
   bool holes_ = false;                    // removed entries to compact
   bool rebuildAll_ = false;               // after a teardown: every registered one is dirty
   uint64_t layersVersion_ = 0;
