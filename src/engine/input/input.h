@@ -19,9 +19,9 @@
 // Tests and the autoplay bot drive the same path with inject*().
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/core/world.h"
@@ -87,7 +87,7 @@ private:
   World& world_;
   Input* previous_;
   FingerState finger_;
-  std::deque<Event> pending_;
+  std::vector<Event> pending_;  // oldest first; keeps its room
   int64_t touchFinger_ = -1;  // SDL id of the touch that is the primary finger
   bool mouseHeld_ = false;
   PressRaycast raycast_;

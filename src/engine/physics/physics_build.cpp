@@ -284,8 +284,9 @@ void Physics::unpark(RigidBody& b) {
 void Physics::discardParked(RigidBody& b) {
   std::erase(parked_, &b);
   std::erase(returning_, &b);
+  std::erase(toPark_, &b);
   b.parkedIn_ = nullptr;
-  if (bullet_) bullet_->world.removeRigidBody(b.parked_->rigidBody.get());
+  if (bullet_ && b.parked_) bullet_->world.removeRigidBody(b.parked_->rigidBody.get());
   b.parked_.reset();
   for (Collider* part : b.parts_) {
     part->owner_ = nullptr;

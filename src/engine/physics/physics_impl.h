@@ -36,6 +36,9 @@ public:
   void remove(Collider& c);
   // Takes in the active bodies and colliders that the world already holds.
   void adoptExisting();
+  // Builds and parks the bodies of objects created inactive, so their first
+  // use in play costs no build.
+  void parkInactiveBodies();
   // A setting changed that needs a rebuild before the next step.
   void invalidate(Collider& c);
   void invalidate(RigidBody& b);
@@ -83,6 +86,10 @@ private:
   // After enables: a body back without all its parts, or parts back
   // without their body, take the ordinary rebuild.
   void settleReturns();
+  // Pools make their objects and switch them off before a step: such a body
+  // is built and parked at the next prepare().
+  void buildAndPark(RigidBody& b);
+  void parkWaiting();
   void destroyBody(RigidBody& b);
   void buildOwnObject(Collider& c);
   void destroyOwnObject(Collider& c);
@@ -112,10 +119,13 @@ private:
   std::vector<Collider*> wokenTriggers_;  // awake for the coming step only
   std::vector<RigidBody*> parked_;        // disabled bodies kept built
   std::vector<RigidBody*> returning_;     // unparked since the last prepare()
+  std::vector<RigidBody*> toPark_;        // disabled before they were ever built
   // Reused each rebuild, so steady play allocates nothing.
   std::vector<Collider*> collidersToBuild_;
   std::vector<RigidBody*> bodiesToBuild_;
   std::vector<Collider*> collidersBelow_;
+  std::vector<Collider*> partsToPark_;
+  std::vector<RigidBody*> bodiesToPark_;
   bool holes_ = false;                    // removed entries to compact
   bool rebuildAll_ = false;               // after a teardown: every registered one is dirty
   uint64_t layersVersion_ = 0;

@@ -40,7 +40,10 @@ void PhysicsSystem::physicsStep(float stepSeconds) { physics_->step(stepSeconds)
 // The old scene's Bullet world goes before its nodes do; the new scene gets a
 // fresh one, so a level replays exactly as it played the first time.
 void PhysicsSystem::sceneUnloading() { physics_->teardown(); }
-void PhysicsSystem::sceneLoaded(const std::string&) { physics_->prepare(); }
+void PhysicsSystem::sceneLoaded(const std::string&) {
+  physics_->prepare();
+  physics_->parkInactiveBodies();
+}
 
 namespace detail {
 
@@ -108,7 +111,7 @@ void Physics::add(RigidBody& b) {
   bodies_.push_back(&b);
   if (b.parkedIn_ == this) {
     // Back with the very parts it was built from: it carries on as it was.
-    if (b.parked_->object.parts == b.parts_) return unpark(b);
+    if (b.parked_ && b.parked_->object.parts == b.parts_) return unpark(b);
     discardParked(b);
   }
   markDirty(b);
@@ -126,6 +129,10 @@ void Physics::remove(RigidBody& b) {
   holes_ = true;
   b.physics_ = nullptr;
   if (canPark(b)) return park(b);
+  if (!b.state_ && b.enabled()) {
+    toPark_.push_back(&b);
+    b.parkedIn_ = this;  // waiting: no Bullet side yet
+  }
   destroyBody(b);
   collidersBelow_.assign(b.parts_.begin(), b.parts_.end());
   collidersBelow_.insert(collidersBelow_.end(), b.riders_.begin(), b.riders_.end());
@@ -178,6 +185,38 @@ void Physics::adoptExisting() {
     if (c->isActive()) add(*c);
 }
 
+void Physics::parkInactiveBodies() {
+  for (RigidBody* b : world_.findComponents<RigidBody>()) buildAndPark(*b);
+}
+
+void Physics::parkWaiting() {
+  if (toPark_.empty()) return;
+  bodiesToPark_.swap(toPark_);
+  for (RigidBody* b : bodiesToPark_) {
+    b->parkedIn_ = nullptr;
+    buildAndPark(*b);
+  }
+  bodiesToPark_.clear();
+}
+
+// What enabling the object would do, then what disabling it does.
+void Physics::buildAndPark(RigidBody& b) {
+  if (!b.enabled() || b.node().activeInHierarchy() || b.physics_ || b.parkedIn_) return;
+  collidersBelow_.clear();
+  b.node().getAllInChildren<Collider>(collidersBelow_, true);
+  std::erase_if(collidersBelow_, [&b](const Collider* c) {
+    return !c->enabled() || c->physics_ || c->node().getInParent<RigidBody>() != &b;
+  });
+  partsToPark_.swap(collidersBelow_);
+  add(b);
+  for (Collider* c : partsToPark_) add(*c);
+  rebuildDirty();
+  for (Collider* c : partsToPark_) remove(*c);
+  remove(b);
+  partsToPark_.clear();
+  rebuildDirty();  // colliders that could not stay parts
+}
+
 // ---------------------------------------------------------------- running
 void Physics::prepare() {
   if (layersVersion_ != CollisionLayers::version()) {
@@ -193,6 +232,7 @@ void Physics::prepare() {
     syncColliders();
   }
   rebuildDirty();
+  parkWaiting();
   seenChanges_ = Node::changeCount();
 }
 
@@ -221,6 +261,8 @@ void Physics::teardown() {
   dirtyBodies_.clear();
   dirtyColliders_.clear();
   returning_.clear();
+  for (RigidBody* b : toPark_) b->parkedIn_ = nullptr;
+  toPark_.clear();
   rebuildAll_ = true;
   // Parked bodies are disabled components: they build afresh if they come back.
   for (RigidBody* b : parked_) {

@@ -102,7 +102,7 @@ private:
   // A disabled body keeps its Bullet side, switched off in the world, so a
   // pooled object that comes back costs no rebuild and no allocation.
   std::unique_ptr<detail::BodyState> parked_;
-  detail::Physics* parkedIn_ = nullptr;
+  detail::Physics* parkedIn_ = nullptr;  // where it is parked, or waits to be
 };
 
 }  // namespace eg

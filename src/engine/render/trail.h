@@ -36,7 +36,7 @@ public:
   void setPositions(const std::vector<Vec3>& positions);
   void clear() { points_.clear(); }
 
-  void onStart() override;
+  Trail();
   void onFrame() override;
   void collect(const ViewInfo& view, DrawList& out) override;
 
