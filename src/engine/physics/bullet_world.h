@@ -64,6 +64,11 @@ struct PhysicsObject {
   // Velocity kept per step under drag: 1 / (1 + drag * dt).
   float linearKeep = 1.0f;
   float angularKeep = 1.0f;
+  // Continuous collision: a step longer than sweepAfter is swept with a
+  // ball of sweepRadius (0: never), and cut short at the first thing hit.
+  float sweepAfter = 0;
+  float sweepRadius = 0;
+  float sweptFraction = 1;  // of this step's move, before the first hit
 };
 
 // Whether two of our objects may touch at all: layers that collide, not two
@@ -99,7 +104,11 @@ public:
 };
 
 // btDiscreteDynamicsWorld with our drag, applied after the solver has added
-// the step's forces and contacts and before positions are integrated.
+// the step's forces and contacts and before positions are integrated, and
+// our own continuous collision. Bullet's sweeps each step's path twice
+// through the whole broadphase tree; ours sweeps it once, and only against
+// the objects the broadphase already paired with the body (its bounds take
+// in the step's move), in the pass that meets every pair anyway.
 // Bullet keeps a step's predictive (continuous collision) contacts until the
 // next step begins; an object that leaves the world in between takes its
 // own with it, or releasing them then would read the freed object.
@@ -114,10 +123,15 @@ public:
   // are kept in its old local frame. The pairs stay and find new points.
   void clearContactPoints(const btCollisionObject& object);
 
+  // The dispatcher's pair callback: Bullet's narrowphase, then the sweeps.
+  static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                           const btDispatcherInfo& info);
+
 protected:
   void integrateTransforms(btScalar timeStep) override;
-  // Bullet's own, skipping its damping while that is 0 (ours is the drag
-  // above): multiplying by pow(1, dt) cost two powf per body per step.
+  // Bullet's own for awake bodies only, skipping its damping while that is 0
+  // (ours is the drag above): multiplying by pow(1, dt) cost two powf per
+  // body per step.
   void predictUnconstraintMotion(btScalar timeStep) override;
 
 private:

@@ -193,7 +193,8 @@ void Physics::rebuildBody(RigidBody& b) {
 
   btRigidBody& rb = *s.rigidBody;
   s.object.dynamic = !b.kinematic_;
-  configureBody(rb, b.kinematic_ || !b.continuous_ ? 0.0f : built.smallestHalfExtent);
+  configureBody(rb, 0);  // continuous collision is our own sweep (DragWorld)
+  setSweep(b, built.smallestHalfExtent);
   applySettings(b);  // before adding: Bullet files the body by its mass
   world.addRigidBody(&rb, static_cast<int>(s.object.layers), static_cast<int>(s.object.collidesWith));
   placeInWorld(b);
@@ -404,11 +405,21 @@ bool Physics::rescaleInPlace(Collider& c) {
   c.builtScale_ = scale;
   s.shape->calculateLocalInertia(1.0f, s.unitInertia);
   btRigidBody& rb = *s.rigidBody;
-  configureBody(rb, b->kinematic_ || !b->continuous_ ? 0.0f : smallestHalfExtent(*s.shape));
+  setSweep(*b, smallestHalfExtent(*s.shape));
   applySettings(*b);
   bullet_->world.clearContactPoints(rb);
   bullet_->world.updateSingleAabb(&rb);
   return true;
+}
+
+// A swept body is swept once a step takes it further than half its smallest
+// extent, with a ball a little smaller than that (Bullet's own proportions).
+void Physics::setSweep(RigidBody& b, float smallestHalfExtent) {
+  PhysicsObject& o = b.state_->object;
+  const bool swept = b.continuous_ && !b.kinematic_ && smallestHalfExtent > 0;
+  o.sweepAfter = swept ? smallestHalfExtent : 0;
+  o.sweepRadius = swept ? 0.8f * smallestHalfExtent : 0;
+  o.sweptFraction = 1;
 }
 
 void Physics::destroyBody(RigidBody& b) {

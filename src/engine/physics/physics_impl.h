@@ -91,6 +91,7 @@ private:
   void buildAndPark(RigidBody& b);
   void parkWaiting();
   void destroyBody(RigidBody& b);
+  void setSweep(RigidBody& b, float smallestHalfExtent);
   void buildOwnObject(Collider& c);
   void destroyOwnObject(Collider& c);
   void setDragFactors(RigidBody& b) const;
