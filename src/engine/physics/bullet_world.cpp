@@ -55,6 +55,8 @@ void configureBody(btRigidBody& body, float smallestHalfExtent) {
 void configureWorld(btDiscreteDynamicsWorld& world) {
   world.setGravity(btVector3(0, -9.81f, 0));
   world.setForceUpdateAllAabbs(false);
+  world.getSolverInfo().m_numIterations = kSolverIterations;
+  gDeactivationTime = kTimeToSleep;
 }
 
 bool canTouch(const PhysicsObject& a, const PhysicsObject& b) {
@@ -143,19 +145,34 @@ void DragWorld::predictUnconstraintMotion(btScalar timeStep) {
 }
 
 void DragWorld::removeRigidBody(btRigidBody* body) {
+  wakeTouching(*body);
   dropPredictiveContacts(body);
   btDiscreteDynamicsWorld::removeRigidBody(body);
 }
 
 void DragWorld::removeCollisionObject(btCollisionObject* object) {
+  wakeTouching(*object);
   dropPredictiveContacts(object);
   btDiscreteDynamicsWorld::removeCollisionObject(object);
 }
 
 void DragWorld::dropContacts(btCollisionObject& object) {
+  wakeTouching(object);
   dropPredictiveContacts(&object);
   getBroadphase()->getOverlappingPairCache()->removeOverlappingPairsContainingProxy(object.getBroadphaseHandle(),
                                                                                    getDispatcher());
+}
+
+void DragWorld::wakeTouching(const btCollisionObject& object) {
+  btDispatcher& dispatcher = *getDispatcher();
+  for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    if (m->getNumContacts() == 0) continue;
+    const btCollisionObject* other = m->getBody0() == &object ? m->getBody1()
+                                     : m->getBody1() == &object ? m->getBody0()
+                                                                : nullptr;
+    if (other && !other->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(other)->activate();
+  }
 }
 
 void DragWorld::clearContactPoints(const btCollisionObject& object) {

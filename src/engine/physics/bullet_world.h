@@ -27,12 +27,21 @@ inline Quat toQuat(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()};
 inline btTransform toBt(Vec3 p, Quat q) { return btTransform(toBt(q), toBt(p)); }
 
 // ---- the engine's Bullet settings
-inline constexpr float kLinearSleepSpeed = 0.1f;   // m/s, for 2 s, before a body sleeps
+inline constexpr float kLinearSleepSpeed = 0.1f;   // m/s, for kTimeToSleep, before a body sleeps
 inline constexpr float kAngularSleepSpeed = 0.15f;  // rad/s
+// Seconds of simulated time a body stays that slow before it sleeps. Blocks
+// knocked loose used to wait out 2 s at a crawl, awake and costly; 1 s still
+// lets a teetering block finish its fall.
+inline constexpr float kTimeToSleep = 1.0f;
+// Solver passes a step. Seven keep stacked blocks standing through the
+// settling hold and still let shots topple them; each pass fewer saves a
+// tenth of the solver's time.
+inline constexpr int kSolverIterations = 7;
 // Gives a body the engine's sleep thresholds, and continuous collision for
 // moves longer than half its smallest extent in one step (0: none).
 void configureBody(btRigidBody& body, float smallestHalfExtent);
-// Gravity, and no bounds updates for objects that did not move.
+// Gravity, no bounds updates for objects that did not move, the solver's
+// passes, and the time to sleep (Bullet keeps that one for the process).
 void configureWorld(btDiscreteDynamicsWorld& world);
 
 // What one Bullet collision object of ours stands for. Its user pointer
@@ -136,6 +145,8 @@ protected:
 
 private:
   void dropPredictiveContacts(const btCollisionObject* object);
+  // Bodies resting on something that leaves must not sleep on in the air.
+  void wakeTouching(const btCollisionObject& object);
 };
 
 // One scene's Bullet world. Members die in reverse order: the world first,

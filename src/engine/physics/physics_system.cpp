@@ -109,6 +109,8 @@ void Physics::add(RigidBody& b) {
   b.physics_ = this;
   b.slot_ = bodies_.size();
   bodies_.push_back(&b);
+  // Switched on, it starts awake, so it meets what lies where it comes back.
+  b.asleep_ = false;
   if (b.parkedIn_ == this) {
     // Back with the very parts it was built from: it carries on as it was.
     if (b.parked_ && b.parked_->object.parts == b.parts_) return unpark(b);
