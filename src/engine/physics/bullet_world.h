@@ -29,14 +29,12 @@ inline btTransform toBt(Vec3 p, Quat q) { return btTransform(toBt(q), toBt(p)); 
 // ---- the engine's Bullet settings
 inline constexpr float kLinearSleepSpeed = 0.1f;   // m/s, for kTimeToSleep, before a body sleeps
 inline constexpr float kAngularSleepSpeed = 0.15f;  // rad/s
-// Seconds of simulated time a body stays that slow before it sleeps. Blocks
-// knocked loose used to wait out 2 s at a crawl, awake and costly; 1 s still
-// lets a teetering block finish its fall.
-inline constexpr float kTimeToSleep = 1.0f;
-// Solver passes a step. Seven keep stacked blocks standing through the
-// settling hold and still let shots topple them; each pass fewer saves a
-// tenth of the solver's time.
-inline constexpr int kSolverIterations = 7;
+// Seconds of simulated time a body stays that slow before it sleeps, and
+// the solver's passes a step. Both were tried lower (1 s, 7 passes): faster,
+// stacks still stand and shots still topple them, but the game plays
+// differently enough that the bot finishes fewer levels, so they stay.
+inline constexpr float kTimeToSleep = 2.0f;
+inline constexpr int kSolverIterations = 10;
 // Gives a body the engine's sleep thresholds, and continuous collision for
 // moves longer than half its smallest extent in one step (0: none).
 void configureBody(btRigidBody& body, float smallestHalfExtent);

@@ -31,7 +31,7 @@ TEST(RigidBodyTest, BoxFallsAndRestsOnStaticFloor) {
   EXPECT_NEAR(box.node().position().y, 0.5f, 0.02f);
   EXPECT_NEAR(box.position().y, box.node().position().y, 1e-6f);
   EXPECT_NEAR(glm::length(box.velocity()), 0.0f, 0.01f);
-  EXPECT_NEAR(box.node().position().x, 0.0f, 3e-3f) << "lands where it fell, give or take the solver's few passes";
+  EXPECT_NEAR(box.node().position().x, 0.0f, 1e-3f);
 }
 
 TEST(RigidBodyTest, ForceForOneStepAddsForceOverMassTimesStep) {

@@ -78,7 +78,7 @@ TEST(ColliderTest, ChildCollidersFormOneCompoundThatMovesAsOne) {
   body.addVelocity({0, 0, 2});
   s.steps(30);
   EXPECT_GT(table.position().z, 0.2f);
-  EXPECT_NEAR(left.position().z, right.position().z, 5e-3f) << "no more than a slight turn from friction";
+  EXPECT_NEAR(left.position().z, right.position().z, 1e-3f);
   EXPECT_NEAR(left.localPosition().x, -1.4f, 1e-5f);
 }
 
