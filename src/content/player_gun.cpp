@@ -88,6 +88,9 @@ eg::Node& vehicle(eg::World& world) {
   // static turn triggers and the finish volume.
   kinematicBody(root);
   box(root, kTriggerSize, kTriggerCenter).setTrigger(true);
+  eg::Node& wake = child(root, "BossWakeSensor");
+  wake.setLayer(layer::bossWake);
+  box(wake, kBossWakeSize, kBossWakeCenter).setTrigger(true);
 
   addEffects(root, gun);
   addDebris(root, gun);
