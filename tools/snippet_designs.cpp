@@ -574,8 +574,13 @@ std::vector<PlacedItem> bossLevel(int number) {
   l.turn(diagonal, Turn::left);
   v = layStructures(l, late, style, 12, 2 + k / 3) + 14;
 
-  // The arena: wide, clear, pillars and coins at its edges.
-  const float arena = v, arenaLength = 210;
+  // The arena: wide, clear, pillars and coins at its edges. The boss backs
+  // away as fast as the gun drives (12 a second), so the arena is as long
+  // as the fight may last: to the barrage that ends an overlong one, or a
+  // minute for a boss without one, and a margin.
+  const int behaviours[] = {1, 3, 5, 7, 9};
+  const float fightLimits[] = {60, 60, 60, 90, 75};
+  const float arena = v, arenaLength = 60 + 12 * (fightLimits[k - 1] + 6);
   l.addFloor(0, arena, arena + arenaLength, 17);
   for (float a = arena + 20; a + 15 < arena + arenaLength - 5; a += 30) {
     capPillar(l, -7.4f, a);
@@ -584,7 +589,6 @@ std::vector<PlacedItem> bossLevel(int number) {
   lootBox(l, -5, arena + 10, 8, 9);
   lootBox(l, 5, arena + 10, 8, 9);
   auto& boss = l.place(T::boss1, 0, 0, arena + 45, 180);
-  const int behaviours[] = {1, 3, 5, 7, 9};
   boss.intParam1 = behaviours[k - 1];
   const eg::Color bodies[] = {{0.3f, 0.35f, 0.45f, 1}, {0.45f, 0.2f, 0.2f, 1}, {0.2f, 0.4f, 0.3f, 1},
                               {0.35f, 0.25f, 0.45f, 1}, {0.15f, 0.15f, 0.18f, 1}};

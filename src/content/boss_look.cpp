@@ -10,8 +10,8 @@
 // Parts for Boss: Body (hull, recoloured bodyColor), Core, Feet; LeftGun and
 // RightGun (each Body, Hole, Shaft, Light1-3, for BossGun); ShotSpawnLeft,
 // ShotSpawnRight, ShotSpawnCenter (muzzles along +Z); ShotSpawn1Effect-3;
-// CoreCollider1 (the core), CoreCollider2 (the chest); Hull (layer 16: the
-// gun dies on touching the boss); CoreDebris and BodyDebris (inactive).
+// CoreCollider1 (the core), CoreCollider2 (the chest); Hull (a trigger on
+// layer 16: the gun dies on touching the boss); CoreDebris and BodyDebris (inactive).
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "actors/boss.h"
@@ -274,10 +274,11 @@ eg::Node& bossTarget(eg::World& world) {
       box(child(root, "Foot", {side * 2.2f, 0.15f, end * 1.7f}), {0.95f, 0.3f, 1.15f});
       box(child(root, "Shin", {side * 2.15f, 0.8f, end * 1.6f}), {0.45f, 1.1f, 0.45f});
     }
-  // What the gun dies on (layer 16), lifted off the floor so the feet carry the boss.
+  // What the gun dies on (layer 16): a trigger round the whole walker, so
+  // it never stops a bullet on its way to the parts above.
   eg::Node& hull = child(root, "Hull");
   hull.setLayer(layer::deadly);
-  box(hull, {6.3f, 1.8f, 3.8f}, {0, 1.1f, 0.25f});
+  box(hull, {6.3f, 2.2f, 3.8f}, {0, 1.1f, 0.25f}).setTrigger(true);
 
   addBehaviour(root, body);
   return root;
