@@ -19,6 +19,9 @@ struct AppOptions {
   std::string screenshot;        // draw offscreen after the frames and write this PNG
   bool fullscreen = false;
   int width = 540, height = 960;
+  std::string record;       // also write the run to this file
+  std::string replay;       // play this run file (or "last") back
+  float replaySpeed = 1;    // a replay in a window: times as fast as the run
   bool help = false, version = false;
 };
 

@@ -48,7 +48,7 @@ Uint64 paceTo(Uint64 deadline, Uint64 frameTicks) {
 
 }  // namespace
 
-int runWindowed(const AppOptions& options, World& world, Engine& engine) {
+int runWindowed(const AppOptions& options, World& world, Engine& engine, RunPlayer* replay) {
   auto context = GraphicsContext::open(windowOptions(options));
   if (!context) return 1;
   takeDisplayDensity(context->window());
@@ -66,17 +66,24 @@ int runWindowed(const AppOptions& options, World& world, Engine& engine) {
   bool running = true;
   for (int frame = 0; running && !engine.quitting(); ++frame) {
     if (options.frames >= 0 && frame >= options.frames) break;
+    if (replay && replay->finished()) break;
     SDL_Event e;
     // While away, sleep in the event wait instead of spinning.
     if (events.away() && SDL_WaitEventTimeout(&e, 100)) running = events.handle(e);
     while (running && SDL_PollEvent(&e)) running = events.handle(e);
     if (!running) break;
 
+    renderer.setDrawsToWindow(!events.away());
+    if (replay) {
+      if (events.away()) continue;  // held until the window is back
+      const double seconds = replay->playFrame() / options.replaySpeed;
+      deadline = paceTo(deadline, static_cast<Uint64>(seconds * static_cast<double>(ticksPerSecond)));
+      continue;
+    }
     const Uint64 now = SDL_GetPerformanceCounter();
     // Back from a pause, the time away is not a frame.
     const float seconds = events.away() ? 0.0f : static_cast<float>(now - last) / ticksPerSecond;
     last = now;
-    renderer.setDrawsToWindow(!events.away());
     engine.frame(seconds);
     deadline = paceTo(deadline, ticksPerSecond / static_cast<Uint64>(Time::targetFrameRate()));
   }

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/core/component.h"
+#include "engine/core/time.h"
 #include "engine/input/screen_keyboard.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_system.h"
@@ -49,7 +50,39 @@ void Input::injectDown(Vec2 pixel) { queue(Kind::down, pixel); }
 void Input::injectMove(Vec2 pixel) { queue(Kind::move, pixel); }
 void Input::injectUp(Vec2 pixel) { queue(Kind::up, pixel); }
 
-void Input::queue(Kind kind, Vec2 pixel) { pending_.push_back({kind, pixel}); }
+void Input::queue(Kind kind, Vec2 pixel) {
+  if (!replaying_) feedFinger(kind, pixel);
+}
+
+void Input::feedFinger(Kind kind, Vec2 pixel) {
+  static constexpr RunEvent::Kind onTape[] = {RunEvent::Kind::fingerDown, RunEvent::Kind::fingerMove,
+                                              RunEvent::Kind::fingerUp};
+  if (tape_) tape_->finger(onTape[static_cast<int>(kind)], pixel.x, pixel.y);
+  pending_.push_back({kind, pixel});
+}
+
+void Input::feedText(std::string_view utf8) {
+  if (tape_) tape_->text(utf8);
+  ScreenKeyboard::instance().type(utf8);
+}
+
+void Input::feedKey(RunEvent::Kind key) {
+  if (tape_) tape_->signal(key);
+  if (key == RunEvent::Kind::backspace) ScreenKeyboard::instance().backspace();
+  else ScreenKeyboard::instance().submit();
+}
+
+void Input::replay(const RunEvent& e) {
+  switch (e.kind) {
+    case RunEvent::Kind::fingerDown: feedFinger(Kind::down, {e.x, e.y}); return;
+    case RunEvent::Kind::fingerMove: feedFinger(Kind::move, {e.x, e.y}); return;
+    case RunEvent::Kind::fingerUp: feedFinger(Kind::up, {e.x, e.y}); return;
+    case RunEvent::Kind::text: feedText(e.text); return;
+    case RunEvent::Kind::backspace:
+    case RunEvent::Kind::submit: feedKey(e.kind); return;
+    default: return;  // steps, screens and pauses are the loop's
+  }
+}
 
 Vec2 Input::toPixels(uint32_t windowId, int x, int y) const {
   // Mouse positions come in window points; the screen counts drawable pixels.
@@ -93,12 +126,13 @@ void Input::handleEvent(const SDL_Event& e) {
       return;
     }
     case SDL_TEXTINPUT:
-      ScreenKeyboard::instance().type(e.text.text);
+      if (!replaying_) feedText(e.text.text);
       return;
     case SDL_KEYDOWN:
-      if (e.key.keysym.sym == SDLK_BACKSPACE) ScreenKeyboard::instance().backspace();
+      if (replaying_) return;
+      if (e.key.keysym.sym == SDLK_BACKSPACE) feedKey(RunEvent::Kind::backspace);
       else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
-        ScreenKeyboard::instance().submit();
+        feedKey(RunEvent::Kind::submit);
       return;
     default:
       return;
@@ -107,6 +141,8 @@ void Input::handleEvent(const SDL_Event& e) {
 
 // ---------------------------------------------------------------- the frame
 void Input::beginFrame() {
+  if (tape_)
+    tape_->beginFrame(Time::loopSeconds(), {Screen::width(), Screen::height(), Screen::nativeDpi().value_or(0.0f)});
   finger_.wentDown = finger_.wentUp = false;
   bool changed = false;
   while (!pending_.empty()) {

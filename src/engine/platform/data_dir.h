@@ -1,7 +1,7 @@
 // Where the game keeps what it writes on this device: the store, the
-// settings override and the analytics log. By default SDL's per-user pref
-// path; `--data-dir DIR` names another directory (tests, tools, several
-// profiles side by side).
+// settings override, the analytics log and the last runs. By default SDL's
+// per-user pref path; `--data-dir DIR` names another directory (tests,
+// tools, several profiles side by side).
 #pragma once
 #include <string>
 
@@ -19,6 +19,8 @@ public:
   std::string storePath() const { return file("store.sqlite"); }
   std::string settingsPath() const { return file("settings.json"); }
   std::string analyticsPath() const { return file("analytics.jsonl"); }
+  // The ring of the last attempts' run files.
+  std::string runsPath() const { return file("runs"); }
 
 private:
   explicit DataDir(std::string path) : path_(std::move(path)) {}
