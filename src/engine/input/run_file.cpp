@@ -256,11 +256,11 @@ int64_t RunHeader::launchValue(std::string_view name, int64_t fallback) const {
 }
 
 // ---------------------------------------------------------------- the tape
-void RunTape::begin(RunEvent::Kind kind) {
+void RunTape::begin(uint32_t frame, RunEvent::Kind kind) {
   Writer w{bytes_};
-  w.varint(frames_ - lastFrame_);
+  w.varint(frame - lastFrame_);
   w.u8(static_cast<uint8_t>(kind));
-  lastFrame_ = frames_;
+  lastFrame_ = frame;
   ++events_;
 }
 
@@ -268,13 +268,13 @@ void RunTape::putFloat(float v) { Writer{bytes_}.f32(v); }
 
 void RunTape::beginFrame(float realSeconds, const RunScreen& screen) {
   if (!started_ || screen != screen_) {
-    begin(RunEvent::Kind::screen);
+    begin(frames_, RunEvent::Kind::screen);
     Writer{bytes_}.screen(screen);
     screen_ = screen;
   }
   // Steps are recorded only when they change: a headless run has one.
   if (!started_ || realSeconds != step_) {
-    begin(RunEvent::Kind::step);
+    begin(frames_, RunEvent::Kind::step);
     putFloat(realSeconds);
     step_ = realSeconds;
   }
@@ -283,17 +283,26 @@ void RunTape::beginFrame(float realSeconds, const RunScreen& screen) {
 }
 
 void RunTape::finger(RunEvent::Kind kind, float x, float y) {
-  begin(kind);
+  begin(frames_, kind);
   putFloat(x);
   putFloat(y);
 }
 
 void RunTape::text(std::string_view utf8) {
-  begin(RunEvent::Kind::text);
+  begin(frames_, RunEvent::Kind::text);
   Writer{bytes_}.str(utf8);
 }
 
-void RunTape::signal(RunEvent::Kind kind) { begin(kind); }
+void RunTape::signal(RunEvent::Kind kind) { begin(frames_, kind); }
+
+void RunTape::append(const RunEvent& e) {
+  begin(e.frame, e.kind);
+  Writer w{bytes_};
+  if (e.kind == RunEvent::Kind::step) w.f32(e.x);
+  else if (hasValues(e.kind)) w.f32(e.x), w.f32(e.y);
+  else if (e.kind == RunEvent::Kind::screen) w.screen(e.screen);
+  else if (e.kind == RunEvent::Kind::text) w.str(e.text);
+}
 
 // ---------------------------------------------------------------- the file
 std::vector<uint8_t> writeRunFile(const RunHeader& header, const RunTape& tape) {
@@ -310,6 +319,13 @@ std::vector<uint8_t> writeRunFile(const RunHeader& header, const RunTape& tape) 
   for (int i = 0; i < 4; ++i) out[kMagic.size() + 4 + i] = static_cast<uint8_t>(length >> (8 * i));
   w.fixed(crc32(out), 4);
   return out;
+}
+
+std::vector<uint8_t> writeRunFile(const RunFile& run) {
+  RunTape tape;
+  for (const RunEvent& e : run.events) tape.append(e);
+  tape.setFrames(run.frames);
+  return writeRunFile(run.header, tape);
 }
 
 RunFileRead readRunFile(std::span<const uint8_t> bytes, std::string_view thisVersion) {

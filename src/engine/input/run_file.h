@@ -96,13 +96,16 @@ public:
   void finger(RunEvent::Kind kind, float x, float y);
   void text(std::string_view utf8);
   void signal(RunEvent::Kind kind);  // backspace, submit, pause, resume
+  // A decoded event again, and the frame count: rebuilding a read run.
+  void append(const RunEvent& event);
+  void setFrames(uint32_t frames) { frames_ = frames; }
 
   uint32_t frames() const { return frames_; }
   uint32_t eventCount() const { return events_; }
   const std::vector<uint8_t>& bytes() const { return bytes_; }
 
 private:
-  void begin(RunEvent::Kind kind);
+  void begin(uint32_t frame, RunEvent::Kind kind);
   void putFloat(float v);
   std::vector<uint8_t> bytes_;
   uint32_t frames_ = 0;  // frames begun
@@ -121,6 +124,8 @@ struct RunFile {
 
 // The whole file: prelude, header, the tape's events, checksum.
 std::vector<uint8_t> writeRunFile(const RunHeader& header, const RunTape& tape);
+// A read run written again, byte for byte as it was read.
+std::vector<uint8_t> writeRunFile(const RunFile& run);
 
 struct RunFileRead {
   RunFile run;
