@@ -28,6 +28,9 @@ public:
   // Return was pressed since the keyboard opened.
   bool done() const { return done_; }
 
+  // Replaces what was typed (a caller that limits the text cuts it back).
+  void setText(std::string text) { text_ = std::move(text); }
+
   // ---- typing (ignored while inactive)
   void type(std::string_view utf8);
   // Removes the last character (a whole UTF-8 sequence).
