@@ -20,6 +20,7 @@
 #include "engine/platform/analytics.h"
 #include "engine/platform/data_dir.h"
 #include "engine/platform/key_value_store.h"
+#include "engine/platform/platform.h"
 #include "engine/platform/settings.h"
 #include "engine/render/screen.h"
 #include "play/autoplay_bot.h"
@@ -158,6 +159,7 @@ int runSession(const AppOptions& launch, const AppOptions& options, const Feed& 
   if (player && code == 0) code = replayEnd(*player, *feed.replay, options.replay);
   if (recorder) recorder->finish();
   world.destroyAll();
+  platform::shutdown();
   return code;
 }
 

@@ -7,8 +7,7 @@
 // nothing (the replay's loop waits, and pauses where the run paused).
 #pragma once
 #include "engine/core/engine.h"
-
-union SDL_Event;
+#include "engine/platform/platform_events.h"
 
 namespace eg {
 
@@ -21,7 +20,7 @@ public:
   AppEvents& operator=(const AppEvents&) = delete;
 
   // Handles one event; false when the app should end (window closed, quit).
-  bool handle(const SDL_Event& event);
+  bool handle(const platform::Event& event);
   // Minimised or in the background.
   bool away() const { return away_; }
 

@@ -4,7 +4,6 @@
 // while replaying, live input goes nowhere.
 #include "engine/input/run_player.h"
 
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -29,28 +28,8 @@ struct InjectingFinger : Component {
   }
 };
 
-SDL_Event windowEvent(Uint8 what) {
-  SDL_Event e{};
-  e.type = SDL_WINDOWEVENT;
-  e.window.event = what;
-  return e;
-}
-
-SDL_Event typed(const char* utf8) {
-  SDL_Event e{};
-  e.type = SDL_TEXTINPUT;
-  std::snprintf(e.text.text, sizeof e.text.text, "%s", utf8);
-  return e;
-}
-
-SDL_Event mouse(Uint32 type, int x, int y) {
-  SDL_Event e{};
-  e.type = type;
-  e.button.button = SDL_BUTTON_LEFT;
-  e.button.x = e.motion.x = x;
-  e.button.y = e.motion.y = y;
-  return e;
-}
+using platform::Event;
+using Type = platform::Event::Type;
 
 // What the game read in each frame, as one line.
 std::string traceLine(const Engine& engine) {
@@ -85,12 +64,12 @@ TEST(RunPlayer, PlaysBackWhatTheGameReadFrameByFrame) {
     const float steps[] = {0.016f, 0.018f, 0.033f, 0.012f, 0.25f, 0.016f, 0.017f, 0.015f, 0.02f,
                            0.016f, 0.016f, 0.019f, 0.016f, 0.016f, 0.016f};
     for (int i = 0; i < static_cast<int>(std::size(steps)); ++i) {
-      if (i == 1) events.handle(typed("ab"));
-      if (i == 5) events.handle(windowEvent(SDL_WINDOWEVENT_MINIMIZED));
-      if (i == 7) events.handle(windowEvent(SDL_WINDOWEVENT_RESTORED));
+      if (i == 1) events.handle(Event::typed("ab"));
+      if (i == 5) events.handle(Event::of(Type::away));
+      if (i == 7) events.handle(Event::of(Type::back));
       if (i == 11) Screen::setSize(600, 1000);
-      if (i == 12) events.handle(mouse(SDL_MOUSEBUTTONDOWN, 30, 40));
-      if (i == 13) events.handle(mouse(SDL_MOUSEBUTTONUP, 30, 40));
+      if (i == 12) events.handle(Event::mouse(Type::pointerDown, {30, 40}));
+      if (i == 13) events.handle(Event::mouse(Type::pointerUp, {30, 40}));
       w.h.engine.frame(steps[i]);
       recorded.push_back(traceLine(w.h.engine));
     }
@@ -106,7 +85,7 @@ TEST(RunPlayer, PlaysBackWhatTheGameReadFrameByFrame) {
   std::vector<std::string> replayed;
   while (!player.finished()) {
     // Live input during a replay goes nowhere.
-    w.input.handleEvent(typed("x"));
+    w.input.handleEvent(Event::typed("x"));
     w.input.injectDown({1, 1});
     player.playFrame();
     replayed.push_back(traceLine(w.h.engine));
@@ -119,7 +98,7 @@ TEST(RunPlayer, BeingAwayDuringAReplayHoldsItWithoutPausingTheGame) {
   World1 w;
   w.input.setReplaying(true);
   AppEvents events(w.h.engine);
-  events.handle(windowEvent(SDL_WINDOWEVENT_MINIMIZED));
+  events.handle(Event::of(Type::away));
   EXPECT_TRUE(events.away());
   EXPECT_FALSE(w.h.engine.paused());  // the run pauses where it paused, not here
 }
