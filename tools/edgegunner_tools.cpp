@@ -2,11 +2,14 @@
 //   generate [ASSETS]        writes the snippet set and the classic levels (default: the game's assets)
 //   validate [ASSETS]        checks every snippet; exit code 1 on any problem
 //   level-map L OUT.png      draws level L as assembled, from above
+//   first-obstacle [FROM [TO]]  driving time before each level's first obstacle
+//                            (default 1-60); exit code 1 when one leaves under 1.5 s
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "first_obstacle.h"
 #include "level_map.h"
 #include "snippet_generator.h"
 #include "snippet_validator.h"
@@ -17,8 +20,20 @@ int usage() {
   std::fprintf(stderr,
                "usage: edgegunner-tools generate [ASSETS_DIR]\n"
                "       edgegunner-tools validate [ASSETS_DIR]\n"
-               "       edgegunner-tools level-map LEVEL OUT.png\n");
+               "       edgegunner-tools level-map LEVEL OUT.png\n"
+               "       edgegunner-tools first-obstacle [FROM [TO]]\n");
   return 2;
+}
+
+// A level number from the command line; 0 when it is not one.
+int levelNumber(const std::string& text) {
+  try {
+    std::size_t used = 0;
+    const int level = std::stoi(text, &used);
+    return used == text.size() && level >= 1 ? level : 0;
+  } catch (...) {
+    return 0;
+  }
 }
 
 }  // namespace
@@ -37,14 +52,15 @@ int main(int argc, char** argv) {
   }
   if (args[0] == "validate") return tools::validateSnippetSet(assets) == 0 ? 0 : 1;
   if (args[0] == "level-map" && args.size() == 3) {
-    int level = 0;
-    try {
-      level = std::stoi(args[1]);
-    } catch (...) {
-      return usage();
-    }
+    const int level = levelNumber(args[1]);
     if (level < 1) return usage();
     return tools::writeLevelMap(level, args[2]) ? 0 : 1;
+  }
+  if (args[0] == "first-obstacle" && args.size() <= 3) {
+    const int from = args.size() > 1 ? levelNumber(args[1]) : 1;
+    const int to = args.size() > 2 ? levelNumber(args[2]) : args.size() > 1 ? from : 60;
+    if (from < 1 || to < from) return usage();
+    return tools::reportFirstObstacles(from, to, tools::kFairStartSeconds) == 0 ? 0 : 1;
   }
   return usage();
 }
