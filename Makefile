@@ -29,7 +29,9 @@ configure: deps $(BUILD)/build.ninja
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only the game: tests, benchmarks and tools are left for `make test`.
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target edgegunner
 	$(BUILD)/edgegunner $(RUN_ARGS)
 
 test: build

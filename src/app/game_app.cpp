@@ -29,6 +29,7 @@ namespace {
 struct Platform {
   explicit Platform(const AppOptions& o)
       : dir(DataDir::resolve(o.dataDir)),
+        logging(!dir.path().empty() && log::openFile(dir.logPath())),
         store(dir.path().empty() ? KeyValueStore::inMemory() : KeyValueStore::open(dir.storePath())),
         settings(Settings::load(dir)) {
     KeyValueStore::setCurrent(store.get());
@@ -42,8 +43,10 @@ struct Platform {
     Analytics::setCurrent(nullptr);
     Settings::setCurrent(nullptr);
     KeyValueStore::setCurrent(nullptr);
+    log::closeFile();
   }
   DataDir dir;
+  bool logging;  // opened before the store and settings, so their lines are in the file
   std::unique_ptr<KeyValueStore> store;
   Settings settings;
   std::unique_ptr<JsonLinesAnalytics> analytics;
@@ -88,6 +91,7 @@ int autoplayExitCode(const AutoplayBot* bot) {
 }  // namespace
 
 int runGame(const AppOptions& options) {
+  log::setConsoleLevel(options.verbose ? log::Level::info : log::Level::warning);
   Random::seed(options.seed ? *options.seed : (uint64_t{std::random_device{}()} << 32) ^ std::random_device{}());
   Platform platform(options);
   applyStartLevel(options);

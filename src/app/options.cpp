@@ -21,7 +21,7 @@ bool parseSize(const std::string& text, int& w, int& h) {
 }
 }  // namespace
 
-std::string usage() {
+std::string usage(const std::string& dataDir) {
   return "Usage: edgegunner [options]\n"
          "  --help                 show this help and exit\n"
          "  --version              print the version and exit\n"
@@ -35,7 +35,12 @@ std::string usage() {
          "  --test-snippet N       play snippet 0, then snippet N three times\n"
          "  --screenshot FILE.png  draw offscreen after the frames and write the picture\n"
          "  --fullscreen           open the window full screen\n"
-         "  --size WxH             window size in pixels (default 540x960)\n";
+         "  --size WxH             window size in pixels (default 540x960)\n"
+         "  --verbose              every log line on the console (default: warnings and errors)\n"
+         "\n"
+         "In play: hold to fire, slide to aim; Escape pauses and closes side screens.\n"
+         "Data directory (progress, settings.json, analytics, edgegunner.log): " +
+         (dataDir.empty() ? std::string("none on this system") : dataDir) + "\n";
 }
 
 ParseResult parseOptions(const std::vector<std::string>& args) {
@@ -55,6 +60,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
   const std::map<std::string, bool*> flags{
       {"--help", &o.help},         {"-h", &o.help},           {"--version", &o.version},
       {"--headless", &o.headless}, {"--autoplay", &o.autoplay}, {"--fullscreen", &o.fullscreen},
+      {"--verbose", &o.verbose},
   };
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];

@@ -1,5 +1,5 @@
 // Where the game keeps what it writes on this device: the store, the
-// settings override and the analytics log. By default SDL's per-user pref
+// settings override, the analytics log and the game's own log. By default SDL's per-user pref
 // path; `--data-dir DIR` names another directory (tests, tools, several
 // profiles side by side).
 #pragma once
@@ -19,6 +19,8 @@ public:
   std::string storePath() const { return file("store.sqlite"); }
   std::string settingsPath() const { return file("settings.json"); }
   std::string analyticsPath() const { return file("analytics.jsonl"); }
+  // The game's log of its latest run (earlier runs beside it as .1, .2).
+  std::string logPath() const { return file("edgegunner.log"); }
 
 private:
   explicit DataDir(std::string path) : path_(std::move(path)) {}
