@@ -55,9 +55,15 @@ Vec2 Input::toPixels(uint32_t windowId, int x, int y) const {
   // Mouse positions come in window points; the screen counts drawable pixels.
   int w = 0, h = 0;
   if (SDL_Window* window = SDL_GetWindowFromID(windowId)) SDL_GetWindowSize(window, &w, &h);
-  const float sx = w > 0 ? static_cast<float>(Screen::width()) / w : 1.0f;
-  const float sy = h > 0 ? static_cast<float>(Screen::height()) / h : 1.0f;
-  return {x * sx, y * sy};
+  const float sx = w > 0 ? static_cast<float>(Screen::targetWidth()) / w : 1.0f;
+  const float sy = h > 0 ? static_cast<float>(Screen::targetHeight()) / h : 1.0f;
+  return toView({x * sx, y * sy});
+}
+
+// From the window's drawable pixels to the view's, which may be a centred part of it.
+Vec2 Input::toView(Vec2 targetPixel) {
+  const Screen::ViewRect v = Screen::view();
+  return {targetPixel.x - static_cast<float>(v.x), targetPixel.y - static_cast<float>(v.y)};
 }
 
 void Input::handleEvent(const SDL_Event& e) {
@@ -81,7 +87,7 @@ void Input::handleEvent(const SDL_Event& e) {
     case SDL_FINGERUP:
     case SDL_FINGERMOTION: {
       if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;  // copies of the mouse
-      const Vec2 pixel{e.tfinger.x * Screen::width(), e.tfinger.y * Screen::height()};
+      const Vec2 pixel = toView({e.tfinger.x * Screen::targetWidth(), e.tfinger.y * Screen::targetHeight()});
       if (e.type == SDL_FINGERDOWN) {
         if (touchFinger_ >= 0 || mouseHeld_) return;  // a finger already leads
         touchFinger_ = e.tfinger.fingerId;

@@ -5,13 +5,29 @@
 #include <fstream>
 #include <sstream>
 
+#include <SDL.h>
+
 #include "engine/core/log.h"
 
 namespace eg {
 namespace {
 
+// An installed game keeps its assets at <prefix>/share/edgegunner/assets
+// beside <prefix>/bin; a game run from its build tree uses the source's.
+std::string defaultRoot() {
+  if (char* base = SDL_GetBasePath()) {
+    const std::filesystem::path installed =
+        std::filesystem::path(base) / ".." / "share" / "edgegunner" / "assets";
+    SDL_free(base);
+    std::error_code ec;
+    if (std::filesystem::is_directory(installed / "ShooterSnippets", ec))
+      return std::filesystem::weakly_canonical(installed, ec).string();
+  }
+  return EG_ASSETS_DIR;
+}
+
 std::string& root() {
-  static std::string assets = EG_ASSETS_DIR;
+  static std::string assets = defaultRoot();
   return assets;
 }
 

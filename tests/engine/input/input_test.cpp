@@ -45,6 +45,14 @@ struct InputTest : ::testing::Test {
   }
 };
 
+TEST_F(InputTest, InACappedViewPositionsCountFromTheViewsLeftEdge) {
+  Screen::setMaxAspect(3.0f / 4.0f);
+  Screen::setSize(1280, 720);  // the view: 540 x 720 from x = 370
+  input.handleEvent(touch(SDL_FINGERDOWN, 0.5f, 0.5f));
+  EXPECT_EQ(frame().position, Vec2(270, 360));
+  Screen::reset();
+}
+
 TEST_F(InputTest, TouchAndItsMouseCopyCountOnce) {
   // A touch at the middle of the screen, and the mouse events SDL makes from it.
   input.handleEvent(touch(SDL_FINGERDOWN, 0.5f, 0.25f));
