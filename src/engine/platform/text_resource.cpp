@@ -5,9 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include <SDL.h>
-
 #include "engine/core/log.h"
+#include "engine/platform/platform.h"
 
 namespace eg {
 namespace {
@@ -15,10 +14,8 @@ namespace {
 // An installed game keeps its assets at <prefix>/share/edgegunner/assets
 // beside <prefix>/bin; a game run from its build tree uses the source's.
 std::string defaultRoot() {
-  if (char* base = SDL_GetBasePath()) {
-    const std::filesystem::path installed =
-        std::filesystem::path(base) / ".." / "share" / "edgegunner" / "assets";
-    SDL_free(base);
+  if (const std::string bin = platform::executableDir(); !bin.empty()) {
+    const std::filesystem::path installed = std::filesystem::path(bin) / ".." / "share" / "edgegunner" / "assets";
     std::error_code ec;
     if (std::filesystem::is_directory(installed / "ShooterSnippets", ec))
       return std::filesystem::weakly_canonical(installed, ec).string();
