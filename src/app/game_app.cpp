@@ -33,7 +33,8 @@ namespace {
 struct Platform {
   // The player's own: the store, settings and analytics of the data directory.
   explicit Platform(const DataDir& dir)
-      : store(dir.path().empty() ? KeyValueStore::inMemory() : KeyValueStore::open(dir.storePath())),
+      : logging(!dir.path().empty() && log::openFile(dir.logPath())),
+        store(dir.path().empty() ? KeyValueStore::inMemory() : KeyValueStore::open(dir.storePath())),
         settings(Settings::load(dir)) {
     if (!dir.path().empty()) analytics = std::make_unique<JsonLinesAnalytics>(dir.analyticsPath());
     install();
@@ -51,12 +52,14 @@ struct Platform {
     Analytics::setCurrent(nullptr);
     Settings::setCurrent(nullptr);
     KeyValueStore::setCurrent(nullptr);
+    log::closeFile();
   }
   void install() {
     KeyValueStore::setCurrent(store.get());
     Settings::setCurrent(&settings);
     if (analytics) Analytics::setCurrent(analytics.get());
   }
+  bool logging = false;  // opened before the store and settings, so their lines are in the file
   std::unique_ptr<KeyValueStore> store;
   Settings settings;
   std::unique_ptr<JsonLinesAnalytics> analytics;
@@ -193,6 +196,7 @@ int replayRun(const AppOptions& options, const DataDir& dir) {
 }  // namespace
 
 int runGame(const AppOptions& options) {
+  log::setConsoleLevel(options.verbose ? log::Level::info : log::Level::warning);
   const DataDir dir = DataDir::resolve(options.dataDir);
   if (!options.replay.empty()) return replayRun(options, dir);
   const uint64_t seed = options.seed ? *options.seed : (uint64_t{std::random_device{}()} << 32) ^ std::random_device{}();

@@ -35,7 +35,7 @@ std::string replayConflict(const std::vector<std::string>& args, const AppOption
 }
 }  // namespace
 
-std::string usage() {
+std::string usage(const std::string& dataDir) {
   return "Usage: edgegunner [options]\n"
          "  --help                 show this help and exit\n"
          "  --version              print the version and exit\n"
@@ -50,9 +50,14 @@ std::string usage() {
          "  --screenshot FILE.png  draw offscreen after the frames and write the picture\n"
          "  --fullscreen           open the window full screen\n"
          "  --size WxH             window size in pixels (default 540x960)\n"
+         "  --verbose              every log line on the console (default: warnings and errors)\n"
          "  --record FILE          write the run to FILE (the last five runs are kept anyway)\n"
          "  --replay FILE|last     play a recorded run back; 'last' is the newest in the data directory\n"
-         "  --replay-speed X       a replay in a window runs X times as fast (default 1)\n";
+         "  --replay-speed X       a replay in a window runs X times as fast (default 1)\n"
+         "\n"
+         "In play: hold to fire, slide to aim; Escape pauses and closes side screens.\n"
+         "Data directory (progress, settings.json, analytics, edgegunner.log, runs/): " +
+         (dataDir.empty() ? std::string("none on this system") : dataDir) + "\n";
 }
 
 ParseResult parseOptions(const std::vector<std::string>& args) {
@@ -76,6 +81,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
   const std::map<std::string, bool*> flags{
       {"--help", &o.help},         {"-h", &o.help},           {"--version", &o.version},
       {"--headless", &o.headless}, {"--autoplay", &o.autoplay}, {"--fullscreen", &o.fullscreen},
+      {"--verbose", &o.verbose},
   };
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];

@@ -58,7 +58,7 @@ TEST(Replay, BotRunsReplayHeadlessWithTheSameJsonLinesFieldForField) {
     const std::string level_ = std::to_string(level);
     const GameRun recorded = runGame("--headless --autoplay --level " + level_ + " --seed 3 --record " + (d / "r.run") +
                                      " --data-dir " + (d / "player"));
-    const GameRun replayed = runGame("--headless --replay " + (d / "r.run") + " --data-dir " + (d / "scratch"));
+    const GameRun replayed = runGame("--headless --verbose --replay " + (d / "r.run") + " --data-dir " + (d / "scratch"));
     const auto lines = jsonLines(recorded.output);
     ASSERT_FALSE(lines.empty()) << "level " << level << "\n" << recorded.output;
     EXPECT_EQ(lines.back()["level"], level);
@@ -93,7 +93,7 @@ TEST(Replay, AWindowedRunWithUnevenFramesReplaysFromTheRingToTheSameOutcome) {
   EXPECT_GT(differentSteps, 100) << "the frames were not uneven: " << info.output;
 
   const std::vector<uint8_t> storeBefore = bytesOf(d / "player/store.sqlite");
-  const GameRun replayed = runGame("--headless --replay last" + data);
+  const GameRun replayed = runGame("--headless --verbose --replay last" + data);
   EXPECT_EQ(replayed.code, 0) << replayed.output;
   EXPECT_EQ(jsonLines(replayed.output), lines) << replayed.output;
   EXPECT_NE(replayed.output.find("played 2400 of 2400 frames"), std::string::npos) << replayed.output;

@@ -82,6 +82,12 @@ void Input::replay(const RunEvent& e) {
   }
 }
 
+// From the window's drawable pixels to the view's, which may be a centred part of it.
+Vec2 Input::toView(Vec2 drawablePixel) {
+  const Screen::ViewRect v = Screen::view();
+  return {drawablePixel.x - static_cast<float>(v.x), drawablePixel.y - static_cast<float>(v.y)};
+}
+
 void Input::handleEvent(const platform::Event& e) {
   using Type = platform::Event::Type;
   switch (e.type) {
@@ -105,11 +111,11 @@ void Input::handleEvent(const platform::Event& e) {
 // The mouse is no finger while a touch leads.
 void Input::handleMouse(const platform::Event& e) {
   if (touchFinger_ >= 0) return;
-  if (e.type == platform::Event::Type::pointerMove) return queue(Kind::move, e.position);
+  if (e.type == platform::Event::Type::pointerMove) return queue(Kind::move, toView(e.position));
   const bool down = e.type == platform::Event::Type::pointerDown;
   if (down == mouseHeld_) return;
   mouseHeld_ = down;
-  queue(down ? Kind::down : Kind::up, e.position);
+  queue(down ? Kind::down : Kind::up, toView(e.position));
 }
 
 // The first finger down leads until it lifts; the others are ignored.
@@ -117,18 +123,19 @@ void Input::handleTouch(const platform::Event& e) {
   if (e.type == platform::Event::Type::pointerDown) {
     if (touchFinger_ >= 0 || mouseHeld_) return;
     touchFinger_ = e.finger;
-    queue(Kind::down, e.position);
+    queue(Kind::down, toView(e.position));
   } else if (e.finger == touchFinger_) {
     const bool up = e.type == platform::Event::Type::pointerUp;
     if (up) touchFinger_ = -1;
-    queue(up ? Kind::up : Kind::move, e.position);
+    queue(up ? Kind::up : Kind::move, toView(e.position));
   }
 }
 
 // ---------------------------------------------------------------- the frame
 void Input::beginFrame() {
   if (tape_)
-    tape_->beginFrame(Time::loopSeconds(), {Screen::width(), Screen::height(), Screen::nativeDpi().value_or(0.0f)});
+    tape_->beginFrame(Time::loopSeconds(),
+                      {Screen::targetWidth(), Screen::targetHeight(), Screen::nativeDpi().value_or(0.0f)});
   finger_.wentDown = finger_.wentUp = false;
   bool changed = false;
   while (!pending_.empty()) {

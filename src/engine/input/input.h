@@ -9,7 +9,8 @@
 // Events are queued as they arrive and applied at the start of the next
 // frame (the engine's input phase). A frame takes at most one down and one
 // up, so a tap quicker than a frame still shows as down in one frame and up
-// in the next. Positions are pixels from the top-left of the screen.
+// in the next. Positions are pixels from the top-left of the screen's view
+// (Screen::view(), all of the window unless the game caps its aspect).
 //
 // Presses: when the finger goes down, a ray from each camera (menu camera
 // first, i.e. highest depth first) is cast against the layers that camera
@@ -102,6 +103,7 @@ private:
   Node* castPressRay(const Ray& ray, float maxDistance, LayerMask layers) const;
   void handleMouse(const platform::Event& event);
   void handleTouch(const platform::Event& event);
+  static Vec2 toView(Vec2 drawablePixel);
 
   World& world_;
   Input* previous_;

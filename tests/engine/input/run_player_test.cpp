@@ -37,13 +37,15 @@ std::string traceLine(const Engine& engine) {
   std::ostringstream line;
   line << Time::frameCount() << " t=" << Time::time() << " paused=" << engine.paused() << " held=" << f.held
        << " down=" << f.wentDown << " up=" << f.wentUp << " at=" << f.position.x << "," << f.position.y
-       << " text=" << ScreenKeyboard::instance().text() << " screen=" << Screen::width() << "x" << Screen::height();
+       << " text=" << ScreenKeyboard::instance().text() << " view=" << Screen::width() << "x" << Screen::height()
+       << " window=" << Screen::targetWidth() << "x" << Screen::targetHeight();
   return line.str();
 }
 
 struct World1 {
   World1() {
     Screen::reset();
+    Screen::setMaxAspect(0.75f);  // a portrait view in a landscape window
     ScreenKeyboard::open("");
     h.world.createNode("Finger").add<InjectingFinger>();
   }
@@ -67,7 +69,7 @@ TEST(RunPlayer, PlaysBackWhatTheGameReadFrameByFrame) {
       if (i == 1) events.handle(Event::typed("ab"));
       if (i == 5) events.handle(Event::of(Type::away));
       if (i == 7) events.handle(Event::of(Type::back));
-      if (i == 11) Screen::setSize(600, 1000);
+      if (i == 11) Screen::setSize(1600, 900);
       if (i == 12) events.handle(Event::mouse(Type::pointerDown, {30, 40}));
       if (i == 13) events.handle(Event::mouse(Type::pointerUp, {30, 40}));
       w.h.engine.frame(steps[i]);
