@@ -574,7 +574,7 @@ std::vector<PlacedItem> bossLevel(int number) {
   l.turn(diagonal, Turn::left);
   v = layStructures(l, late, style, 12, 2 + k / 3) + 14;
 
-  // The arena: wide, clear, pillars and coins at its edges. The boss backs
+  // The arena: wide, clear, columns and coins at its edges. The boss backs
   // away as fast as the gun drives (12 a second), so the arena is as long
   // as the fight may last: to the barrage that ends an overlong one, or a
   // minute for a boss without one, and a margin.
@@ -582,9 +582,11 @@ std::vector<PlacedItem> bossLevel(int number) {
   const float fightLimits[] = {60, 60, 60, 90, 75};
   const float arena = v, arenaLength = 60 + 12 * (fightLimits[k - 1] + 6);
   l.addFloor(0, arena, arena + arenaLength, 17);
+  // Plain columns: over an arena this long, some capped pillar would
+  // always shed its cap while the level settles.
   for (float a = arena + 20; a + 15 < arena + arenaLength - 5; a += 30) {
-    capPillar(l, -7.4f, a);
-    capPillar(l, 7.4f, a + 15);
+    l.block(T::cylinderTall, -7.4f, a);
+    l.block(T::cylinderTall, 7.4f, a + 15);
   }
   lootBox(l, -5, arena + 10, 8, 9);
   lootBox(l, 5, arena + 10, 8, 9);
