@@ -581,7 +581,10 @@ std::vector<PlacedItem> bossLevel(int number) {
   const int behaviours[] = {1, 3, 5, 7, 9};
   const float fightLimits[] = {60, 60, 60, 90, 75};
   const float arena = v, arenaLength = 60 + 12 * (fightLimits[k - 1] + 6);
-  l.addFloor(0, arena, arena + arenaLength, 17);
+  // In pieces no longer than a plain arena: ray tests lose their way on one huge box.
+  constexpr float kFloorPiece = 210;
+  for (float from = arena; from < arena + arenaLength; from += kFloorPiece)
+    l.addFloor(0, from, std::min(from + kFloorPiece, arena + arenaLength), 17);
   // Plain columns: over an arena this long, some capped pillar would
   // always shed its cap while the level settles.
   for (float a = arena + 20; a + 15 < arena + arenaLength - 5; a += 30) {

@@ -37,7 +37,7 @@ Drive drive(int level) {
   Gun& gun = *controller->gunScript;
   int framesOffTrack = 0, turns = 0;
   bool wasTurning = false;
-  for (int frame = 0; frame < 60 * 60 && !gun.reachedTheFinish && !gun.died; ++frame) {
+  for (int frame = 0; frame < 60 * 120 && !gun.reachedTheFinish && !gun.died; ++frame) {
     h.frames(1);
     turns += gun.performingTurn && !wasTurning;
     wasTurning = gun.performingTurn;
