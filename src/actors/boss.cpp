@@ -17,10 +17,6 @@
 
 namespace {
 
-void paint(eg::MeshRenderer* m, eg::Color c) {
-  if (m) VertexColorUtil::ColorMeshSingleColor(*m, c);
-}
-
 // Hit points must leave something to shoot at (and a divisor for the lights).
 int32_t atLeastOne(int32_t hp, const char* what) {
   if (hp > 0) return hp;
@@ -57,14 +53,14 @@ constexpr float kRestHeading = 180;  // facing the player's gun, down the track
 
 // ---------------------------------------------------------------- set-up
 void Boss::onStart() {
-  paint(coreMesh, coreColor);
-  paint(bodyMesh, bodyColor);
-  for (eg::MeshRenderer* foot : feetMeshes) paint(foot, eg::Color::white());
+  VertexColorUtil::ColorMeshSingleColor(coreMesh, coreColor);
+  VertexColorUtil::ColorMeshSingleColor(bodyMesh, bodyColor);
+  for (eg::MeshRenderer* foot : feetMeshes) VertexColorUtil::ColorMeshSingleColor(foot, eg::Color::white());
   auto gather = [](const std::vector<eg::Node*>& pieces, std::vector<eg::RigidBody*>& bodies, eg::Color c) {
     bodies.clear();
     for (eg::Node* piece : pieces) {
       bodies.push_back(piece->get<eg::RigidBody>());
-      paint(piece->getInChildren<eg::MeshRenderer>(true), c);
+      VertexColorUtil::ColorMeshSingleColor(piece->getInChildren<eg::MeshRenderer>(true), c);
     }
   };
   gather(coreDebris, coreDebrisRigidBodies, {0.6f, 0.6f, 0.6f, 1});

@@ -81,13 +81,13 @@ void Boss::hitCore(eg::Vec3 p) {
   haptic(eg::HapticKind::mediumImpact);
   currentCoreHp -= 1;
   const float damage = 1 - static_cast<float>(currentCoreHp) / static_cast<float>(corehp);
-  if (coreMesh) VertexColorUtil::ColorMeshSingleColor(*coreMesh, eg::Color::lerp(coreColor, eg::Color::red(), damage));
+  VertexColorUtil::ColorMeshSingleColor(coreMesh, eg::Color::lerp(coreColor, eg::Color::red(), damage));
   startRoutine(waitThenRestoreCoreColor());
 }
 
 eg::Routine Boss::waitThenRestoreCoreColor() {
   co_await eg::WaitSeconds{0.1f};
-  if (coreMesh) VertexColorUtil::ColorMeshSingleColor(*coreMesh, coreColor);
+  VertexColorUtil::ColorMeshSingleColor(coreMesh, coreColor);
 }
 
 // A wreck wins nothing: with the gun destroyed (or the level already won at

@@ -3,16 +3,10 @@
 #include "engine/render/mesh_renderer.h"
 #include "fx/mesh_colouring.h"
 
-namespace {
-void paint(eg::MeshRenderer* m, eg::Color c) {
-  if (m) VertexColorUtil::ColorMeshSingleColor(*m, c);
-}
-}  // namespace
-
 void BossGun::onStart() {
-  paint(body, eg::Color::grey() / 2);
-  paint(hole, eg::Color::black());
-  paint(shaft, eg::Color::grey());
+  VertexColorUtil::ColorMeshSingleColor(body, eg::Color::grey() / 2);
+  VertexColorUtil::ColorMeshSingleColor(hole, eg::Color::black());
+  VertexColorUtil::ColorMeshSingleColor(shaft, eg::Color::grey());
   colorLights(eg::Color::black());
 }
 
@@ -28,5 +22,5 @@ eg::Routine BossGun::waitThenHalfLightsColor(eg::Color newColor) {
 }
 
 void BossGun::colorLights(eg::Color c) {
-  for (eg::MeshRenderer* light : {light1, light2, light3}) paint(light, c);
+  for (eg::MeshRenderer* light : {light1, light2, light3}) VertexColorUtil::ColorMeshSingleColor(light, c);
 }

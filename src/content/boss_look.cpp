@@ -153,11 +153,6 @@ eg::ParticleSettings muzzleFlash(eg::Color hot, eg::Color warm) {
   return s;
 }
 
-eg::ParticleEffect& effect(eg::Node& root, const char* name, eg::Vec3 at, eg::ParticleSettings s) {
-  eg::Node& n = child(root, name, at);
-  n.setLayer(root.layer());
-  return n.add<eg::ParticleEffect>(std::move(s));
-}
 
 // ---- parts
 eg::MeshRenderer& glowing(eg::Node& n, eg::MeshRef mesh) {
