@@ -1,0 +1,9 @@
+// The browser's OpenGL is WebGL 2, which emscripten offers as OpenGL ES 3.0
+// with its functions linked directly: this stands in for libepoxy's header
+// so the renderer's GL calls build unchanged.
+#pragma once
+#include <GLES3/gl3.h>
+
+inline bool epoxy_is_desktop_gl() { return false; }
+// WebGL 2 is OpenGL ES 3.0, which has everything the renderer asks of 3.3.
+inline int epoxy_gl_version() { return 33; }
