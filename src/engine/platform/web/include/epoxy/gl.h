@@ -5,5 +5,4 @@
 #include <GLES3/gl3.h>
 
 inline bool epoxy_is_desktop_gl() { return false; }
-// WebGL 2 is OpenGL ES 3.0, which has everything the renderer asks of 3.3.
-inline int epoxy_gl_version() { return 33; }
+inline int epoxy_gl_version() { return 30; }  // WebGL 2 is OpenGL ES 3.0
