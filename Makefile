@@ -6,20 +6,33 @@ JOBS  ?= $(shell nproc)
 PACKAGES := cmake ninja-build g++ clang libclang-rt-14-dev pkg-config \
   libsdl2-dev libepoxy-dev libbullet-dev libglm-dev libsqlite3-dev libstb-dev \
   fonts-dejavu-core fonts-wqy-microhei nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev \
-  libgl1-mesa-dri libegl-mesa0 libegl1
+  libgl1-mesa-dri libegl-mesa0 libegl1 chromium
+# The browser build's toolchain, and what fetches and prepares the sources
+# of its libraries (`make web` installs these).
+WEB_PACKAGES := emscripten dpkg-dev tcl
+WEB_BUILD ?= build-web
+WEB_HOST ?= 127.0.0.1
+WEB_PORT ?= 8080
+# Emscripten's tools want Debian's node modules, whichever node runs them.
+EMENV := NODE_PATH=/usr/share/nodejs
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 RUN_ARGS ?=
 
-.PHONY: all deps configure build run test bench fuzz clean
+.PHONY: all deps configure build run test bench fuzz clean web-deps web web-game web-if-ready serve-web test-web
 
 all: build
 
-deps:
-	@missing=$$(for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || echo $$p; done); \
+# Installs whichever of $(1) are missing.
+define install_missing
+	@missing=$$(for p in $(1); do dpkg -s $$p >/dev/null 2>&1 || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing missing packages:" $$missing; \
 	  $(SUDO) apt-get update -q && $(SUDO) DEBIAN_FRONTEND=noninteractive apt-get install -y -q $$missing; \
 	fi
+endef
+
+deps:
+	$(call install_missing,$(PACKAGES))
 
 $(BUILD)/build.ninja: CMakeLists.txt | deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEG_WERROR=ON
@@ -32,8 +45,37 @@ build: configure
 run: build
 	$(BUILD)/edgegunner $(RUN_ARGS)
 
-test: build
+# The browser tests run in `make test` when the web build can be made
+# without fetching anything: emscripten installed and the libraries' cache
+# built (by `make web`, once). Otherwise they are skipped, saying why.
+test: build web-if-ready
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# ---- the browser build
+web-deps: deps
+	$(call install_missing,$(WEB_PACKAGES))
+
+# Builds the libraries once into the cache (outside the clone), then the game.
+web: web-deps
+	@deps=$$($(EMENV) JOBS=$(JOBS) web/deps.sh build) && $(MAKE) --no-print-directory web-game WEB_DEPS="$$deps"
+
+web-game:
+	@[ -f $(WEB_BUILD)/build.ninja ] || $(EMENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja \
+	  -DCMAKE_BUILD_TYPE=Release -DEG_WEB_DEPS="$(WEB_DEPS)" >/dev/null
+	$(EMENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+web-if-ready:
+	@if ! command -v emcmake >/dev/null; then \
+	  echo "Browser tests skipped: emscripten is not installed (make web installs it and builds the cache)"; \
+	elif ! deps=$$(web/deps.sh dir 2>/dev/null) || [ ! -f "$$deps/VERSIONS" ]; then \
+	  echo "Browser tests skipped: the web libraries' cache is cold (make web builds it once)"; \
+	else $(MAKE) --no-print-directory web-game WEB_DEPS="$$deps"; fi
+
+serve-web: web
+	node web/serve.mjs $(WEB_BUILD) $(WEB_PORT) $(WEB_HOST)
+
+test-web: web
+	cd tests/web && WEB_BUILD=$(abspath $(WEB_BUILD)) node --test --test-concurrency=1
 
 bench: build
 	@for b in $(BUILD)/bench_*; do echo "== $$b"; $$b; done
@@ -42,4 +84,4 @@ fuzz: build
 	$(BUILD)/fuzz_records -max_total_time=300 $(BUILD)/fuzz_corpus
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(WEB_BUILD)

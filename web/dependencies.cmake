@@ -7,6 +7,7 @@ if(NOT EXISTS "${EG_WEB_DEPS}/VERSIONS")
   message(FATAL_ERROR "EG_WEB_DEPS='${EG_WEB_DEPS}' is not a built web dependency cache: run make web")
 endif()
 
+set(EG_PLATFORM_BACKEND web CACHE STRING "The folder under src/engine/platform/ that implements platform.h")
 add_compile_definitions(EG_ASSETS_DIR="/assets")
 # The browser toolchain's libc++ keeps coroutines under <experimental/>.
 add_compile_options(-Wno-deprecated-experimental-coroutine)

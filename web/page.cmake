@@ -4,12 +4,13 @@ set(eg_font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
 target_link_options(edgegunner PRIVATE
   -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js
+  -sEXPORTED_RUNTIME_METHODS=ccall "SHELL:--pre-js ${EG_PLATFORM_PRE_JS}"
   # SDL's audio for the browser calls these from JavaScript.
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/audio_library_funcs.json"
   # The same paths the native build reads, inside the page's file system.
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${eg_font}@${eg_font}")
-set_property(TARGET edgegunner APPEND PROPERTY LINK_DEPENDS ${eg_font})
+set_property(TARGET edgegunner APPEND PROPERTY LINK_DEPENDS ${eg_font} ${EG_PLATFORM_PRE_JS})
 
 set(eg_page_files index.html manifest.webmanifest icon.svg)
 foreach(f ${eg_page_files})

@@ -6,17 +6,22 @@ namespace eg::log {
 namespace {
 Capture* innermost = nullptr;
 bool quiet = false;
+Writer writer = nullptr;
 }  // namespace
 
-void write(Level, std::string_view line) {
+void write(Level level, std::string_view line) {
   for (Capture* c = innermost; c; c = c->outer_) c->lines_.emplace_back(line);
-  if (!quiet) {
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fputc('\n', stderr);
+  if (quiet) return;
+  if (writer) {
+    writer(level, line);
+    return;
   }
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fputc('\n', stderr);
 }
 
 void setQuiet(bool q) { quiet = q; }
+void setWriter(Writer w) { writer = w; }
 
 Capture::Capture() : outer_(innermost) { innermost = this; }
 

@@ -19,6 +19,11 @@ inline void error(std::string_view line) { write(Level::error, line); }
 // Silences stderr output (benchmarks, fuzzers); captures still see every line.
 void setQuiet(bool quiet);
 
+// Where lines go instead of stderr (a browser's console, which keeps the
+// level); null goes back to stderr.
+using Writer = void (*)(Level level, std::string_view line);
+void setWriter(Writer writer);
+
 // While alive, records every line written. Captures nest.
 class Capture {
 public:

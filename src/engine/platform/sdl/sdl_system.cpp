@@ -16,7 +16,7 @@ bool hasTextInput() {
 #endif
 }
 
-void setTextInput(bool on) {
+void setTextInput(bool on, const std::string&) {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return;  // no window: typing comes from tests only
   if (on) SDL_StartTextInput();
   else SDL_StopTextInput();
@@ -34,5 +34,7 @@ std::string userDataPath(const std::string& org, const std::string& app) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   return path;
 }
+
+void persistUserData() {}  // files are on disk as soon as written
 
 }  // namespace eg::platform
