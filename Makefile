@@ -18,7 +18,7 @@ EMENV := NODE_PATH=/usr/share/nodejs
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 RUN_ARGS ?=
 
-.PHONY: all deps configure build run test bench fuzz clean web-deps web web-game web-if-ready serve-web test-web
+.PHONY: all deps configure build run test bench fuzz clean web-deps web web-game web-test-deps web-if-ready serve-web test-web
 
 all: build
 
@@ -60,22 +60,33 @@ web: web-deps
 	@deps=$$($(EMENV) JOBS=$(JOBS) web/deps.sh build) && $(MAKE) --no-print-directory web-game WEB_DEPS="$$deps"
 
 web-game:
-	@[ -f $(WEB_BUILD)/build.ninja ] || $(EMENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja \
-	  -DCMAKE_BUILD_TYPE=Release -DEG_WEB_DEPS="$(WEB_DEPS)" >/dev/null
+	@mkdir -p $(WEB_BUILD) && $(EMENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DEG_WEB_DEPS="$(WEB_DEPS)" >$(WEB_BUILD)/configure.log 2>&1 || { cat $(WEB_BUILD)/configure.log; exit 1; }
 	$(EMENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
+# What the browser tests drive: puppeteer-core from npm (no browser download).
+web-test-deps:
+	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+
+# Builds the web game for the tests, or leaves the reason it did not in
+# $(WEB_BUILD)/SKIPPED for the test to print.
 web-if-ready:
-	@if ! command -v emcmake >/dev/null; then \
-	  echo "Browser tests skipped: emscripten is not installed (make web installs it and builds the cache)"; \
+	@mkdir -p $(WEB_BUILD); rm -f $(WEB_BUILD)/SKIPPED; \
+	if ! command -v emcmake >/dev/null; then \
+	  why="emscripten is not installed (make web installs it and builds the cache)"; \
 	elif ! deps=$$(web/deps.sh dir 2>/dev/null) || [ ! -f "$$deps/VERSIONS" ]; then \
-	  echo "Browser tests skipped: the web libraries' cache is cold (make web builds it once)"; \
-	else $(MAKE) --no-print-directory web-game WEB_DEPS="$$deps"; fi
+	  why="the web libraries' cache is cold (make web builds it once, about a minute on 8 cores)"; \
+	elif [ ! -d tests/web/node_modules/puppeteer-core ] && ! $(MAKE) --no-print-directory web-test-deps; then \
+	  why="puppeteer-core could not be installed from npm"; \
+	else $(MAKE) --no-print-directory web-game WEB_DEPS="$$deps" || exit 1; fi; \
+	if [ -n "$$why" ]; then echo "Browser tests skipped: $$why" | tee $(WEB_BUILD)/SKIPPED; fi
 
 serve-web: web
 	node web/serve.mjs $(WEB_BUILD) $(WEB_PORT) $(WEB_HOST)
 
-test-web: web
-	cd tests/web && WEB_BUILD=$(abspath $(WEB_BUILD)) node --test --test-concurrency=1
+# Only the browser tests.
+test-web: web web-test-deps build
+	tests/web/run.sh $(abspath $(WEB_BUILD)) $(abspath $(BUILD))/edgegunner
 
 bench: build
 	@for b in $(BUILD)/bench_*; do echo "== $$b"; $$b; done

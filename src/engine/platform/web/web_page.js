@@ -22,16 +22,17 @@ Module.preRun = [].concat(Module.preRun || [], () => {
 });
 
 // One copy at a time; a change during a copy asks for one more after it.
-let copying = false, copyAgain = false;
+// `dataCopying` tells the page (and its tests) whether a copy is under way.
+let copyAgain = false;
+Module.dataCopying = false;
 Module.persistData = () => {
   if (!Module.dataLasts) return;
-  if (copying) { copyAgain = true; return; }
-  copying = true;
+  if (Module.dataCopying) { copyAgain = true; return; }
+  Module.dataCopying = true;
   FS.syncfs(false, (err) => {
-    copying = false;
+    Module.dataCopying = false;
     if (err) console.warn('Progress could not be written to this browser\'s storage: ' + err);
     if (copyAgain) { copyAgain = false; Module.persistData(); }
-    else if (Module.onPersisted) Module.onPersisted();
   });
 };
 document.addEventListener('visibilitychange', () => {
