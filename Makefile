@@ -6,7 +6,7 @@ JOBS  ?= $(shell nproc)
 PACKAGES := cmake ninja-build g++ clang libclang-rt-14-dev pkg-config \
   libsdl2-dev libepoxy-dev libbullet-dev libglm-dev libsqlite3-dev libstb-dev \
   fonts-dejavu-core fonts-wqy-microhei nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev \
-  libgl1-mesa-dri libegl-mesa0 libegl1 chromium
+  libgl1-mesa-dri libegl-mesa0 libegl1 desktop-file-utils appstream chromium
 # The browser build's toolchain, and what fetches and prepares the sources
 # of its libraries (`make web` installs these).
 WEB_PACKAGES := emscripten dpkg-dev tcl
@@ -17,8 +17,11 @@ WEB_PORT ?= 8080
 EMENV := NODE_PATH=/usr/share/nodejs
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 RUN_ARGS ?=
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: all deps configure build run test bench fuzz clean web-deps web web-game web-test-deps web-if-ready serve-web test-web
+.PHONY: all deps configure build run test bench fuzz install clean \
+  web-deps web web-game web-test-deps web-if-ready serve-web test-web
 
 all: build
 
@@ -42,7 +45,9 @@ configure: deps $(BUILD)/build.ninja
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only the game: tests, benchmarks and tools are left for `make test`.
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target edgegunner
 	$(BUILD)/edgegunner $(RUN_ARGS)
 
 # The browser tests run in `make test` when the web build can be made
@@ -93,6 +98,11 @@ bench: build
 
 fuzz: build
 	$(BUILD)/fuzz_records -max_total_time=300 $(BUILD)/fuzz_corpus
+
+# The game, assets, desktop entry, icon and metadata under DESTDIR/PREFIX.
+install: configure
+	cmake --build $(BUILD) -j $(JOBS) --target edgegunner edgegunner-tools
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 clean:
 	rm -rf $(BUILD) $(WEB_BUILD)

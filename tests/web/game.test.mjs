@@ -71,7 +71,7 @@ function shareOf(p, [r0, g0, b0], tolerance = 24) {
 }
 
 test('the title screen is drawn as the native game draws it', async (t) => {
-  await withGame('', async ({ page }) => {
+  await withGame('?verbose=1', async ({ page }) => {
     await waitUntilPlayable(page);
     await sleep(2500);  // the native picture is taken 120 frames in
     const browser = await picture(page);
@@ -99,7 +99,7 @@ async function pictureWhen(page, check, timeoutMs) {
 const TRACK = [108, 156, 113];
 
 test('a tap on PLAY starts level 1 and a finger dragged on the screen fires', async () => {
-  await withGame('', async ({ page }) => {
+  await withGame('?verbose=1', async ({ page }) => {
     await waitUntilPlayable(page);
     await sleep(1500);
     await tap(page, PLAY_BUTTON);
@@ -117,25 +117,25 @@ test('a tap on PLAY starts level 1 and a finger dragged on the screen fires', as
 test('the bot completes level 1, and its coins survive a reload and a browser restart', async () => {
   const profile = mkdtempSync(join(tmpdir(), 'eg-chromium-'));
   let line;
-  await withGame('?autoplay=1&level=1', async ({ page, consoleLines }) => {
+  await withGame('?autoplay=1&level=1&verbose=1', async ({ page, consoleLines }) => {
     line = JSON.parse(await waitForLine(consoleLines, COMPLETE, BOT_SECONDS));
     assert.equal(line.level, 1);
     assert.ok(line.coins > 0, 'level 1 pays coins');
     // Copied to IndexedDB by the game itself, after each store commit.
     await page.waitForFunction(() => Module.dataCopying === false, { timeout: 10_000 });
     consoleLines.length = 0;
-    await page.goto(server.url(''));
+    await page.goto(server.url('?verbose=1'));
     const stored = await waitForLine(consoleLines, /^Stored progress/, 30_000);
     assert.ok(Number(stored.match(/(\d+) coins/)[1]) >= line.coins, stored);
   }, profile);
-  await withGame('', async ({ consoleLines }) => {
+  await withGame('?verbose=1', async ({ consoleLines }) => {
     const stored = await waitForLine(consoleLines, /^Stored progress/, 30_000);
     assert.ok(Number(stored.match(/(\d+) coins/)[1]) >= line.coins, `after a restart: ${stored}`);
   }, profile);
 });
 
 test('a lost WebGL context comes back drawn and play goes on', async () => {
-  await withGame('?autoplay=1&level=1', async ({ page, consoleLines }) => {
+  await withGame('?autoplay=1&level=1&verbose=1', async ({ page, consoleLines }) => {
     const beforeLoss = shareOf(await pictureWhen(page, (p) => shareOf(p, TRACK) > 0.2, 30_000), TRACK);
     await page.evaluate(() => {
       const lose = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');

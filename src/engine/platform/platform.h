@@ -94,6 +94,8 @@ void setTextInput(bool on, const std::string& text = {});
 // The per-user directory where this app may write, created if missing;
 // empty, with one log line, when the system gives none.
 std::string userDataPath(const std::string& org, const std::string& app);
+// The directory holding the running program; empty when the system cannot tell.
+std::string executableDir();
 // Files under userDataPath() changed. Where files written are not yet safe
 // (the browser keeps them in memory until copied to its storage), they are
 // copied soon after; elsewhere this does nothing.

@@ -35,6 +35,14 @@ std::string userDataPath(const std::string& org, const std::string& app) {
   return path;
 }
 
+std::string executableDir() {
+  char* const base = SDL_GetBasePath();
+  if (!base) return {};
+  std::string path = base;
+  SDL_free(base);
+  return path;
+}
+
 void persistUserData() {}  // files are on disk as soon as written
 
 }  // namespace eg::platform

@@ -33,6 +33,9 @@ std::string userDataPath(const std::string&, const std::string&) {
   return "/data";
 }
 
+// The game's files are in the page's bundle, at the paths the build names.
+std::string executableDir() { return {}; }
+
 void persistUserData() {
   EM_ASM(if (Module.persistData) Module.persistData(););
 }
