@@ -18,6 +18,7 @@ std::string formatScientificByCLibrary(float value, int precision) {
 
 bool parseWholeFloatByCLibrary(std::string_view text, float& out) {
   // strtof would also take hex, "inf" and "nan" spellings; from_chars would not.
+  if (text.empty()) return false;
   for (const char c : text)
     if (!((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-')) return false;
   const std::string copy(text);  // strtof wants a terminated string

@@ -11,7 +11,7 @@ namespace eg {
 // "d.ddddde+XX" with `precision` digits after the point, correctly rounded.
 std::string formatScientific(float value, int precision);
 // The whole of `text` as a float; false for anything else, including a
-// value out of float range. `text` is already known to start a number.
+// value out of float range.
 bool parseWholeFloat(std::string_view text, float& out);
 
 namespace detail {

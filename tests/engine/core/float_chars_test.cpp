@@ -35,7 +35,7 @@ TEST(FloatChars, CLibraryDigitsMatchTheStandardOnes) {
 TEST(FloatChars, CLibraryParseAcceptsWhatTheStandardOneAccepts) {
   const char* texts[] = {"1.5",  "-2.25", "0",    "5.",  ".5",   "1e5",   "1E-05", "1.5e+07",
                          "-0",   "3.4e38", "1e999", "1e-60", "0x1p3", "1.5e", "1e+", "1..5",
-                         "1-2",  "12e3e4", "0x10", "1.5x"};
+                         "1-2",  "12e3e4", "0x10", "1.5x", "",     "-",      ".",     " 1"};
   for (const char* t : texts) {
     SCOPED_TRACE(t);
     float byStandard = 7.0f, byC = 7.0f;
