@@ -36,15 +36,30 @@ std::string positionOf(const std::string& text, size_t byte) {
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
+// Builds the document like nlohmann's own parser but keeps the first error's
+// byte offset instead of throwing: a throw ends the program where exceptions
+// are off (the browser build), and a number out of range is an error too.
+class PositionedParser : public nlohmann::detail::json_sax_dom_parser<json> {
+public:
+  explicit PositionedParser(json& result) : json_sax_dom_parser(result, /*allow_exceptions=*/false) {}
+  bool parse_error(std::size_t byte, const std::string&, const nlohmann::detail::exception&) {
+    errorByte = byte;
+    return false;
+  }
+  std::optional<std::size_t> errorByte;
+};
+
 // nullopt when the text is not a JSON object; `problem` then says why.
 std::optional<json> parseObject(const std::string& text, std::string& problem) {
-  try {
-    json parsed = json::parse(text, nullptr, true, /*ignore_comments=*/true);
-    if (parsed.is_object()) return parsed;
-    problem = "not a JSON object";
-  } catch (const json::parse_error& e) {
-    problem = "syntax error at " + positionOf(text, e.byte);
+  json parsed;
+  PositionedParser parser(parsed);
+  json::sax_parse(text, &parser, json::input_format_t::json, /*strict=*/true, /*ignore_comments=*/true);
+  if (parser.errorByte) {
+    problem = "syntax error at " + positionOf(text, *parser.errorByte);
+    return std::nullopt;
   }
+  if (parsed.is_object()) return parsed;
+  problem = "not a JSON object";
   return std::nullopt;
 }
 
@@ -126,6 +141,37 @@ Settings Settings::load(const std::string& defaultsPath, const std::string& over
 Settings Settings::load(const DataDir& dataDir) {
   return load((std::filesystem::path(assetsRoot()) / "settings.json").string(),
               dataDir.settingsPath());
+}
+
+namespace {
+json withoutSecrets(json values) {
+  if (auto a = values.find("attribution"); a != values.end() && a->is_object()) a->erase("developerKey");
+  return values;
+}
+
+json objectAt(const json& j, const char* key) {
+  const auto it = j.find(key);
+  return it != j.end() && it->is_object() ? *it : json::object();
+}
+}  // namespace
+
+Settings Settings::fromJson(const std::string& text) {
+  Settings settings;
+  std::string problem;
+  if (std::optional<json> parsed = parseObject(text, problem)) {
+    settings.layers_->overrides = {"the run's settings", objectAt(*parsed, "overrides")};
+    settings.layers_->defaults = {"the run's default settings", objectAt(*parsed, "defaults")};
+  } else {
+    log::error("Settings: the run's settings are malformed (" + problem + "); using the built-in defaults");
+  }
+  return settings;
+}
+
+std::string Settings::toJson() const {
+  // Both layers as they are, so every lookup falls through exactly as here.
+  return json{{"overrides", withoutSecrets(layers_->overrides.values)},
+              {"defaults", withoutSecrets(layers_->defaults.values)}}
+      .dump();
 }
 
 namespace {
