@@ -15,6 +15,7 @@
 #include "engine/physics/physics_system.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/data_dir.h"
+#include "engine/platform/directory_lock.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/platform/settings.h"
 #include "engine/render/screen.h"
@@ -27,8 +28,9 @@ namespace {
 // Everything the platform gives the game, opened from one data directory and
 // closed (store last) when the run ends.
 struct Platform {
-  explicit Platform(const AppOptions& o)
-      : dir(DataDir::resolve(o.dataDir)),
+  Platform(DataDir directory, std::unique_ptr<DirectoryLock> directoryLock)
+      : dir(std::move(directory)),
+        lock(std::move(directoryLock)),
         store(dir.path().empty() ? KeyValueStore::inMemory() : KeyValueStore::open(dir.storePath())),
         settings(Settings::load(dir)) {
     KeyValueStore::setCurrent(store.get());
@@ -44,15 +46,15 @@ struct Platform {
     KeyValueStore::setCurrent(nullptr);
   }
   DataDir dir;
+  std::unique_ptr<DirectoryLock> lock;  // held until the store is closed
   std::unique_ptr<KeyValueStore> store;
   Settings settings;
   std::unique_ptr<JsonLinesAnalytics> analytics;
 };
 
-// `--level L` starts at L by recording L - 1 as the highest level completed.
+// `--level L` starts at L; the stored progress only ever rises from it.
 void applyStartLevel(const AppOptions& o) {
-  if (!o.level) return;
-  KeyValueStore::current().setInt(AppState::key_highestLevelCompleted, *o.level - 1);
+  if (o.level) AppState::requestedStartLevel = *o.level;
 }
 
 // `--test-snippet N`: the level manager builds "0" and then snippet N three
@@ -85,11 +87,29 @@ int autoplayExitCode(const AutoplayBot* bot) {
   if (!bot || !bot->finished() || bot->completed()) return 0;
   return 3;
 }
+
+
+// The data directory, locked for this process. Null when another process
+// has it: the run must end before touching the store.
+std::unique_ptr<Platform> openPlatform(const AppOptions& o) {
+  DataDir dir = DataDir::resolve(o.dataDir);
+  DirectoryLock::Outcome outcome;
+  std::string message;
+  auto lock = DirectoryLock::acquire(dir.path(), outcome, message);
+  if (outcome == DirectoryLock::Outcome::inUse) {
+    log::error("Data directory: " + message + "; close it or give another --data-dir");
+    return nullptr;
+  }
+  if (outcome == DirectoryLock::Outcome::unavailable && !dir.path().empty())
+    log::warn("Data directory: " + message + "; running without the lock");
+  return std::make_unique<Platform>(std::move(dir), std::move(lock));
+}
 }  // namespace
 
 int runGame(const AppOptions& options) {
   Random::seed(options.seed ? *options.seed : (uint64_t{std::random_device{}()} << 32) ^ std::random_device{}());
-  Platform platform(options);
+  const std::unique_ptr<Platform> platform = openPlatform(options);
+  if (!platform) return kExitDataDirInUse;
   applyStartLevel(options);
   applyTestSnippet(options);
 

@@ -4,6 +4,8 @@
 #include <functional>
 #include <map>
 
+#include "state/app_state.h"
+
 namespace eg::app {
 
 namespace {
@@ -29,7 +31,8 @@ std::string usage() {
          "  --frames N             number of frames to run (headless: default runs until the game quits)\n"
          "  --data-dir DIR         where the store, settings override and analytics go\n"
          "  --seed S               fix the random generator\n"
-         "  --level L              start at level L\n"
+         "  --level L              start at level L (1 to " + std::to_string(AppState::kMaxLevel) +
+         "; stored progress is never lowered)\n"
          "  --autoplay             the bot plays\n"
          "  --attempts K           with --autoplay: stop after a completed level or K attempts (default 3)\n"
          "  --test-snippet N       play snippet 0, then snippet N three times\n"
@@ -46,7 +49,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
       {"--frames", [&](const std::string& v) { return parseNumber(v, o.frames) && o.frames >= 0; }},
       {"--data-dir", [&](const std::string& v) { o.dataDir = v; return !v.empty(); }},
       {"--seed", [&](const std::string& v) { uint64_t s; return parseNumber(v, s) && (o.seed = s, true); }},
-      {"--level", [&](const std::string& v) { int l; return parseNumber(v, l) && l >= 1 && (o.level = l, true); }},
+      {"--level", [&](const std::string& v) { int l; return parseNumber(v, l) && l >= 1 && l <= AppState::kMaxLevel && (o.level = l, true); }},
       {"--attempts", [&](const std::string& v) { return parseNumber(v, o.attempts) && o.attempts >= 1; }},
       {"--test-snippet", [&](const std::string& v) { int n; return parseNumber(v, n) && n >= 0 && (o.testSnippet = n, true); }},
       {"--screenshot", [&](const std::string& v) { o.screenshot = v; return !v.empty(); }},

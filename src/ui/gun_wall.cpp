@@ -53,10 +53,9 @@ void SelectWeaponButton::onPress() {
     return;
   }
   eg::log::info("GUN CLICKED: " + gunTypeName(GunType));
-  const int coins = AppState::CoinCount();
   const bool owned = AppState::IsGunUnlocked(GunType);
-  if (!owned && coins >= Cost) {
-    buy(coins);
+  if (!owned && AppState::CoinCount() >= Cost) {
+    buy();
   } else if (owned) {
     select();
   } else {
@@ -69,10 +68,9 @@ void SelectWeaponButton::onPress() {
   }
 }
 
-void SelectWeaponButton::buy(int coins) {
+void SelectWeaponButton::buy() {
+  if (!AppState::BuyGun(GunType, Cost)) return;
   eg::log::info("Gun purchased and selected.");
-  AppState::CoinCount(coins - Cost);
-  AppState::UnlockGun(GunType);
   showAsSelected();
   setShown(PriceWrapper, false);
   ColorGun();
@@ -80,13 +78,11 @@ void SelectWeaponButton::buy(int coins) {
 
 void SelectWeaponButton::select() {
   eg::log::info("Gun selected.");
+  AppState::SelectedGun(GunType);
   showAsSelected();
 }
 
-void SelectWeaponButton::showAsSelected() {
-  AppState::SelectedGun(GunType);
-  paint(bgMesh, AppState::uiSelectedBgColor);
-}
+void SelectWeaponButton::showAsSelected() { paint(bgMesh, AppState::uiSelectedBgColor); }
 
 // Only the background: the model keeps its colouring.
 void SelectWeaponButton::gunChanged() {

@@ -3,13 +3,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cfloat>
 #include <climits>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/core/log.h"
+#include "engine/core/text_format.h"
 #include "engine/platform/data_dir.h"
+#include "engine/platform/regular_file.h"
 #include "engine/platform/secret.h"
 #include "engine/platform/text_resource.h"
 
@@ -36,24 +39,53 @@ std::string positionOf(const std::string& text, size_t byte) {
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
-// nullopt when the text is not a JSON object; `problem` then says why.
-std::optional<json> parseObject(const std::string& text, std::string& problem) {
-  try {
-    json parsed = json::parse(text, nullptr, true, /*ignore_comments=*/true);
-    if (parsed.is_object()) return parsed;
-    problem = "not a JSON object";
-  } catch (const json::parse_error& e) {
-    problem = "syntax error at " + positionOf(text, e.byte);
+// Finds where a text that failed to parse went wrong, without exceptions.
+struct ErrorPosition : nlohmann::json_sax<json> {
+  size_t byte = 0;
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return true; }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return true; }
+  bool start_array(std::size_t) override { return true; }
+  bool end_array() override { return true; }
+  bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) override {
+    byte = position;
+    return false;
   }
+};
+
+// nullopt when the text is not a JSON object; `problem` then says why. Never
+// throws: a number too large for a double is a syntax error like any other.
+std::optional<json> parseObject(const std::string& text, std::string& problem) {
+  json parsed = json::parse(text, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
+  if (parsed.is_object()) return parsed;
+  if (!parsed.is_discarded()) {
+    problem = "not a JSON object";
+    return std::nullopt;
+  }
+  ErrorPosition where;
+  json::sax_parse(text, &where, json::input_format_t::json, /*strict=*/true, /*ignore_comments=*/true);
+  problem = "syntax error at " + positionOf(text, where.byte);
   return std::nullopt;
 }
 
 // A missing file gives an empty layer. `ifBroken` ends the log line.
 Layer loadLayer(const std::string& path, bool reportMissing, const char* ifBroken) {
   Layer layer{path};
-  const std::optional<std::string> text = path.empty() ? std::nullopt : readTextFile(path);
+  if (path.empty()) return layer;
+  RegularFileError error;
+  const std::optional<std::string> text = readRegularFile(path, error);
   if (!text) {
-    if (reportMissing) log::error("Settings: " + path + " is missing; " + ifBroken);
+    if (!error.missing)
+      log::error("Settings: skipped " + path + ", " + error.reason + "; " + ifBroken);
+    else if (reportMissing)
+      log::error("Settings: " + path + " is missing; " + ifBroken);
     return layer;
   }
   std::string problem;
@@ -149,10 +181,19 @@ int Settings::getInt(std::string_view key, int fallback) const {
       [](const json& v) { return int(v.get<int64_t>()); });
 }
 
-float Settings::getFloat(std::string_view key, float fallback) const {
+float Settings::getFloat(std::string_view key, float fallback, float min, float max) const {
+  const bool whole = min == -FLT_MAX && max == FLT_MAX;
+  const std::string expected =
+      whole ? std::string("a number")
+            : "a number from " + formatFloat(min) + " to " + formatFloat(max);
   return layers_->lookup(
-      key, fallback, "a number", [](const json& v) { return v.is_number(); },
-      [](const json& v) { return v.get<float>(); });
+      key, fallback, expected.c_str(),
+      [&](const json& v) {
+        if (!v.is_number()) return false;
+        const double d = v.get<double>();
+        return d >= double(min) && d <= double(max);
+      },
+      [](const json& v) { return float(v.get<double>()); });
 }
 
 bool Settings::getBool(std::string_view key, bool fallback) const {
@@ -170,6 +211,9 @@ std::string Settings::getString(std::string_view key, std::string_view fallback)
 // ---- the game's own settings
 
 namespace {
+
+// Dots per inch of real screens, from old monitors to the densest phones.
+constexpr float kMinDensity = 50, kMaxDensity = 1000;
 
 bool isDeveloperKeyForm(const std::string& key) {
   return key.size() == 22 &&
@@ -198,6 +242,16 @@ TitleWords Settings::titleWords() const {
   return {getString("title.firstWord", "EDGE"), getString("title.secondWord", "GUNNER")};
 }
 
-float Settings::densityOverride() const { return getFloat("display.densityOverride", 0.0f); }
+float Settings::densityOverride() const {
+  // 0 is "from the screen"; anything else must be a density a screen has.
+  const float dpi = getFloat("display.densityOverride", 0.0f, 0.0f, kMaxDensity);
+  if (dpi == 0 || dpi >= kMinDensity) return dpi;
+  const std::string id = "|display.densityOverride.range";
+  if (layers_->reported.insert(id).second)
+    log::warn("Settings: \"display.densityOverride\" should be 0 or from " +
+              formatFloat(kMinDensity) + " to " + formatFloat(kMaxDensity) +
+              " dots per inch; using the screen's");
+  return 0;
+}
 
 }  // namespace eg
