@@ -96,7 +96,8 @@ eg::Routine SideCannons::powerupSequence() {
   }
   co_await eg::WaitRealSeconds{kBoostRealSeconds};
   if (gun) {
-    gun->forwardSpeed = Gun::normalForwardSpeed;
+    // A gun coasting to a stop at the finish (or dying) keeps slowing down.
+    if (!gun->reachedTheFinish && !gun->died) gun->forwardSpeed = Gun::normalForwardSpeed;
     if (gun->speedTrail) gun->speedTrail->stop();
   }
   if (c) c->sideCannonsEnabled = false;

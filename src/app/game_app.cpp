@@ -17,6 +17,7 @@
 #include "engine/platform/data_dir.h"
 #include "engine/platform/directory_lock.h"
 #include "engine/platform/key_value_store.h"
+#include "engine/platform/platform.h"
 #include "engine/platform/settings.h"
 #include "engine/render/screen.h"
 #include "play/autoplay_bot.h"
@@ -137,6 +138,7 @@ int runGame(const AppOptions& options) {
     code = runWindowed(options, world, engine);
   }
   world.destroyAll();
+  platform::shutdown();
   return code;
 }
 

@@ -10,7 +10,7 @@ namespace eg::app {
 struct AppOptions {
   bool headless = false;
   int frames = -1;               // headless: frames to run (-1: until quit)
-  std::string dataDir;           // empty: SDL's pref path
+  std::string dataDir;           // empty: the system's per-user data path
   std::optional<uint64_t> seed;  // fixed random seed
   std::optional<int> level;      // start at this level
   bool autoplay = false;

@@ -17,7 +17,7 @@ namespace eg::app {
 
 // Runs until the window closes or the engine quits. Returns the exit code:
 // 0, or 1 when no window or OpenGL 3.3 core context could be had (one log
-// line says what is missing). Feeds SDL events to Input::current(), making
+// line says what is missing). Feeds the platform's events to Input::current(), making
 // one for the run when there is none.
 int runWindowed(const AppOptions& options, World& world, Engine& engine);
 

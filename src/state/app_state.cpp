@@ -6,6 +6,7 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/platform/key_value_store.h"
+#include "state/display_name.h"
 
 namespace {
 eg::KeyValueStore& store() { return eg::KeyValueStore::current(); }
@@ -36,7 +37,7 @@ int storedGun(int gun) {
 void AppState::LoadStoredProgress() {
   auto& s = store();
   _playerId = s.getString(key_playerId, "");
-  _username = s.getString(key_username, "");
+  _username = cleanDisplayName(s.getString(key_username, ""));
   // Our own writes never go outside these; a damaged store must not break
   // play, and the corrected values are stored so file and memory agree.
   _selectedGun = storedGun(s.getInt(key_selectedGun, 1));
@@ -92,9 +93,10 @@ void AppState::PlayerId(const std::string& id) {
   store().setString(key_playerId, id);
 }
 
+// Whoever sets it, what is stored is safe to draw on one line.
 void AppState::Username(const std::string& name) {
-  _username = name;
-  store().setString(key_username, name);
+  _username = cleanDisplayName(name);
+  store().setString(key_username, _username);
 }
 
 void AppState::SelectedGun(GunTypes gun) {

@@ -5,8 +5,7 @@
 // current Input (fingers, typing).
 #pragma once
 #include "engine/core/engine.h"
-
-union SDL_Event;
+#include "engine/platform/platform_events.h"
 
 namespace eg {
 
@@ -19,7 +18,7 @@ public:
   AppEvents& operator=(const AppEvents&) = delete;
 
   // Handles one event; false when the app should end (window closed, quit).
-  bool handle(const SDL_Event& event);
+  bool handle(const platform::Event& event);
   // Minimised or in the background.
   bool away() const { return away_; }
 

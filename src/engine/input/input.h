@@ -1,9 +1,10 @@
 // Touch and mouse input as one primary finger, and presses on colliders.
 //
 // The first touch that goes down is the primary finger until it lifts;
-// further fingers are ignored. The left mouse button is a finger too. SDL
-// makes mouse events from touches and touches from the mouse; those copies
-// are dropped, so one real press never counts twice.
+// further fingers are ignored. The left mouse button is a finger too, while
+// no touch leads. (The platform drops the copies a system makes of touches
+// as mouse events and of the mouse as touches, so one real press never
+// counts twice.)
 //
 // Events are queued as they arrive and applied at the start of the next
 // frame (the engine's input phase). A frame takes at most one down and one
@@ -25,9 +26,8 @@
 
 #include "engine/core/math.h"
 #include "engine/core/world.h"
+#include "engine/platform/platform_events.h"
 #include "engine/render/camera.h"
-
-union SDL_Event;
 
 namespace eg {
 
@@ -55,8 +55,8 @@ public:
   static const FingerState& finger();
 
   // ---- feeding
-  // An SDL event from the window loop: mouse, touch, text and keys.
-  void handleEvent(const SDL_Event& event);
+  // A platform event from the window loop: pointers, text and keys.
+  void handleEvent(const platform::Event& event);
   // A virtual finger, queued exactly like a real one.
   void injectDown(Vec2 pixel);
   void injectMove(Vec2 pixel);
@@ -82,13 +82,14 @@ private:
   void deliverPress();
   void deliverRelease();
   Node* castPressRay(const Ray& ray, float maxDistance, LayerMask layers) const;
-  Vec2 toPixels(uint32_t windowId, int x, int y) const;
+  void handleMouse(const platform::Event& event);
+  void handleTouch(const platform::Event& event);
 
   World& world_;
   Input* previous_;
   FingerState finger_;
   std::deque<Event> pending_;
-  int64_t touchFinger_ = -1;  // SDL id of the touch that is the primary finger
+  int64_t touchFinger_ = -1;  // the platform's id of the touch that is the primary finger
   bool mouseHeld_ = false;
   PressRaycast raycast_;
   // By id, not pointer: the node may be destroyed while the finger is down.

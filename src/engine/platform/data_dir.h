@@ -1,6 +1,6 @@
 // Where the game keeps what it writes on this device: the store, the
-// settings override and the analytics log. By default SDL's per-user pref
-// path; `--data-dir DIR` names another directory (tests, tools, several
+// settings override and the analytics log. By default the system's per-user
+// data path; `--data-dir DIR` names another directory (tests, tools, several
 // profiles side by side).
 #pragma once
 #include <string>
@@ -9,8 +9,8 @@ namespace eg {
 
 class DataDir {
 public:
-  // `explicitDir` (created with its parents if missing), or SDL's pref path
-  // for org and app "EdgeGunner" when empty. A directory that cannot be made
+  // `explicitDir` (created with its parents if missing), or the system's per-user
+  // data path for org and app "EdgeGunner" when empty. A directory that cannot be made
   // is logged in one line; the services then each fall back on their own.
   static DataDir resolve(const std::string& explicitDir = {});
 

@@ -106,6 +106,7 @@ struct Renderer::Gpu {
   GLuint streamVao = 0, streamVbo = 0, streamIbo = 0;
   GLuint emptyVao = 0;
   GLuint atlas = 0;
+  uint32_t atlasVersion = 0;  // of the font atlas last uploaded
   GLuint fbo = 0, colorBuffer = 0, depthBuffer = 0;
   int fboWidth = 0, fboHeight = 0;
   std::unordered_map<uint64_t, CachedMesh> meshes;
@@ -166,21 +167,26 @@ struct Renderer::Gpu {
     return true;
   }
 
-  // The font atlas texture, uploaded the first time text is drawn.
+  // The font atlas texture, uploaded the first time text is drawn and again
+  // whenever the font packed new characters into it.
   GLuint fontAtlas() {
-    if (atlas) return atlas;
     const Font& font = Font::standard();
     if (!font.valid()) return 0;
-    glGenTextures(1, &atlas);
+    if (atlas && atlasVersion == font.atlasVersion()) return atlas;
+    if (!atlas) {
+      glGenTextures(1, &atlas);
+      glBindTexture(GL_TEXTURE_2D, atlas);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
     glBindTexture(GL_TEXTURE_2D, atlas);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasSize, Font::kAtlasSize, 0, GL_RED,
                  GL_UNSIGNED_BYTE, font.atlas().data());
     glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    atlasVersion = font.atlasVersion();
     return atlas;
   }
 
