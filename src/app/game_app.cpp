@@ -1,6 +1,8 @@
 #include "app/game_app.h"
 
 #include <cstdio>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <random>
 
 #include "app/windowed.h"
@@ -17,6 +19,7 @@
 #include "engine/platform/data_dir.h"
 #include "engine/platform/directory_lock.h"
 #include "engine/platform/key_value_store.h"
+#include "engine/platform/process_memory.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/settings.h"
 #include "engine/render/screen.h"
@@ -66,29 +69,41 @@ void applyTestSnippet(const AppOptions& o) {
   AppState::levelEditorSnippetNumber = std::to_string(*o.testSnippet);
 }
 
+// One line every ten levels of a `--levels` run, so a soak run shows
+// whether memory grows from level to level.
+void reportMemory(const AutoplayBot& bot) {
+  nlohmann::ordered_json line{{"levelsPlayed", bot.levelsPlayed()},
+                              {"levelsCompleted", bot.levelsCompleted()}};
+  if (const std::optional<int64_t> bytes = residentBytes()) line["residentBytes"] = *bytes;
+  std::printf("%s\n", line.dump().c_str());
+}
+
 // `--autoplay`: the bot plays. Headless, it prints one JSON line per attempt
-// and ends the run after a completed level or its last attempt; in a window
-// it plays on from level to level.
+// and ends the run after `--levels` completed levels or the last attempt at
+// one; in a window it plays on from level to level.
 AutoplayBot* startAutoplay(const AppOptions& o, World& world, Engine& engine, bool headless) {
   if (!o.autoplay) return nullptr;
   AutoplayBot& bot = AutoplayBot::create(world);
   bot.maxAttempts = o.attempts;
+  bot.levelsToPlay = o.levels;
   bot.playOn = !headless;
-  bot.attemptEnded = [](const AutoplayBot::Attempt& a) {
+  bot.attemptEnded = [&bot, reported = 0](const AutoplayBot::Attempt& a) mutable {
     std::printf("%s\n", AutoplayBot::toJsonLine(a).c_str());
+    const int played = bot.levelsPlayed();
+    if (bot.levelsToPlay >= 10 && played != reported && played % 10 == 0) reportMemory(bot);
+    reported = played;
     std::fflush(stdout);
   };
   bot.runOver = [&engine] { engine.quit(); };
   return &bot;
 }
 
-// Headless autoplay: 0 when the level was completed, 3 when every attempt
-// failed; a run cut short by --frames is not a failure.
+// Headless autoplay: 0 when every level asked for was completed, 3 when
+// the attempts at any ran out; a run cut short by --frames is not a failure.
 int autoplayExitCode(const AutoplayBot* bot) {
-  if (!bot || !bot->finished() || bot->completed()) return 0;
+  if (!bot || !bot->finished() || bot->levelsCompleted() >= bot->levelsToPlay) return 0;
   return 3;
 }
-
 
 // The data directory, locked for this process. Null when another process
 // has it: the run must end before touching the store.
