@@ -12,9 +12,21 @@ reports=$(cd "$build" && pwd)/sanitizer-reports
 rm -rf "$reports"
 mkdir -p "$reports"
 
-export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=0:log_path=$reports/asan"
-export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$reports/ubsan"
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=0:log_exe_name=1:log_path=$reports/asan"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_exe_name=1:log_path=$reports/ubsan"
 export LSAN_OPTIONS="suppressions=$root/tools/sanitize/gl_driver_leaks.supp:print_suppressions=0"
+# Mesa unloads its GL driver and EGL at exit, and LeakSanitizer then cannot
+# tell whose memory they still held ("<unknown module>"). Loaded from the
+# start, they stay to the end: their memory is reachable, and whatever they
+# leak outright is reported under their names, which the suppressions match.
+preload=""
+for lib in /usr/lib/*/dri/swrast_dri.so /usr/lib/*/libEGL_mesa.so.0; do
+  [ -e "$lib" ] && preload="$preload $lib"
+done
+if [ -n "$preload" ]; then
+  export LD_PRELOAD="${preload# }"
+  ASAN_OPTIONS="$ASAN_OPTIONS:verify_asan_link_order=0"
+fi
 
 status=0
 (cd "$build" && ctest --output-on-failure -j "$jobs" --timeout 1200) || status=1
