@@ -6,11 +6,13 @@ JOBS  ?= $(shell nproc)
 PACKAGES := cmake ninja-build g++ clang libclang-rt-14-dev pkg-config \
   libsdl2-dev libepoxy-dev libbullet-dev libglm-dev libsqlite3-dev libstb-dev \
   fonts-dejavu-core fonts-wqy-microhei nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev \
-  libgl1-mesa-dri libegl-mesa0 libegl1
+  libgl1-mesa-dri libegl-mesa0 libegl1 desktop-file-utils appstream
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 RUN_ARGS ?=
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: all deps configure build run test bench fuzz sanitize soak clean
+.PHONY: all deps configure build run test bench fuzz sanitize soak install clean
 
 all: build
 
@@ -29,7 +31,9 @@ configure: deps $(BUILD)/build.ninja
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only the game: tests, benchmarks and tools are left for `make test`.
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target edgegunner
 	$(BUILD)/edgegunner $(RUN_ARGS)
 
 test: build
@@ -56,6 +60,11 @@ sanitize: deps
 SOAK_LEVELS ?= 200
 soak: build
 	tools/soak.sh $(BUILD)/edgegunner $(SOAK_LEVELS)
+
+# The game, assets, desktop entry, icon and metadata under DESTDIR/PREFIX.
+install: configure
+	cmake --build $(BUILD) -j $(JOBS) --target edgegunner edgegunner-tools
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 clean:
 	rm -rf $(BUILD)

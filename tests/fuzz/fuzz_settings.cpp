@@ -14,10 +14,12 @@
 #include "engine/platform/settings.h"
 #include "engine/platform/text_resource.h"
 
-// The fuzzer never resolves a default data directory; this stands in for the
-// system backend, which the target does not link.
+// The fuzzer names its files itself, so it never asks the system where the
+// data directory or the program is; these stand in for the system backend,
+// which the target does not link.
 namespace eg::platform {
 std::string userDataPath(const std::string&, const std::string&) { return {}; }
+std::string executableDir() { return {}; }
 }  // namespace eg::platform
 
 namespace {

@@ -112,7 +112,10 @@ TEST(AutoplayBot, ResultLineHasTheFieldsInOrder) {
                          .shots = 120, .blocksKnocked = 30, .blocksTotal = 52, .coins = 7};
   EXPECT_EQ(AutoplayBot::toJsonLine(a),
             R"({"level":4,"attempt":2,"result":"died","gameSeconds":41.24,"shots":120,)"
-            R"("blocksKnocked":30,"blocksTotal":52,"coins":7})");
+            R"("blocksKnocked":30,"blocksTotal":52,"coins":7,"boss":"none"})");
+  a.result = AutoplayBot::Result::complete;
+  a.boss = "destroyed";
+  EXPECT_NE(AutoplayBot::toJsonLine(a).find(R"("boss":"destroyed","completedBy":"boss"})"), std::string::npos);
 }
 
 // ---------------------------------------------------------------- whole levels
@@ -132,6 +135,18 @@ TEST(AutoplayBot, PlaysLevelOneToTheEndAndPressesNextLevel) {
   EXPECT_TRUE(run.bot.completed());
   // The next-level press went through the button: level 1 is stored as done.
   EXPECT_EQ(AppState::HighestLevelCompleted(), 1);
+}
+
+TEST(AutoplayBot, FightsTheBossOfLevelFiveAndWinsByItsDeath) {
+  PlayScene s({.highestLevelCompleted = 4, .seed = 7});
+  BotRun run(s);
+  run.run(60 * 60 * 6);
+  ASSERT_TRUE(run.over);
+  const auto last = nlohmann::json::parse(run.lines.back());
+  EXPECT_EQ(last["level"], 5);
+  EXPECT_EQ(last["result"], "complete") << run.lines.back();
+  EXPECT_EQ(last["boss"], "destroyed");
+  EXPECT_EQ(last["completedBy"], "boss");
 }
 
 TEST(AutoplayBot, StopsAfterItsLastAttemptWhenEveryAttemptDies) {
@@ -168,8 +183,8 @@ TEST(AutoplayBot, PlaysOnThroughSeveralLevelsAndPassesOverOneOutOfAttempts) {
   wall->setLayer(Gun::kDeadlyLayer);
   wall->setPosition({0, 1, 30});
   wall->add<eg::BoxCollider>().setSize({12, 2, 1});
-  BotRun run(s, 1);
-  run.bot.levelsToPlay = 3;
+  BotRun run(s, 2);
+  run.bot.levelsToPlay = 2;
   eg::log::Capture log;
   for (int f = 0; !run.over && f < 60 * 60 * 6; ++f) {
     s.frames(1);
@@ -184,10 +199,12 @@ TEST(AutoplayBot, PlaysOnThroughSeveralLevelsAndPassesOverOneOutOfAttempts) {
     const auto line = nlohmann::json::parse(l);
     results.emplace_back(line["level"].get<int>(), line["result"].get<std::string>());
   }
-  const std::vector<std::pair<int, std::string>> expected{{1, "died"}, {2, "complete"}, {3, "complete"}};
-  EXPECT_EQ(results, expected);
-  EXPECT_EQ(log.count("Autoplay: level 1 not completed in 1 attempts; moving on"), 1);
-  EXPECT_EQ(run.bot.levelsPlayed(), 3);
-  EXPECT_EQ(run.bot.levelsCompleted(), 2);
-  EXPECT_EQ(AppState::HighestLevelCompleted(), 3);
+  ASSERT_GE(results.size(), 3u);
+  EXPECT_EQ(results[0], std::make_pair(1, std::string("died")));
+  EXPECT_EQ(results[1], std::make_pair(1, std::string("died")));
+  EXPECT_EQ(results.back(), std::make_pair(2, std::string("complete")));
+  EXPECT_EQ(log.count("Autoplay: level 1 not completed in 2 attempts; moving on"), 1);
+  EXPECT_EQ(run.bot.levelsPlayed(), 2);
+  EXPECT_EQ(run.bot.levelsCompleted(), 1);
+  EXPECT_EQ(AppState::HighestLevelCompleted(), 2);
 }

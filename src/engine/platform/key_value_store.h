@@ -11,6 +11,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
 
 namespace eg {
 
@@ -47,6 +50,9 @@ public:
   // crash or kill leaves all of them stored or none. Nested calls join the
   // outer one.
   virtual void transaction(const std::function<void()>& writes) = 0;
+  // Every key and its value, in key order (what a run file keeps of the store).
+  using Entry = std::pair<std::string, std::variant<int, std::string>>;
+  virtual std::vector<Entry> entries() const = 0;
   // Path of the file, empty for an in-memory store.
   virtual const std::string& path() const = 0;
 };
