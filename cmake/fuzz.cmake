@@ -70,6 +70,7 @@ endfunction()
 
 eg_fuzzer(fuzz_records
   SOURCES tests/fuzz/fuzz_records.cpp src/level/level_item_records.cpp src/engine/core/text_format.cpp
+          src/engine/core/float_chars.cpp
   SEEDS ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus
         ${CMAKE_SOURCE_DIR}/assets/ShooterSnippets ${CMAKE_SOURCE_DIR}/assets/LevelScripts)
 
@@ -77,5 +78,5 @@ eg_fuzzer(fuzz_settings
   SOURCES tests/fuzz/fuzz_settings.cpp src/engine/platform/settings.cpp
           src/engine/platform/data_dir.cpp src/engine/platform/regular_file.cpp
           src/engine/platform/text_resource.cpp src/engine/platform/secret.cpp
-          src/engine/core/log.cpp src/engine/core/text_format.cpp
+          src/engine/core/log.cpp src/engine/core/text_format.cpp src/engine/core/float_chars.cpp
   SEEDS ${CMAKE_SOURCE_DIR}/tests/fuzz/settings_corpus)

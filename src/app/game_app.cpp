@@ -74,6 +74,14 @@ void applyStartLevel(const AppOptions& o) {
   if (o.level) AppState::requestedStartLevel = *o.level;
 }
 
+// What the store holds at start, in one line: the first thing to look at
+// when a player's progress seems lost.
+void logStoredProgress() {
+  const KeyValueStore& store = KeyValueStore::current();
+  log::info("Stored progress: " + std::to_string(store.getInt(AppState::key_coinCount)) +
+            " coins, highest level completed " + std::to_string(store.getInt(AppState::key_highestLevelCompleted)));
+}
+
 // `--test-snippet N`: the level manager builds "0" and then snippet N three
 // times, the editing tool's test mode.
 void applyTestSnippet(const AppOptions& o) {
@@ -237,6 +245,7 @@ int runGame(const AppOptions& options) {
   std::unique_ptr<DirectoryLock> lock;  // held until the platform below has closed
   if (!lockDataDir(dir, lock)) return kExitDataDirInUse;
   Platform platform(dir);
+  logStoredProgress();
   AppOptions launch = options;
   launch.headless = options.headless || !options.screenshot.empty();
   Feed feed;

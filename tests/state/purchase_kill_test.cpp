@@ -7,10 +7,9 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <random>
+#include <set>
 #include <thread>
 
 #include "engine/core/log.h"
@@ -18,67 +17,61 @@
 #include "state/app_state.h"
 
 namespace fs = std::filesystem;
+using std::chrono::microseconds;
 
 namespace {
 
 constexpr int kStartCoins = 10000;
 constexpr int kPrices[] = {0, 0, 100, 250, 500, 1000, 2000};  // by gun number
 
-// Child: a "launch" that buys guns 2 to 6, one after the other. Tells the
-// parent through `readyFd` once the store is open, so the kill lands among
-// the purchases and not in start-up, and again when it has bought them all.
-[[noreturn]] void buyEveryGun(const std::string& path, int readyFd) {
+// Child: a "launch" that buys guns 2 to 6, one after the other, telling the
+// parent on `reportFd` when the store is open and after each purchase; then
+// it waits to be killed.
+[[noreturn]] void buyEveryGun(const std::string& path, int reportFd) {
   eg::log::setQuiet(true);
   auto store = eg::KeyValueStore::open(path);
   AppState::resetForNewProcess();
   eg::KeyValueStore::setCurrent(store.get());
   AppState::LoadStoredProgress();
-  const char ready = 1;
-  if (write(readyFd, &ready, 1) != 1) _exit(1);
-  for (int gun = 2; gun <= 6; ++gun) AppState::BuyGun(static_cast<GunTypes>(gun), kPrices[gun]);
-  if (write(readyFd, &ready, 1) != 1) _exit(1);
-  _exit(0);
+  const char tick = 1;
+  if (write(reportFd, &tick, 1) != 1) _exit(1);
+  for (int gun = 2; gun <= 6; ++gun) {
+    AppState::BuyGun(static_cast<GunTypes>(gun), kPrices[gun]);
+    if (write(reportFd, &tick, 1) != 1) _exit(1);
+  }
+  for (;;) pause();
 }
 
 struct Round {
-  bool killed = false;
   int owned = 0;
   std::string fault;  // empty when coins and guns agree
 };
 
-// Kills the child `delay` after it is ready; with no delay, lets it finish
-// and sets `took` to how long its purchases took.
-Round killOneRun(const fs::path& dir, std::optional<std::chrono::microseconds> delay,
-                 std::chrono::microseconds* took = nullptr) {
+// Kills the child `delay` after its `purchasesDone`-th report.
+Round killDuringPurchases(const fs::path& dir, int purchasesDone, microseconds delay) {
   const std::string path = (dir / "store.sqlite").string();
   fs::remove_all(dir);
   fs::create_directories(dir);
   eg::KeyValueStore::open(path)->setInt(AppState::key_coinCount, kStartCoins);
   int fds[2];
-  if (pipe(fds) != 0) return {false, 0, "no pipe"};
+  if (pipe(fds) != 0) return {0, "no pipe"};
   const pid_t child = fork();
   if (child == 0) {
     close(fds[0]);
     buyEveryGun(path, fds[1]);
   }
   close(fds[1]);
-  char ready = 0;
-  const bool started = read(fds[0], &ready, 1) == 1;
-  const auto readyAt = std::chrono::steady_clock::now();
-  if (delay) {
-    std::this_thread::sleep_for(*delay);
-    kill(child, SIGKILL);
-  } else if (read(fds[0], &ready, 1) == 1 && took) {
-    *took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - readyAt);
-  }
+  char tick = 0;
+  bool reported = true;
+  for (int i = 0; i <= purchasesDone && reported; ++i) reported = read(fds[0], &tick, 1) == 1;
+  std::this_thread::sleep_for(delay);
+  kill(child, SIGKILL);
   close(fds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  Round r;
-  r.killed = WIFSIGNALED(status);
-  if (!started) return {r.killed, 0, "the child never opened the store"};
+  waitpid(child, nullptr, 0);
+  if (!reported) return {0, "the child stopped reporting"};
 
   auto store = eg::KeyValueStore::open(path);
+  Round r;
   int paid = 0;
   for (int gun = 2; gun <= 6; ++gun)
     if (store->getInt(AppState::key_guns + std::to_string(gun)) > 0) {
@@ -95,23 +88,26 @@ Round killOneRun(const fs::path& dir, std::optional<std::chrono::microseconds> d
 
 TEST(GunPurchase, AKillNeverLeavesAGunPaidForAndNotOwned) {
   const fs::path dir = fs::temp_directory_path() / ("eg-purchase-kill-" + std::to_string(getpid()));
-  // How long the five purchases take here, so the kills spread over them.
-  std::chrono::microseconds run{0};
-  ASSERT_EQ(killOneRun(dir, std::nullopt, &run).fault, "");
+  // How long one purchase takes here, so a kill falls anywhere within the next.
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(killDuringPurchases(dir, 5, microseconds(0)).fault, "");
+  const auto perPurchase =
+      std::chrono::duration_cast<microseconds>(std::chrono::steady_clock::now() - start) / 8;
 
   std::mt19937 random(12345);
-  std::uniform_int_distribution<long> delay(0, std::max<long>(run.count(), 1000));
-  int kills = 0, killedMidway = 0;
+  std::uniform_int_distribution<int> done(0, 4);
+  std::uniform_int_distribution<long> delay(0, std::max<long>(perPurchase.count(), 200));
+  std::set<int> ownedAtKill;
+  int midway = 0;
   for (int round = 0; round < 300; ++round) {
-    const Round r = killOneRun(dir, std::chrono::microseconds(delay(random)));
+    const Round r = killDuringPurchases(dir, done(random), microseconds(delay(random)));
     ASSERT_EQ(r.fault, "") << "round " << round;
-    kills += r.killed;
-    killedMidway += r.killed && r.owned > 0 && r.owned < 5;
+    ownedAtKill.insert(r.owned);
+    midway += r.owned > 0 && r.owned < 5;
   }
   fs::remove_all(dir);
-  // Enough kills must land among the purchases, or the test shows nothing.
-  EXPECT_GT(kills, 100);
-  EXPECT_GT(killedMidway, 30);
-  std::printf("purchase kills: %d of 300 runs killed, %d between the first and last purchase\n",
-              kills, killedMidway);
+  // The kills must have landed all over the purchases, or the test shows nothing.
+  EXPECT_GE(ownedAtKill.size(), 4u);
+  EXPECT_GT(midway, 60);
+  std::printf("purchase kills: 300, %d with some guns bought and some not\n", midway);
 }

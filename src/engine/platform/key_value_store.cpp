@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/platform/platform.h"
 #include "engine/platform/regular_file.h"
 #include "engine/platform/utc_time.h"
 
@@ -65,7 +66,8 @@ public:
       sqlite3_bind_text(upsert_, 2, s.data(), int(s.size()), SQLITE_TRANSIENT);
     }
     const bool done = sqlite3_step(upsert_) == SQLITE_DONE;
-    if (!done) reason = sqlite3_errmsg(db_);
+    if (done) committed();
+    else reason = sqlite3_errmsg(db_);
     sqlite3_reset(upsert_);
     sqlite3_clear_bindings(upsert_);
     return done;
@@ -85,11 +87,29 @@ public:
     if (!result || sqlite3_step(add_) != SQLITE_DONE) {
       result.reset();
       reason = sqlite3_errmsg(db_);
+    } else {
+      committed();
     }
     sqlite3_reset(add_);
     sqlite3_clear_bindings(add_);
     return result;
   }
+
+  // Writes from here to commit() are one transaction.
+  bool begin(std::string& reason) { return inTransaction_ = exec("BEGIN IMMEDIATE", reason); }
+  bool commit(std::string& reason) {
+    inTransaction_ = false;
+    if (exec("COMMIT", reason)) {
+      committed();
+      return true;
+    }
+    std::string ignored;  // the commit's reason is the one to tell
+    exec("ROLLBACK", ignored);
+    return false;
+  }
+
+private:
+  StoreFile() = default;
 
   bool exec(const char* sql, std::string& reason) {
     if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
@@ -97,8 +117,10 @@ public:
     return false;
   }
 
-private:
-  StoreFile() = default;
+  // Where the platform copies files to safety, only what is committed goes.
+  void committed() const {
+    if (!inTransaction_) platform::persistUserData();
+  }
 
   // Everything that only reads comes first: a file that turns out not to be
   // ours must be set aside exactly as it was found.
@@ -253,6 +275,7 @@ private:
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* add_ = nullptr;
+  bool inTransaction_ = false;
 };
 
 // ---- setting a damaged file aside
@@ -332,18 +355,15 @@ public:
       return;
     }
     std::string reason;
-    const bool began = file_->exec("BEGIN IMMEDIATE", reason);
-    if (!began)
+    inTransaction_ = file_->begin(reason);
+    if (!inTransaction_)
       log::error("Store: could not begin a transaction on " + path_ + " (" + reason +
                  "); writing without one");
-    inTransaction_ = began;
     writes();
-    inTransaction_ = false;
-    if (began && !file_->exec("COMMIT", reason)) {
+    if (inTransaction_ && !file_->commit(reason))
       log::error("Store: could not commit to " + path_ + " (" + reason +
                  "); these values hold for this run only");
-      file_->exec("ROLLBACK", reason);
-    }
+    inTransaction_ = false;
   }
 
 private:

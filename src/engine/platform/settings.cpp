@@ -39,39 +39,30 @@ std::string positionOf(const std::string& text, size_t byte) {
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
-// Finds where a text that failed to parse went wrong, without exceptions.
-struct ErrorPosition : nlohmann::json_sax<json> {
-  size_t byte = 0;
-  bool null() override { return true; }
-  bool boolean(bool) override { return true; }
-  bool number_integer(number_integer_t) override { return true; }
-  bool number_unsigned(number_unsigned_t) override { return true; }
-  bool number_float(number_float_t, const string_t&) override { return true; }
-  bool string(string_t&) override { return true; }
-  bool binary(binary_t&) override { return true; }
-  bool start_object(std::size_t) override { return true; }
-  bool key(string_t&) override { return true; }
-  bool end_object() override { return true; }
-  bool start_array(std::size_t) override { return true; }
-  bool end_array() override { return true; }
-  bool parse_error(std::size_t position, const std::string&, const json::exception&) override {
-    byte = position;
+// Builds the document like nlohmann's own parser but keeps the first error's
+// byte offset instead of throwing: a throw ends the program where exceptions
+// are off (the browser build), and a number out of range is an error too.
+class PositionedParser : public nlohmann::detail::json_sax_dom_parser<json> {
+public:
+  explicit PositionedParser(json& result) : json_sax_dom_parser(result, /*allow_exceptions=*/false) {}
+  bool parse_error(std::size_t byte, const std::string&, const nlohmann::detail::exception&) {
+    errorByte = byte;
     return false;
   }
+  std::optional<std::size_t> errorByte;
 };
 
-// nullopt when the text is not a JSON object; `problem` then says why. Never
-// throws: a number too large for a double is a syntax error like any other.
+// nullopt when the text is not a JSON object; `problem` then says why.
 std::optional<json> parseObject(const std::string& text, std::string& problem) {
-  json parsed = json::parse(text, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
-  if (parsed.is_object()) return parsed;
-  if (!parsed.is_discarded()) {
-    problem = "not a JSON object";
+  json parsed;
+  PositionedParser parser(parsed);
+  json::sax_parse(text, &parser, json::input_format_t::json, /*strict=*/true, /*ignore_comments=*/true);
+  if (parser.errorByte) {
+    problem = "syntax error at " + positionOf(text, *parser.errorByte);
     return std::nullopt;
   }
-  ErrorPosition where;
-  json::sax_parse(text, &where, json::input_format_t::json, /*strict=*/true, /*ignore_comments=*/true);
-  problem = "syntax error at " + positionOf(text, where.byte);
+  if (parsed.is_object()) return parsed;
+  problem = "not a JSON object";
   return std::nullopt;
 }
 
