@@ -15,8 +15,8 @@ namespace {
 constexpr std::array<uint8_t, 8> kMagic{'E', 'G', 'R', 'U', 'N', '\r', '\n', 0x1a};
 constexpr std::size_t kPreludeBytes = kMagic.size() + 4 + 4;
 constexpr std::size_t kChecksumBytes = 4;
-// Bigger than any run anyone plays; a bigger file is not one of ours.
-constexpr std::size_t kMaxFileBytes = std::size_t{1} << 30;
+// Some twenty hours of play in a window; a bigger file is not one of ours.
+constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
 
 // ---------------------------------------------------------------- CRC-32
 constexpr std::array<uint32_t, 256> crcTable() {
@@ -211,7 +211,7 @@ std::string readBody(Reader& r, RunFile& run) {
   if (frames > UINT32_MAX) return "it claims " + std::to_string(frames) + " frames";
   run.frames = static_cast<uint32_t>(frames);
   const uint64_t n = r.count();
-  run.events.reserve(n);
+  run.events.reserve(std::min<uint64_t>(n, 1 << 16));  // the count is the file's word only
   uint64_t frame = 0;
   for (uint64_t i = 0; i < n && !r.short_; ++i) {
     frame += r.varint();
@@ -305,20 +305,26 @@ void RunTape::append(const RunEvent& e) {
 }
 
 // ---------------------------------------------------------------- the file
-std::vector<uint8_t> writeRunFile(const RunHeader& header, const RunTape& tape) {
+std::vector<uint8_t> sealRunFile(std::span<const uint8_t> headerAndBody, uint32_t format) {
   std::vector<uint8_t> out(kMagic.begin(), kMagic.end());
-  out.reserve(tape.bytes().size() + header.settings.size() + 1024);
+  out.reserve(kPreludeBytes + headerAndBody.size() + kChecksumBytes);
   Writer w{out};
-  w.fixed(kRunFileFormat, 4);
-  w.fixed(0, 4);  // the length, filled in below
+  w.fixed(format, 4);
+  w.fixed(kPreludeBytes + headerAndBody.size() + kChecksumBytes, 4);
+  out.insert(out.end(), headerAndBody.begin(), headerAndBody.end());
+  w.fixed(crc32(out), 4);
+  return out;
+}
+
+std::vector<uint8_t> writeRunFile(const RunHeader& header, const RunTape& tape) {
+  std::vector<uint8_t> body;
+  body.reserve(tape.bytes().size() + header.settings.size() + 1024);
+  Writer w{body};
   writeHeader(w, header);
   w.varint(tape.frames());
   w.varint(tape.eventCount());
-  out.insert(out.end(), tape.bytes().begin(), tape.bytes().end());
-  const auto length = static_cast<uint32_t>(out.size() + kChecksumBytes);
-  for (int i = 0; i < 4; ++i) out[kMagic.size() + 4 + i] = static_cast<uint8_t>(length >> (8 * i));
-  w.fixed(crc32(out), 4);
-  return out;
+  body.insert(body.end(), tape.bytes().begin(), tape.bytes().end());
+  return sealRunFile(body);
 }
 
 std::vector<uint8_t> writeRunFile(const RunFile& run) {

@@ -126,6 +126,9 @@ struct RunFile {
 std::vector<uint8_t> writeRunFile(const RunHeader& header, const RunTape& tape);
 // A read run written again, byte for byte as it was read.
 std::vector<uint8_t> writeRunFile(const RunFile& run);
+// Header and body with the prelude in front and the checksum behind: a file
+// as readRunFile checks it (tests and the fuzzer make odd ones with this).
+std::vector<uint8_t> sealRunFile(std::span<const uint8_t> headerAndBody, uint32_t format = kRunFileFormat);
 
 struct RunFileRead {
   RunFile run;
