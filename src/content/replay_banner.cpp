@@ -15,7 +15,6 @@ constexpr eg::Vec3 kBannerPlace{0, -10000, 0};  // beyond every scene camera's f
 constexpr float kViewHalfHeight = 10;
 constexpr float kTextSize = 0.7f;
 constexpr float kMargin = 0.4f;
-constexpr eg::Color kBannerColor{1, 0.85f, 0.2f, 1};
 
 std::string bannerText(float speed) {
   if (std::abs(speed - 1) < 1e-3f) return "REPLAY";
@@ -43,7 +42,7 @@ void showReplayBanner(eg::World& world, float speed) {
   label.setLayer(layer::replayBanner);
   const float halfWidth = kViewHalfHeight * eg::Screen::aspect();
   label.setLocalPosition({-halfWidth + kMargin, kViewHalfHeight - kMargin, 5});
-  auto& text = label.add<eg::TextMesh>(bannerText(speed), kTextSize, kBannerColor);
+  auto& text = label.add<eg::TextMesh>(bannerText(speed), kTextSize, kReplayBannerColor);
   text.setAnchor(eg::TextAnchor::upperLeft);
   text.setAlignment(eg::TextAlignment::left);
 }

@@ -189,7 +189,7 @@ std::string readHeader(Reader& r, RunHeader& h) {
 // One event after its frame delta; an empty string, or what is wrong with it.
 std::string readEvent(Reader& r, RunEvent& e) {
   const uint8_t kind = r.u8();
-  if (kind < 1 || kind > static_cast<uint8_t>(RunEvent::Kind::resume))
+  if (kind < 1 || kind > static_cast<uint8_t>(RunEvent::Kind::checkpoint))
     return "an event of unknown kind " + std::to_string(kind);
   e.kind = static_cast<RunEvent::Kind>(kind);
   if (hasValues(e.kind)) {
@@ -202,6 +202,8 @@ std::string readEvent(Reader& r, RunEvent& e) {
     if (!r.short_ && !sane(e.screen)) return "a screen change to an impossible size";
   } else if (e.kind == RunEvent::Kind::text) {
     e.text = r.str();
+  } else if (e.kind == RunEvent::Kind::checkpoint) {
+    e.digest = r.fixed(8);
   }
   return {};
 }
@@ -245,6 +247,7 @@ const char* runEventName(RunEvent::Kind kind) {
     case RunEvent::Kind::submit: return "submit";
     case RunEvent::Kind::pause: return "pause";
     case RunEvent::Kind::resume: return "resume";
+    case RunEvent::Kind::checkpoint: return "checkpoint";
   }
   return "?";
 }
@@ -295,6 +298,11 @@ void RunTape::text(std::string_view utf8) {
 
 void RunTape::signal(RunEvent::Kind kind) { begin(frames_, kind); }
 
+void RunTape::checkpoint(uint64_t digest) {
+  begin(frames_, RunEvent::Kind::checkpoint);
+  Writer{bytes_}.fixed(digest, 8);
+}
+
 void RunTape::append(const RunEvent& e) {
   begin(e.frame, e.kind);
   Writer w{bytes_};
@@ -302,6 +310,7 @@ void RunTape::append(const RunEvent& e) {
   else if (hasValues(e.kind)) w.f32(e.x), w.f32(e.y);
   else if (e.kind == RunEvent::Kind::screen) w.screen(e.screen);
   else if (e.kind == RunEvent::Kind::text) w.str(e.text);
+  else if (e.kind == RunEvent::Kind::checkpoint) w.fixed(e.digest, 8);
 }
 
 // ---------------------------------------------------------------- the file
