@@ -3,7 +3,7 @@
 // button's green arrow and the menu row's yellow icons; in play the sky
 // above the track, the track ahead of the gun, the gun near the bottom
 // centre and the progress bar across the top; a replay's banner in the
-// top-left corner, over it all. Colours are compared with a
+// bottom centre, over it all. Colours are compared with a
 // tolerance (lighting, blending, 8-bit read-back), never byte for byte.
 #include <gtest/gtest.h>
 
@@ -137,7 +137,7 @@ TEST_F(ScenePicture, PlayShowsSkyTrackGunAndProgressBar) {
   }
 }
 
-TEST_F(ScenePicture, ReplayBannerShowsInTheTopLeftCornerAndStaysAcrossSceneLoads) {
+TEST_F(ScenePicture, ReplayBannerShowsAtTheBottomCentreAndStaysAcrossSceneLoads) {
   content::showReplayBanner(scene->h.world, 2);
   const eg::TextMesh* text = scene->h.world.findComponent<eg::TextMesh>();
   for (const eg::TextMesh* t : scene->h.world.findComponents<eg::TextMesh>())
@@ -147,7 +147,7 @@ TEST_F(ScenePicture, ReplayBannerShowsInTheTopLeftCornerAndStaysAcrossSceneLoads
   scene->h.world.loadScene(scene->h.world.sceneName());
   scene->frames(30);
   const eg::Image image = draw();
-  EXPECT_GT(share(image, {0, 0, 200, 50}, content::kReplayBannerColor, 0.1f), 0.05f);
-  // Only there: the rest of the top of the view is the game's.
-  EXPECT_LT(share(image, {300, 0, kWidth - 1, 50}, content::kReplayBannerColor, 0.1f), 0.01f);
+  EXPECT_GT(share(image, {kWidth / 2 - 80, kHeight - 45, kWidth / 2 + 80, kHeight - 1}, content::kReplayBannerColor, 0.1f), 0.05f);
+  // Only there: the corners of the view are the game's.
+  EXPECT_LT(share(image, {0, kHeight - 45, 150, kHeight - 1}, content::kReplayBannerColor, 0.1f), 0.01f);
 }
