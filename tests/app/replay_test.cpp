@@ -98,6 +98,10 @@ TEST(Replay, AWindowedRunWithUnevenFramesReplaysFromTheRingToTheSameOutcome) {
   EXPECT_EQ(replayed.code, 0) << replayed.output;
   EXPECT_EQ(jsonLines(replayed.output), lines) << replayed.output;
   EXPECT_NE(replayed.output.find("played 2400 of 2400 frames"), std::string::npos) << replayed.output;
+  // In a window, sixteen times as fast: the same again.
+  const GameRun shown = runGame("--replay last --replay-speed 16" + data, "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+  EXPECT_EQ(shown.code, 0) << shown.output;
+  EXPECT_EQ(jsonLines(shown.output), lines) << shown.output;
   // The player's progress and the ring are as the window left them.
   EXPECT_EQ(bytesOf(d / "player/store.sqlite"), storeBefore);
   EXPECT_FALSE(fs::exists(d / "player/runs/run-3.run"));
