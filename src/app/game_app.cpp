@@ -148,7 +148,7 @@ int runSession(const AppOptions& launch, const AppOptions& options, const Feed& 
   std::optional<RunRecorder> recorder;
   if (feed.record) recorder.emplace(world, input, *feed.record, options.record, feed.runsDir);
   std::optional<RunPlayer> player;
-  if (feed.replay) player.emplace(*feed.replay, engine, input);
+  if (feed.replay) player.emplace(*feed.replay, engine, input, kReplayOnlyLayers);
   const int frames = options.frames < 0 ? INT32_MAX : options.frames;
   // Every picture of a replay says so: the window's and a screenshot's.
   if (player && !options.headless) content::showReplayBanner(world, options.replaySpeed);

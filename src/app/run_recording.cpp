@@ -109,12 +109,12 @@ RunRecorder::~RunRecorder() {
 // Every scene's end is a checkpoint; leaving the play scene ends an
 // attempt (died, completed or given up), which is written.
 void RunRecorder::sceneUnloading() {
-  tape_.checkpoint(stateDigest(world_));
+  tape_.checkpoint(stateDigest(world_, kReplayOnlyLayers));
   if (world_.sceneName() == content::kPlayScene) write();
 }
 
 void RunRecorder::finish() {
-  tape_.checkpoint(stateDigest(world_));
+  tape_.checkpoint(stateDigest(world_, kReplayOnlyLayers));
   write();
 }
 

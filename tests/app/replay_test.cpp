@@ -135,12 +135,12 @@ TEST(Replay, CutShortChangedForeignOrPartingRunFilesExitTwoWithAMessage) {
     EXPECT_NE(r.output.find(c.message), std::string::npos) << c.name << "\n" << r.output;
     EXPECT_NE(r.output.find(c.name), std::string::npos) << "the message names the file\n" << r.output;
   }
-  // A run this build plays differently (here, the aim moved for a second of
-  // play) is caught where the level ends.
+  // A run this build plays differently (here, the aim a little off from the
+  // intro on) is caught where the level ends.
   eg::RunFileRead moved = eg::readRunFile(bytesOf(d / "bot.run"), "");
   ASSERT_TRUE(moved.ok()) << moved.error;
   for (eg::RunEvent& e : moved.run.events)
-    if (e.kind == eg::RunEvent::Kind::fingerMove && e.frame > 1000 && e.frame < 1060) e.x += 100;
+    if (e.kind == eg::RunEvent::Kind::fingerMove && e.frame > 600) e.x += 40;
   writeBytes(d / "moved.run", eg::writeRunFile(moved.run));
   const GameRun parted = runGame("--headless --replay " + (d / "moved.run") + " --data-dir " + (d / "p"));
   EXPECT_EQ(parted.code, 2) << parted.output;

@@ -24,24 +24,27 @@ struct Digest {
 };
 }  // namespace
 
-uint64_t stateDigest(const World& world) {
+uint64_t stateDigest(const World& world, uint32_t ignoredLayers) {
   Digest d;
   d.add(Time::frameCount());
   d.add(Time::time());
   std::mt19937_64 random = Random::engine();  // a copy: the game's draws stay as they were
   d.add(random());
-  for (const RigidBody* body : world.findComponents<RigidBody>()) {
-    if (!body->isActive()) continue;
-    d.add(body->position());
-    const Quat q = body->rotation();
+  for (const Node* n : world.nodes()) {
+    if (n->layer() >= 0 && n->layer() < 32 && ((ignoredLayers >> n->layer()) & 1u)) continue;
+    d.add(n->activeSelf());
+    d.add(n->localPosition());
+    d.add(n->localScale());
+    const Quat q = n->localRotation();
     d.add(q.x), d.add(q.y), d.add(q.z), d.add(q.w);
-    d.add(body->velocity());
   }
+  for (const RigidBody* body : world.findComponents<RigidBody>())
+    if (body->isActive()) d.add(body->velocity());
   return d.value;
 }
 
-RunPlayer::RunPlayer(const RunFile& run, Engine& engine, Input& input)
-    : run_(run), engine_(engine), input_(input), screen_(run.header.screen) {
+RunPlayer::RunPlayer(const RunFile& run, Engine& engine, Input& input, uint32_t ignoredLayers)
+    : run_(run), engine_(engine), input_(input), screen_(run.header.screen), ignoredLayers_(ignoredLayers) {
   input_.setReplaying(true);
   engine_.world().addSystem(this);
 }
@@ -96,7 +99,7 @@ void RunPlayer::check(uint32_t framesBegun) {
   if (expected.frame != framesBegun)
     divergence_ = "a scene ended at frame " + std::to_string(framesBegun) + ", in the run at frame " +
                   std::to_string(expected.frame);
-  else if (expected.digest != stateDigest(engine_.world()))
+  else if (expected.digest != stateDigest(engine_.world(), ignoredLayers_))
     divergence_ = "the game's state at frame " + std::to_string(framesBegun) + " is not the run's";
   if (!divergence_.empty()) engine_.quit();
 }

@@ -18,12 +18,13 @@
 namespace eg {
 
 // A digest of the state the game plays on: the frame, the game time, the
-// random generator and every rigid body's pose and motion.
-uint64_t stateDigest(const World& world);
+// random generator, every node's place and every rigid body's motion.
+// Nodes on `ignoredLayers` are left out (what only a replay shows).
+uint64_t stateDigest(const World& world, uint32_t ignoredLayers);
 
 class RunPlayer : public EngineSystem {
 public:
-  RunPlayer(const RunFile& run, Engine& engine, Input& input);
+  RunPlayer(const RunFile& run, Engine& engine, Input& input, uint32_t ignoredLayers = 0);
   ~RunPlayer() override;
   RunPlayer(const RunPlayer&) = delete;
   RunPlayer& operator=(const RunPlayer&) = delete;
@@ -59,6 +60,7 @@ private:
   float step_ = 0;
   RunScreen screen_;
   std::string divergence_;
+  uint32_t ignoredLayers_;
 };
 
 }  // namespace eg
