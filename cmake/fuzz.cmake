@@ -62,8 +62,10 @@ eg_fuzzer(fuzz_records fuzz_corpus ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus
   SOURCES ${CMAKE_SOURCE_DIR}/tests/fuzz/fuzz_records.cpp
           ${CMAKE_SOURCE_DIR}/src/level/level_item_records.cpp
           ${CMAKE_SOURCE_DIR}/src/engine/core/text_format.cpp
+          ${CMAKE_SOURCE_DIR}/src/engine/core/float_chars.cpp
   HEADERS ${CMAKE_SOURCE_DIR}/src/level/level_item_records.h
           ${CMAKE_SOURCE_DIR}/src/engine/core/text_format.h
+          ${CMAKE_SOURCE_DIR}/src/engine/core/float_chars.h
           ${CMAKE_SOURCE_DIR}/src/engine/core/math.h)
 
 eg_fuzzer(fuzz_run_file fuzz_run_file_corpus ${CMAKE_SOURCE_DIR}/tests/fuzz/run_corpus
