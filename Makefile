@@ -100,6 +100,7 @@ bench: build
 fuzz: build
 	$(BUILD)/fuzz_records -max_total_time=300 $(BUILD)/fuzz_records_corpus assets/ShooterSnippets assets/LevelScripts
 	$(BUILD)/fuzz_settings -max_total_time=120 $(BUILD)/fuzz_settings_corpus
+	$(BUILD)/fuzz_run_file -max_total_time=300 $(BUILD)/fuzz_run_file_corpus
 
 # AddressSanitizer + UndefinedBehaviorSanitizer build in its own directory:
 # the whole suite and three bot levels, failing on any report.

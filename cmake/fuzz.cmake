@@ -1,5 +1,6 @@
-# libFuzzer targets: fuzz_records (the level record reader) and
-# fuzz_settings (settings.json through the settings loader).
+# libFuzzer targets: fuzz_records (the level record reader), fuzz_settings
+# (settings.json through the settings loader) and fuzz_run_file (the run file
+# reader).
 # libFuzzer comes with clang while the main build uses g++, so each fuzzer is
 # compiled by a custom command that calls clang++ on the sources it tests.
 # Without a working clang/libFuzzer the fuzzers are skipped, not an error.
@@ -80,3 +81,7 @@ eg_fuzzer(fuzz_settings
           src/engine/platform/text_resource.cpp src/engine/platform/secret.cpp
           src/engine/core/log.cpp src/engine/core/text_format.cpp src/engine/core/float_chars.cpp
   SEEDS ${CMAKE_SOURCE_DIR}/tests/fuzz/settings_corpus)
+
+eg_fuzzer(fuzz_run_file
+  SOURCES tests/fuzz/fuzz_run_file.cpp src/engine/input/run_file.cpp
+  SEEDS ${CMAKE_SOURCE_DIR}/tests/fuzz/run_corpus)
