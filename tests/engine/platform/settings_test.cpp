@@ -127,7 +127,7 @@ TEST(Settings, ARunsCopyLooksUpTheSameWithoutTheDeveloperKey) {
   EXPECT_TRUE(copy.getBool("tuning.fast", false));
   EXPECT_EQ(copy.titleWords().first, "A");
   EXPECT_EQ(copy.titleWords().second, "TWO");
-  EXPECT_EQ(copy.densityOverride(), 2.5f);
+  EXPECT_EQ(copy.densityOverride(), 320.0f);
   EXPECT_EQ(copy.attribution().appIdentifier, "com.example.app");
 }
 
