@@ -2,6 +2,9 @@
 #include "engine/platform/process_memory.h"
 
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <fstream>
 
@@ -12,6 +15,12 @@ std::optional<int64_t> residentBytes() {
   int64_t totalPages = 0, residentPages = 0;
   if (!(statm >> totalPages >> residentPages)) return std::nullopt;
   return residentPages * int64_t{sysconf(_SC_PAGESIZE)};
+}
+
+void returnFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);  // glibc keeps freed pages of its heap otherwise
+#endif
 }
 
 }  // namespace eg

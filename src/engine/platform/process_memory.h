@@ -8,4 +8,8 @@ namespace eg {
 // Resident set size in bytes; nullopt where the system does not say.
 std::optional<int64_t> residentBytes();
 
+// Hands memory the heap holds free back to the system (after a scene's
+// objects are gone), where the C library can; elsewhere does nothing.
+void returnFreedMemory();
+
 }  // namespace eg

@@ -48,7 +48,18 @@ std::unique_ptr<GraphicsContext> GraphicsContext::checked(platform::WindowPtr wi
   return ctx;
 }
 
+void GraphicsContext::swap() {
+  platform::swap(*window_);
+  if (auto* previous = static_cast<GLsync>(lastFrame_)) {
+    constexpr GLuint64 kOneSecond = 1'000'000'000;
+    glClientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, kOneSecond);
+    glDeleteSync(previous);
+  }
+  lastFrame_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+
 GraphicsContext::~GraphicsContext() {
+  if (lastFrame_) glDeleteSync(static_cast<GLsync>(lastFrame_));
   if (currentContext == this) currentContext = nullptr;
 }
 

@@ -29,7 +29,12 @@ public:
   // Size of the window's framebuffer in pixels (more than its size in points
   // on high-density displays).
   void drawableSize(int& width, int& height) const { platform::drawableSize(*window_, width, height); }
-  void swap() { platform::swap(*window_); }
+  // Shows the frame, then waits until the one before it has been drawn: at
+  // most one frame is ever queued. A display's refresh paces frames anyway;
+  // a driver without one (the offscreen driver, a window without vsync)
+  // would otherwise take frames faster than it draws them and queue the
+  // work, and its memory, without bound.
+  void swap();
   // "4.5 (Core Profile) Mesa ... | llvmpipe ..." for the log.
   const std::string& description() const { return description_; }
   // The context currently open, or null.
@@ -40,6 +45,7 @@ private:
   static std::unique_ptr<GraphicsContext> checked(platform::WindowPtr window);
   platform::WindowPtr window_;
   std::string description_;
+  void* lastFrame_ = nullptr;  // a GLsync: the fence after the last frame's commands
 };
 
 }  // namespace eg

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "engine/core/log.h"
+#include "engine/platform/process_memory.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/font.h"
@@ -30,8 +31,20 @@ constexpr uint64_t kEvictAfterFrames = 300;
 constexpr Color kBorder{0.08f, 0.09f, 0.11f, 1};
 
 // Vertex buffers of one standalone mesh.
+// Fills the bound buffer at `target`, keeping its storage while the data
+// fits: the driver then reuses one store instead of a new one per upload,
+// which in a software driver is heap churn that only ever grows.
+void upload(GLenum target, std::size_t bytes, const void* data, GLenum usage, std::size_t& capacity) {
+  if (bytes > capacity) {
+    capacity = std::max(bytes, capacity * 2);
+    glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, usage);
+  }
+  if (bytes > 0) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
 struct CachedMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
+  std::size_t vertexCapacity = 0, indexCapacity = 0;  // bytes
   uint64_t version = 0;
   uint64_t lastUsed = 0;
   GLsizei indexCount = 0;
@@ -106,6 +119,7 @@ struct Renderer::Gpu {
   std::array<shaders::Program, kShadingCount> programs;
   shaders::Program fullView;
   GLuint streamVao = 0, streamVbo = 0, streamIbo = 0;
+  std::size_t streamVertexCapacity = 0, streamIndexCapacity = 0;  // bytes
   GLuint emptyVao = 0;
   GLuint atlas = 0;
   uint32_t atlasVersion = 0;  // of the font atlas last uploaded
@@ -210,16 +224,20 @@ struct Renderer::Gpu {
       const auto vertices = meshVertices(m);
       glBindVertexArray(c.vao);
       glBindBuffer(GL_ARRAY_BUFFER, c.vbo);
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(DrawVertex)),
-                   vertices.data(), GL_STATIC_DRAW);
-      glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                   static_cast<GLsizeiptr>(m.indices().size() * sizeof(uint32_t)),
-                   m.indices().data(), GL_STATIC_DRAW);
+      upload(GL_ARRAY_BUFFER, vertices.size() * sizeof(DrawVertex), vertices.data(), GL_STATIC_DRAW,
+             c.vertexCapacity);
+      upload(GL_ELEMENT_ARRAY_BUFFER, m.indices().size() * sizeof(uint32_t), m.indices().data(), GL_STATIC_DRAW,
+             c.indexCapacity);
       c.version = m.version();
       c.indexCount = static_cast<GLsizei>(m.indices().size());
     }
     c.lastUsed = frame;
     return c;
+  }
+
+  void freeMeshes() {
+    for (auto& [uid, c] : meshes) freeBuffers(c.vao, c.vbo, c.ibo);
+    meshes.clear();
   }
 
   void evictUnused() {
@@ -247,6 +265,9 @@ void Renderer::rebuildAfterContextLoss() {
   gpu_->forget();
   gpu_ = std::make_unique<Gpu>();  // meshes upload again as they are drawn
 }
+
+void Renderer::sceneUnloading() { gpu_->freeMeshes(); }
+void Renderer::sceneLoaded(const std::string&) { returnFreedMemory(); }
 
 void Renderer::endFrame() {
   if (!drawsToWindow_) return;
@@ -321,11 +342,10 @@ void Renderer::drawCameras(int width, int height) {
 
     glBindVertexArray(g.streamVao);
     glBindBuffer(GL_ARRAY_BUFFER, g.streamVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices().size() * sizeof(DrawVertex)),
-                 list.vertices().data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(list.indices().size() * sizeof(uint32_t)),
-                 list.indices().data(), GL_STREAM_DRAW);
+    upload(GL_ARRAY_BUFFER, list.vertices().size() * sizeof(DrawVertex), list.vertices().data(), GL_STREAM_DRAW,
+           g.streamVertexCapacity);
+    upload(GL_ELEMENT_ARRAY_BUFFER, list.indices().size() * sizeof(uint32_t), list.indices().data(),
+           GL_STREAM_DRAW, g.streamIndexCapacity);
 
     // Per-camera uniforms go to each program once, when it is first used.
     std::array<bool, kShadingCount> prepared{};

@@ -34,6 +34,11 @@ public:
 
   // Draws to the window and shows the frame (when drawing to the window is on).
   void endFrame() override;
+  // The old scene's meshes leave the GPU with it; the new scene's go up as
+  // they are first drawn.
+  void sceneUnloading() override;
+  // ...and what the old scene freed goes back to the system.
+  void sceneLoaded(const std::string& name) override;
   void setDrawsToWindow(bool on) { drawsToWindow_ = on; }
 
   // The context was lost and is back, empty: makes every GPU object anew.
