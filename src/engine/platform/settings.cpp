@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <type_traits>
 
 #include "engine/core/log.h"
 #include "engine/core/text_format.h"
@@ -121,14 +122,17 @@ struct Settings::Layers {
   }
 
   // The first layer's value that `accepts` takes, converted by `get`.
-  template <class T, class Accepts, class Get>
-  T lookup(std::string_view key, T fallback, const char* expected, Accepts accepts,
+  // `expected` says what would have been taken: a text, or a function that
+  // makes one only when a value is refused (lookups run every frame).
+  template <class T, class Expected, class Accepts, class Get>
+  T lookup(std::string_view key, T fallback, const Expected& expected, Accepts accepts,
            Get get) const {
     for (const Layer* layer : {&overrides, &defaults}) {
       const json* value = find(*layer, key);
       if (!value) continue;
       if (accepts(*value)) return get(*value);
-      reportOnce(*layer, key, expected);
+      if constexpr (std::is_invocable_v<Expected>) reportOnce(*layer, key, expected().c_str());
+      else reportOnce(*layer, key, expected);
     }
     return fallback;
   }
@@ -207,12 +211,12 @@ int Settings::getInt(std::string_view key, int fallback) const {
 }
 
 float Settings::getFloat(std::string_view key, float fallback, float min, float max) const {
-  const bool whole = min == -FLT_MAX && max == FLT_MAX;
-  const std::string expected =
-      whole ? std::string("a number")
-            : "a number from " + formatFloat(min) + " to " + formatFloat(max);
+  const auto expected = [min, max] {
+    const bool whole = min == -FLT_MAX && max == FLT_MAX;
+    return whole ? std::string("a number") : "a number from " + formatFloat(min) + " to " + formatFloat(max);
+  };
   return layers_->lookup(
-      key, fallback, expected.c_str(),
+      key, fallback, expected,
       [&](const json& v) {
         if (!v.is_number()) return false;
         const double d = v.get<double>();
