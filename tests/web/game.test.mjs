@@ -150,3 +150,16 @@ test('a lost WebGL context comes back drawn and play goes on', async () => {
     await waitForLine(consoleLines, COMPLETE, BOT_SECONDS);
   });
 });
+
+test('the page can be installed and, once visited, plays offline', async () => {
+  await withGame('?verbose=1', async ({ page }) => {
+    await waitUntilPlayable(page);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const cdp = await page.createCDPSession();
+    assert.deepEqual((await cdp.send('Page.getInstallabilityErrors')).installabilityErrors, []);
+    await page.setOfflineMode(true);
+    await page.reload();
+    await waitUntilPlayable(page);
+    assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null), 'served by the service worker');
+  });
+});
