@@ -13,7 +13,7 @@ import { WEB_BUILD, launch, phonePage, startServer } from './browser.mjs';
 
 const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
 const FILES = ['index.html', 'edgegunner.js', 'edgegunner.wasm', 'edgegunner.data', 'sw.js',
-               'manifest.webmanifest', 'icon.svg'];
+               'manifest.webmanifest', 'icon-192.png', 'icon-512.png'];
 const mb = (bytes) => (bytes / 1e6).toFixed(2) + ' MB';
 
 function sizes() {
