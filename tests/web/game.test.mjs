@@ -163,3 +163,18 @@ test('the page can be installed and, once visited, plays offline', async () => {
     assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null), 'served by the service worker');
   });
 });
+
+test('the canvas follows the page in device pixels, up to 2x', async () => {
+  await withGame('?verbose=1', async ({ page }) => {
+    await waitUntilPlayable(page);
+    const canvasSize = () => page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    assert.deepEqual(await canvasSize(), [720, 1560]);
+    // A 3x phone (1080x2340 pixels) draws no more than a 2x one.
+    await page.setViewport({ width: 360, height: 780, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    await page.waitForFunction(() => Module.canvas.width === 720, { timeout: 5_000 }).catch(() => {});
+    assert.deepEqual(await canvasSize(), [720, 1560]);
+    await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+    await page.waitForFunction(() => Module.canvas.width === 390, { timeout: 5_000 }).catch(() => {});
+    assert.deepEqual(await canvasSize(), [390, 844], 'a resized page resizes the canvas');
+  });
+});
