@@ -76,6 +76,8 @@ async function playFigures(server, screen, shots) {
 }
 
 const server = await startServer();
+// A web host compresses ahead of time: the server's first gzip of each file is not the network's.
+for (const f of FILES) await (await fetch(server.url(f), { headers: { 'Accept-Encoding': 'gzip' } })).arrayBuffer();
 console.log('Download (gzip -9, as the server sends it):');
 sizes();
 for (const name of ['Fast 4G', 'Slow 4G'])
