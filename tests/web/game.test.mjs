@@ -178,3 +178,20 @@ test('the canvas follows the page in device pixels, up to 2x', async () => {
     assert.deepEqual(await canvasSize(), [390, 844], 'a resized page resizes the canvas');
   });
 });
+
+test('a page put out of view pauses at once and copies progress to storage', async () => {
+  await withGame('?verbose=1', async ({ chromium, page, consoleLines }) => {
+    await waitUntilPlayable(page);
+    await page.evaluate(() => {
+      const copy = Module.persistData;
+      window.copies = 0;
+      Module.persistData = () => { ++window.copies; copy(); };
+    });
+    const other = await chromium.browser.newPage();
+    await other.bringToFront();  // the game's page is hidden now, and gets no frames
+    await waitForLine(consoleLines, /^Paused: the app is out of view/, 5_000);
+    assert.ok(await page.evaluate(() => window.copies) > 0, 'hiding copied the data folder');
+    await page.bringToFront();
+    await waitForLine(consoleLines, /^Resumed: the app is back in view/, 5_000);
+  });
+});
