@@ -105,6 +105,7 @@ void addMenusAndHud(eg::World& world, ShooterPlaySceneController& c) {
   addPowerupButtons(root, c);
   addSideScreens(root, c);
   addHud(root, c);
+  addPause(root, c);
 }
 
 }  // namespace content

@@ -11,6 +11,7 @@ void Engine::frame(float realSeconds) {
   // next frame like any other, not only for this frame's routine pass.
   if (!paused_) ++Time::frameCount_;
   for (auto* s : world_.systems()) s->beginFrame();
+  syncPause();  // a press may have paused or resumed
   if (!paused_) {
     const float real = std::clamp(realSeconds, 0.0f, kMaxFrame);
     Time::unscaledDeltaTime_ = real;
@@ -44,6 +45,12 @@ void Engine::runHeadless(int frames) {
 }
 
 void Engine::setPaused(bool paused) {
+  away_ = paused;
+  syncPause();
+}
+
+void Engine::syncPause() {
+  const bool paused = away_ || world_.pauseRequested();
   if (paused_ == paused) return;
   paused_ = paused;
   world_.pauseChanged(paused);

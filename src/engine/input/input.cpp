@@ -67,6 +67,7 @@ void Input::handleEvent(const platform::Event& e) {
     case Type::text: ScreenKeyboard::instance().type(e.text); return;
     case Type::backspace: ScreenKeyboard::instance().backspace(); return;
     case Type::submit: ScreenKeyboard::instance().submit(); return;
+    case Type::cancel: injectBack(); return;
     default: return;
   }
 }
@@ -113,6 +114,8 @@ void Input::beginFrame() {
   }
   if (finger_.wentDown) deliverPress();
   if (finger_.wentUp) deliverRelease();
+  for (; backPresses_ > 0; --backPresses_)
+    if (backHandler_) backHandler_();
 }
 
 void Input::deliverPress() {

@@ -63,6 +63,12 @@ public:
   void injectMove(Vec2 pixel);
   void injectUp(Vec2 pixel);
 
+  // ---- the back key (Escape, a phone's back key)
+  // Called once per back press at the start of the next frame, paused or
+  // not; one handler at a time (the scene that owns the screens).
+  void setBackHandler(std::function<void()> handler) { backHandler_ = std::move(handler); }
+  void injectBack() { ++backPresses_; }
+
   // ---- presses
   // How presses find colliders. By default the world's physics raycast
   // (triggers included); without physics, presses reach nothing.
@@ -94,6 +100,8 @@ private:
   int64_t touchFinger_ = -1;  // the platform's id of the touch that is the primary finger
   bool mouseHeld_ = false;
   PressRaycast raycast_;
+  std::function<void()> backHandler_;
+  int backPresses_ = 0;
   // By id, not pointer: the node may be destroyed while the finger is down.
   uint64_t pressedId_ = 0;  // 0: none
 };

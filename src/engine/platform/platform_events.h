@@ -22,6 +22,7 @@ struct Event {
     text,       // `text` was typed
     backspace,  // the key that removes a character
     submit,     // return or enter
+    cancel,     // Escape, or a phone's back key
   };
   enum class Pointer : uint8_t { mouse, touch };
 
