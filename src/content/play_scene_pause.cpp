@@ -15,8 +15,8 @@ namespace {
 
 using namespace ui;
 
-constexpr eg::Vec3 kPauseButtonPlace{2.42f, 4.05f, 0};
-constexpr float kPauseButtonRadius = 0.3f;
+constexpr eg::Vec3 kPauseButtonPlace{-2.5f, 4.68f, 0};
+constexpr float kPauseButtonRadius = 0.25f;
 // In front of every other menu piece, well inside the menu camera's range.
 constexpr float kOverlayDepth = -1.5f;
 constexpr eg::Color kDim{0.02f, 0.03f, 0.06f, 0.62f};
@@ -29,10 +29,10 @@ void pauseButton(eg::Node& root, ShooterPlaySceneController& c) {
   eg::Node& rim = node(root.world(), &button, "Rim", {0, 0, kLift});
   flat(rim, disc(kPauseButtonRadius + 0.035f, 28), eg::Color::black());
   eg::Node& bars = node(root.world(), &button, "Bars", {0, 0, -kLift});
-  flat(bars, merge({{roundedRect({0.09f, 0.3f}, 0.03f), {-0.075f, 0, 0}},
-                    {roundedRect({0.09f, 0.3f}, 0.03f), {0.075f, 0, 0}}}));
+  flat(bars, merge({{roundedRect({0.08f, 0.26f}, 0.03f), {-0.065f, 0, 0}},
+                    {roundedRect({0.08f, 0.26f}, 0.03f), {0.065f, 0, 0}}}));
   // A little larger than the disc: an easy target for a thumb.
-  button.add<eg::BoxCollider>().setSize({2.6f * kPauseButtonRadius, 2.6f * kPauseButtonRadius, 0.3f});
+  button.add<eg::BoxCollider>().setSize({2.2f * kPauseButtonRadius, 2.6f * kPauseButtonRadius, 0.3f});
   button.add<PauseButton>();
   c.pauseButton = &button;
 }
