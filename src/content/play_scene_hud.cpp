@@ -18,12 +18,12 @@ using namespace ui;
 
 // One row across the top, above the title panel: the bar a little left of
 // centre, the coin counter at the right.
-constexpr eg::Vec3 kBarCentre{-0.45f, 4.68f, 0};
+constexpr eg::Vec3 kBarCentre{-0.45f, 4.62f, 0};
 constexpr float kBarLength = 2.55f;
 constexpr float kBarThickness = 0.26f;
 constexpr float kFillInset = 0.055f;
 constexpr float kEndRadius = 0.29f;
-constexpr eg::Vec3 kCoinCounterCentre{2.1f, 4.68f, 0};
+constexpr eg::Vec3 kCoinCounterCentre{2.1f, 4.62f, 0};
 constexpr eg::Color kNumberColor{0.12f, 0.12f, 0.12f, 1};
 
 // Frame, fill (pivot at its left end, so X scale is the fraction) and the

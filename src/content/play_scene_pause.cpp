@@ -15,7 +15,7 @@ namespace {
 
 using namespace ui;
 
-constexpr eg::Vec3 kPauseButtonPlace{-2.5f, 4.68f, 0};
+constexpr eg::Vec3 kPauseButtonPlace{-2.5f, 4.62f, 0};
 constexpr float kPauseButtonRadius = 0.25f;
 // In front of every other menu piece, well inside the menu camera's range.
 constexpr float kOverlayDepth = -1.5f;
