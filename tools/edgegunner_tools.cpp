@@ -5,6 +5,7 @@
 //   first-obstacle [FROM [TO]]  driving time before each level's first obstacle
 //                            (default 1-60); exit code 1 when one leaves under 1.5 s
 //   icon OUT.png [SIZE]      the desktop icon, drawn from the first gun model (default 256)
+//   replay-info FILE         what a run file holds: its header and length
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "app_icon.h"
 #include "first_obstacle.h"
 #include "level_map.h"
+#include "run_info.h"
 #include "snippet_generator.h"
 #include "snippet_validator.h"
 
@@ -24,7 +26,8 @@ int usage() {
                "       edgegunner-tools validate [ASSETS_DIR]\n"
                "       edgegunner-tools level-map LEVEL OUT.png\n"
                "       edgegunner-tools first-obstacle [FROM [TO]]\n"
-               "       edgegunner-tools icon OUT.png [SIZE]\n");
+               "       edgegunner-tools icon OUT.png [SIZE]\n"
+               "       edgegunner-tools replay-info FILE.run\n");
   return 2;
 }
 
@@ -53,6 +56,7 @@ int main(int argc, char** argv) {
     std::printf("%d snippet and %d classic level file(s) written under %s\n", written, classic, assets.c_str());
     return 0;
   }
+  if (args[0] == "replay-info" && args.size() == 2) return tools::printRunInfo(args[1]);
   if (args[0] == "validate") return tools::validateSnippetSet(assets) == 0 ? 0 : 1;
   if (args[0] == "level-map" && args.size() == 3) {
     const int level = positiveNumber(args[1]);

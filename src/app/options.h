@@ -20,6 +20,9 @@ struct AppOptions {
   bool fullscreen = false;
   int width = 540, height = 960;
   bool verbose = false;          // every log line on the console, not only warnings and errors
+  std::string record;       // also write the run to this file
+  std::string replay;       // play this run file (or "last") back
+  float replaySpeed = 1;    // a replay in a window: times as fast as the run
   bool help = false, version = false;
 };
 

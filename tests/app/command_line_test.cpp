@@ -88,13 +88,17 @@ TEST(CommandLine, HelpAndBadOptions) {
   TempDir d;
   const GameRun help = runGame("--data-dir " + d.path.string() + " --help");
   EXPECT_EQ(help.code, 0);
-  EXPECT_NE(help.output.find("Data directory (progress, settings.json, analytics, edgegunner.log): " +
+  EXPECT_NE(help.output.find("Data directory (progress, settings.json, analytics, edgegunner.log, runs/): " +
                              d.path.string() + "\n"),
             std::string::npos)
       << help.output;
-  for (const char* opt : {"--headless", "--frames", "--data-dir", "--seed", "--level", "--autoplay", "--screenshot"})
+  for (const char* opt : {"--headless", "--frames", "--data-dir", "--seed", "--level", "--autoplay", "--screenshot",
+                          "--record", "--replay", "--replay-speed"})
     EXPECT_NE(help.output.find(opt), std::string::npos) << opt;
-  const struct { const char* args; } bad[] = {{"--bogus"}, {"--frames"}, {"--frames ten"}, {"--seed -1"}, {"--size 12"}};
+  // A replay is launched as its run was: options that would change that are refused.
+  const struct { const char* args; } bad[] = {{"--bogus"}, {"--frames"}, {"--frames ten"}, {"--seed -1"}, {"--size 12"},
+                                              {"--replay r.run --seed 3"}, {"--replay r.run --autoplay"},
+                                              {"--replay-speed 2"}, {"--replay r.run --replay-speed 0"}};
   for (const auto& b : bad) {
     const GameRun r = runGame(b.args);
     EXPECT_EQ(r.code, 2) << b.args;

@@ -10,6 +10,7 @@ void Engine::frame(float realSeconds) {
   // Counted before input, so a routine started by a press waits for the
   // next frame like any other, not only for this frame's routine pass.
   if (!paused_) ++Time::frameCount_;
+  Time::loopSeconds_ = realSeconds;
   for (auto* s : world_.systems()) s->beginFrame();
   syncPause();  // a press may have paused or resumed
   if (!paused_) {

@@ -19,6 +19,12 @@
 // onRelease, wherever the finger is then.
 //
 // Tests and the autoplay bot drive the same path with inject*().
+//
+// Recording and replay: with a tape set, every input that reaches the game
+// (finger, typed text and keys, each frame's step and the screen) is also
+// written to it, tagged with the frame that reads it. While replaying, live
+// input (the window's events, injected fingers) is dropped and only
+// replay() feeds the game, exactly as the recorded inputs first came.
 #pragma once
 #include <cstdint>
 #include <deque>
@@ -27,6 +33,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/world.h"
+#include "engine/input/run_file.h"
 #include "engine/platform/platform_events.h"
 #include "engine/render/camera.h"
 
@@ -67,7 +74,15 @@ public:
   // Called once per back press at the start of the next frame, paused or
   // not; one handler at a time (the scene that owns the screens).
   void setBackHandler(std::function<void()> handler) { backHandler_ = std::move(handler); }
-  void injectBack() { ++backPresses_; }
+  void injectBack();
+
+  // ---- recording and replay
+  void recordTo(RunTape* tape) { tape_ = tape; }
+  RunTape* tape() const { return tape_; }
+  void setReplaying(bool on) { replaying_ = on; }
+  bool replaying() const { return replaying_; }
+  // A recorded finger, text or key input, fed as it first came.
+  void replay(const RunEvent& event);
 
   // ---- presses
   // How presses find colliders. By default the world's physics raycast
@@ -85,7 +100,11 @@ private:
     Kind kind;
     Vec2 position;
   };
-  void queue(Kind kind, Vec2 pixel);
+  void queue(Kind kind, Vec2 pixel);  // live: dropped while replaying
+  void feedFinger(Kind kind, Vec2 pixel);
+  void feedText(std::string_view utf8);
+  void feedKey(RunEvent::Kind key);
+  void feedBack();
   void deliverPress();
   void deliverRelease();
   Node* castPressRay(const Ray& ray, float maxDistance, LayerMask layers) const;
@@ -104,6 +123,8 @@ private:
   int backPresses_ = 0;
   // By id, not pointer: the node may be destroyed while the finger is down.
   uint64_t pressedId_ = 0;  // 0: none
+  RunTape* tape_ = nullptr;
+  bool replaying_ = false;
 };
 
 }  // namespace eg

@@ -44,6 +44,7 @@ public:
   static void setSize(int width, int height);
   // The display's real density (phones); desktops leave it unset.
   static void setNativeDpi(std::optional<float> dpi) { nativeDpi_ = dpi; }
+  static std::optional<float> nativeDpi() { return nativeDpi_; }
   // A user or test setting; nullopt goes back to the automatic value.
   static void setDpiOverride(std::optional<float> dpi) { dpiOverride_ = dpi; }
   static std::optional<float> dpiOverride() { return dpiOverride_; }
