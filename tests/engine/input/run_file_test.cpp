@@ -23,7 +23,7 @@ RunHeader sampleHeader(std::string version = "1.2.3") {
   return h;
 }
 
-// Three frames of a windowed run: uneven steps, a resize, a tap, typing, a pause, the back key.
+// Three frames of a windowed run: uneven steps, a resize, a tap, typing, a pause.
 RunTape sampleTape() {
   RunTape t;
   t.beginFrame(0.016f, {540, 960, 0});
@@ -36,7 +36,6 @@ RunTape sampleTape() {
   t.beginFrame(0.021f, {1080, 1920, 401});
   t.signal(Kind::resume);
   t.finger(Kind::fingerUp, 300, 400);
-  t.signal(Kind::back);
   return t;
 }
 
@@ -65,7 +64,7 @@ TEST(RunFile, WhatTheTapeRecordedReadsBackExactly) {
   const Expected expected[] = {{0, Kind::screen},    {0, Kind::step},       {1, Kind::fingerDown},
                                {1, Kind::step},      {2, Kind::fingerMove}, {2, Kind::text},
                                {2, Kind::backspace}, {2, Kind::pause},      {2, Kind::screen},
-                               {3, Kind::resume},    {3, Kind::fingerUp},   {3, Kind::back}};
+                               {3, Kind::resume},    {3, Kind::fingerUp}};
   const auto& events = read.run.events;
   ASSERT_EQ(events.size(), std::size(expected));
   for (std::size_t i = 0; i < events.size(); ++i) {
@@ -127,6 +126,16 @@ TEST(RunFile, RefusesDamagedTruncatedAndForeignFilesNamingWhatIsWrong) {
   }
   // Without a version to hold it to, any version's file reads (replay-info).
   EXPECT_TRUE(readRunFile(writeRunFile(sampleHeader("9.9.9"), sampleTape()), "").ok());
+}
+
+TEST(RunFile, TheBackKeyReadsBack) {
+  RunTape t;
+  t.beginFrame(0.016f, {540, 960, 0});
+  t.signal(Kind::back);
+  const RunFileRead read = readRunFile(writeRunFile(sampleHeader(), t), "1.2.3");
+  ASSERT_TRUE(read.ok()) << read.error;
+  ASSERT_FALSE(read.run.events.empty());
+  EXPECT_EQ(read.run.events.back().kind, Kind::back);
 }
 
 TEST(RunFile, ABodyThatMakesNoSenseIsDamagedEvenWithAGoodChecksum) {
