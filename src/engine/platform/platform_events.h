@@ -23,6 +23,11 @@ struct Event {
     backspace,  // the key that removes a character
     submit,     // return or enter
     cancel,     // Escape, or a phone's back key
+    // The drawing context was taken away (browsers do it when memory runs
+    // short or the app is switched) and is given back later, empty: every
+    // GPU object has to be made again.
+    graphicsLost,
+    graphicsRestored,
   };
   enum class Pointer : uint8_t { mouse, touch };
 
