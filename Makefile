@@ -98,6 +98,7 @@ bench: build
 
 fuzz: build
 	$(BUILD)/fuzz_records -max_total_time=300 $(BUILD)/fuzz_corpus
+	$(BUILD)/fuzz_run_file -max_total_time=300 $(BUILD)/fuzz_run_file_corpus
 
 # The game, assets, desktop entry, icon and metadata under DESTDIR/PREFIX.
 install: configure

@@ -26,6 +26,7 @@ bool parseSize(const std::string& text, int& w, int& h) {
   return x != std::string::npos && parseNumber(text.substr(0, x), w) &&
          parseNumber(text.substr(x + 1), h) && w >= 64 && h >= 64 && w <= 16384 && h <= 16384;
 }
+
 // A replay plays the run as it was launched; options that would launch it
 // differently are refused rather than quietly ignored.
 std::string replayConflict(const std::vector<std::string>& args, const AppOptions& o) {

@@ -144,8 +144,11 @@ Settings Settings::load(const DataDir& dataDir) {
 }
 
 namespace {
+// The developer key gives way to a stand-in of the same form, so a replay's
+// attribution starts as quietly as its run's did.
 json withoutSecrets(json values) {
-  if (auto a = values.find("attribution"); a != values.end() && a->is_object()) a->erase("developerKey");
+  if (auto a = values.find("attribution"); a != values.end() && a->is_object() && a->contains("developerKey"))
+    (*a)["developerKey"] = "NoSecretKeptInRunFiles";
   return values;
 }
 
