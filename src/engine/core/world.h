@@ -124,6 +124,9 @@ private:
   std::vector<Component*> pendingStart_;
   bool startDue_ = false;  // a queued component may be ready to start
   std::vector<Node*> destroyQueue_;
+  // Reused by flushDestroyed, so destroying nodes in play allocates nothing.
+  std::vector<Node*> destroyBatch_;
+  std::vector<Node*> deleteStack_;
   RoutineScheduler routines_;
   std::vector<EngineSystem*> systems_;
   std::string sceneName_;

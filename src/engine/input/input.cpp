@@ -149,11 +149,11 @@ void Input::beginFrame() {
                       {Screen::targetWidth(), Screen::targetHeight(), Screen::nativeDpi().value_or(0.0f)});
   finger_.wentDown = finger_.wentUp = false;
   bool changed = false;
-  while (!pending_.empty()) {
-    const Event e = pending_.front();
+  std::size_t taken = 0;
+  for (; taken < pending_.size(); ++taken) {
+    const Event e = pending_[taken];
     // A second down or up waits for the next frame, and everything after it.
     if (e.kind != Kind::move && changed) break;
-    pending_.pop_front();
     finger_.position = e.position;
     if (e.kind == Kind::down && !finger_.held) {
       finger_.held = finger_.wentDown = changed = true;
@@ -162,6 +162,7 @@ void Input::beginFrame() {
       finger_.wentUp = changed = true;
     }
   }
+  pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(taken));
   if (finger_.wentDown) deliverPress();
   if (finger_.wentUp) deliverRelease();
   for (; backPresses_ > 0; --backPresses_)

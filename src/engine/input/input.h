@@ -27,9 +27,9 @@
 // replay() feeds the game, exactly as the recorded inputs first came.
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/core/world.h"
@@ -115,7 +115,7 @@ private:
   World& world_;
   Input* previous_;
   FingerState finger_;
-  std::deque<Event> pending_;
+  std::vector<Event> pending_;  // oldest first; keeps its room
   int64_t touchFinger_ = -1;  // the platform's id of the touch that is the primary finger
   bool mouseHeld_ = false;
   PressRaycast raycast_;
