@@ -195,3 +195,37 @@ test('a page put out of view pauses at once and copies progress to storage', asy
     await waitForLine(consoleLines, /^Resumed: the app is back in view/, 5_000);
   });
 });
+
+test('the name field sends the game each edit as backspaces and typing, and return as submit', async () => {
+  await withGame('?verbose=1', async ({ page }) => {
+    await waitUntilPlayable(page);
+    // What the game opens when the name screen asks for the keyboard.
+    await page.evaluate(() => {
+      window.sent = [];
+      const text = (ptr) => new TextDecoder().decode(Module.HEAPU8.subarray(ptr, Module.HEAPU8.indexOf(0, ptr)));
+      // The runtime swaps its exports for the raw ones on first use: the spy puts itself back.
+      const spy = (name, describe) => {
+        const real = Module[name];
+        const spying = (...args) => {
+          window.sent.push(describe(...args));
+          const result = real(...args);
+          Module[name] = spying;
+          return result;
+        };
+        Module[name] = spying;
+      };
+      spy('_eg_web_typed', (ptr) => 'type ' + text(ptr));
+      spy('_eg_web_backspace', () => 'backspace');
+      spy('_eg_web_submit', () => 'submit');
+      Module.showNameField(true, 'ANNA');
+    });
+    assert.equal(await page.$eval('#name', (f) => f.value), 'ANNA', 'the field starts with the game\'s text');
+    await page.keyboard.press('Backspace');
+    await page.keyboard.press('Backspace');
+    await page.keyboard.type('DY');
+    await page.keyboard.press('Enter');
+    assert.deepEqual(await page.evaluate(() => window.sent), ['backspace', 'backspace', 'type D', 'type Y', 'submit']);
+    await page.evaluate(() => Module.showNameField(false, ''));
+    assert.equal(await page.$eval('#name', (f) => getComputedStyle(f).display), 'none');
+  });
+});
