@@ -98,8 +98,8 @@ async function pictureWhen(page, check, timeoutMs) {
 
 const TRACK = [108, 156, 113];
 
-test('a tap on PLAY starts level 1 and a finger dragged on the screen fires', async () => {
-  await withGame('?verbose=1', async ({ page }) => {
+test('a tap on PLAY starts level 1, a finger dragged on the screen fires, and Escape pauses', async () => {
+  await withGame('?verbose=1', async ({ page, consoleLines }) => {
     await waitUntilPlayable(page);
     await sleep(1500);
     await tap(page, PLAY_BUTTON);
@@ -111,6 +111,8 @@ test('a tap on PLAY starts level 1 and a finger dragged on the screen fires', as
     const held = await pictureWhen(page, (p) => bulletPixels(p) > 100, 8_000);
     await page.touchscreen.touchEnd();
     assert.ok(bulletPixels(held) > 100, `bullets fly while the finger is held (${bulletPixels(held)} pixels)`);
+    await page.keyboard.press('Escape');
+    await waitForLine(consoleLines, /^Game paused/, 5_000);
   });
 });
 
