@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "actors/block.h"
+#include "actors/enemy_gun.h"
 #include "actors/falling_block_trigger.h"
 #include "actors/gun.h"
 #include "engine/core/log.h"
@@ -141,6 +142,8 @@ std::string AutoplayBot::toJsonLine(const Attempt& a) {
   j["blocksKnocked"] = a.blocksKnocked;
   j["blocksTotal"] = a.blocksTotal;
   j["coins"] = a.coins;
+  j["enemyShotsFired"] = a.enemyShotsFired;
+  j["enemyGunsDestroyed"] = a.enemyGunsDestroyed;
   return j.dump();
 }
 
@@ -211,7 +214,7 @@ void AutoplayBot::sightLevel() {
   if (const auto* c = ShooterPlaySceneController::staticRef; c && c->gun)
     if (const auto* trigger = c->gun->get<eg::BoxCollider>()) {
       const eg::Vec3 lo = trigger->center() - trigger->size() / 2.0f, hi = trigger->center() + trigger->size() / 2.0f;
-      footprint_ = {std::max(-lo.x, hi.x), hi.z, -lo.z};
+      footprint_ = {std::max(-lo.x, hi.x), hi.z, -lo.z, lo.y, hi.y};
     }
 }
 
@@ -230,11 +233,17 @@ void AutoplayBot::onPlaying(ShooterPlaySceneController& c) {
     playStartTime_ = eg::Time::time();
     shotsThisAttempt_ = 0;
     lastShotIndex_ = c.shotIndex;
+    enemyShotsThisAttempt_ = 0;
+    lastEnemyShotIndex_ = c.enemyShotIndex;
     coinsAtStart_ = AppState::CoinCount();
   }
+  // Fewer shots than a pool's size leave in a frame, so the index's step is their count.
   shotsThisAttempt_ += (c.shotIndex - lastShotIndex_ + ShooterPlaySceneController::shotPoolSize) %
                        ShooterPlaySceneController::shotPoolSize;
   lastShotIndex_ = c.shotIndex;
+  enemyShotsThisAttempt_ += (c.enemyShotIndex - lastEnemyShotIndex_ + ShooterPlaySceneController::enemyShotPoolSize) %
+                            ShooterPlaySceneController::enemyShotPoolSize;
+  lastEnemyShotIndex_ = c.enemyShotIndex;
 
   if (powerupButton_) {
     tapPowerup();
@@ -334,8 +343,18 @@ void AutoplayBot::endAttempt(Result r) {
   a.blocksKnocked = FallingBlockTrigger::catchCount;
   a.blocksTotal = ShooterLevelManager::numberOfBlocksInLevel;
   a.coins = playStarted_ ? AppState::CoinCount() - coinsAtStart_ : 0;
+  a.enemyShotsFired = playStarted_ ? enemyShotsThisAttempt_ : 0;
+  a.enemyGunsDestroyed = enemyGunsDestroyed();
   attempts_.push_back(a);
   if (attemptEnded) attemptEnded(a);
+}
+
+int AutoplayBot::enemyGunsDestroyed() const {
+  int destroyed = 0;
+  for (const AutoplaySighting* s : AutoplaySighting::all())
+    if (s->kind == Kind::enemyGun)
+      if (const auto* gun = s->node().get<EnemyGun>(); gun && gun->died) ++destroyed;
+  return destroyed;
 }
 
 void AutoplayBot::finishRun() {
@@ -366,8 +385,9 @@ autoplay::Road AutoplayBot::roadAhead(ShooterPlaySceneController& c) const {
 }
 
 // Blocks across the lane come first; a target gets the gun when it is
-// well nearer than the nearest of them, a loot box only with the lane clear
-// (coins never save the gun).
+// well nearer than the nearest of them, an enemy gun (which shoots back)
+// unless a block is about to reach the gun, a loot box only with the lane
+// clear (coins never save the gun).
 float AutoplayBot::wantedSwing(ShooterPlaySceneController& c) {
   aimedAt_ = nullptr;
   const Gun& gun = *c.gunScript;
@@ -377,15 +397,36 @@ float AutoplayBot::wantedSwing(ShooterPlaySceneController& c) {
   const std::optional<Aim> threat = nearestThreat(road, shotModelOf(c), gunPos);
   const std::optional<Aim> target = bestTarget(road, gunPos, c.gunRotOffset);
   std::optional<Aim> aim = threat;
-  const bool targetFirst = threat && target && target->what->kind != Kind::lootBox &&
-                           target->distance + kTargetFirstMargin < threat->distance;
+  const bool targetFirst =
+      threat && target &&
+      ((target->what->kind == Kind::enemyGun && threat->distance > kBlockUrgent) ||
+       (target->what->kind != Kind::lootBox && target->distance + kTargetFirstMargin < threat->distance));
   if (!threat || targetFirst) aim = target;
-  if (!aim) return 0;
-  aimedAt_ = aim->what;
-  ++aimedAt_->aimedFrames;
-  const float swing = autoplay::swingTowards(gunPos, aim->point, c.gunRotOffset);
+  float swing = 0;
+  if (aim) {
+    aimedAt_ = aim->what;
+    ++aimedAt_->aimedFrames;
+    swing = autoplay::swingTowards(gunPos, aim->point, c.gunRotOffset);
+  }
+  return saferSwing(c, swing);
+}
+
+float AutoplayBot::saferSwing(const ShooterPlaySceneController& c, float wanted) {
   // Swung hard, the gun's box reaches sideways: never into a block beside it.
-  return footprint_.safeSwing(swing, clearRight_ - kBesideMargin, clearLeft_ - kBesideMargin);
+  const float clearRight = clearRight_ - kBesideMargin, clearLeft = clearLeft_ - kBesideMargin;
+  const auto clearOfBlocks = [&](float s) {
+    return footprint_.reachRight(s) < clearRight && footprint_.reachLeft(s) < clearLeft;
+  };
+  dodge_.look(c);
+  const Gun& gun = *c.gunScript;
+  const bool driving = AppState::controlsEnabled && !ShooterPlaySceneController::doing_THE_TURN_sequence;
+  // Per physics step, 120 steps a real second (Gun::onPhysicsStep).
+  const float speed = driving ? gun.forwardSpeed * eg::Time::timeScale() / 2 * 120 : 0;
+  const autoplay::GunMotion motion{c.gun->position(), c.gunRotOffset + c.gunRotY, gun.forwardDirection * speed};
+  const float widest = autoplay::maxSwing(eg::Screen::width() / 2.0f, eg::Screen::dpi(), eg::Screen::width());
+  if (const std::optional<float> dodged = dodge_.swing(footprint_, motion, c.gunRotOffset, wanted, widest, clearOfBlocks))
+    return *dodged;
+  return footprint_.safeSwing(wanted, clearRight, clearLeft);
 }
 
 // The nearest block across the lane that a shot can reach. Blocks resting
@@ -447,10 +488,12 @@ std::optional<AutoplayBot::Aim> AutoplayBot::bestTarget(const autoplay::Road& ro
   for (AutoplaySighting* s : AutoplaySighting::all()) {
     if (s->kind == Kind::block || s->kind == Kind::turn || s->kind == Kind::other) continue;
     if (!s->node().activeInHierarchy()) continue;
+    const auto* enemy = s->kind == Kind::enemyGun ? s->node().get<EnemyGun>() : nullptr;
+    if (enemy && enemy->died) continue;
     const eg::Vec3 p = s->node().position();
     if (p.y < gunPos.y - 2) continue;  // fallen off the track
     const autoplay::Road::Place place = road.place(p);
-    if (place.distance < 3 || place.distance > kTargetRange) continue;
+    if (place.distance < 3 || place.distance > (enemy ? EnemyGun::kRange : kTargetRange)) continue;
     if (std::abs(autoplay::swingTowards(gunPos, p, gunRotOffset)) > widest) continue;
     if (best && (priority(s->kind) > priority(best->what->kind) ||
                  (priority(s->kind) == priority(best->what->kind) && place.distance >= best->distance)))

@@ -23,6 +23,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "play/autoplay_bot_aim.h"
+#include "play/autoplay_bot_dodge.h"
 
 class ShooterPlaySceneController;
 
@@ -68,6 +69,8 @@ public:
     int blocksKnocked = 0;
     int blocksTotal = 0;
     int coins = 0;
+    int enemyShotsFired = 0;     // by enemy guns and the boss
+    int enemyGunsDestroyed = 0;  // of the level's enemy guns, at the attempt's end
   };
   static const char* resultName(Result r);
   // {"level":L,"attempt":n,"result":"...","gameSeconds":...,"shots":...,...}
@@ -100,6 +103,9 @@ public:
   static constexpr float kLaneHalfWidth = 1.0f;  // the gun's trigger half-width and a margin
   static constexpr float kGunBottom = 0.1f, kGunTop = 1.3f;  // the gun's height band above its origin
   static constexpr float kTargetRange = 60;    // targets farther than this are left alone
+  // Enemy guns are shot from as far as they can fire, before blocks that
+  // are not yet this near along the road.
+  static constexpr float kBlockUrgent = 20;
   static constexpr float kFingerHeight = 0.45f;  // where on the screen the finger rests (share of height)
   // Power-ups: used when this many blocks lie across the lane within kCrowdReach;
   // the air strike only when no block at all is within kAirStrikeClearance of the gun.
@@ -130,6 +136,10 @@ private:
   void finishRun();
   // ---- aiming
   float wantedSwing(ShooterPlaySceneController& c);
+  // The swing nearest `wanted` that keeps the gun's box clear of blocks
+  // beside it and, where it can, of the enemy bullets coming at it.
+  float saferSwing(const ShooterPlaySceneController& c, float wanted);
+  int enemyGunsDestroyed() const;
   struct Aim {
     AutoplaySighting* what;
     eg::Vec3 point;  // where to point the gun
@@ -156,6 +166,8 @@ private:
   double playStartTime_ = 0;
   int shotsThisAttempt_ = 0;
   int lastShotIndex_ = 0;
+  int enemyShotsThisAttempt_ = 0;
+  int lastEnemyShotIndex_ = 0;
   int coinsAtStart_ = 0;
   // Buttons: the finger goes down on one, comes up two frames later.
   eg::Node* pressing_ = nullptr;
@@ -169,6 +181,7 @@ private:
   // Room beside the gun's line to the nearest block at its side, right and left.
   float clearRight_ = 0, clearLeft_ = 0;
   autoplay::Footprint footprint_;  // the gun's trigger box, read from the gun at each scene
+  autoplay::Dodge dodge_;          // the enemy bullets near the gun, seen each frame
   // A power-up button being tapped (the finger is off the aim meanwhile).
   eg::Node* powerupButton_ = nullptr;
   // What the bot aimed at last (for the death report); null: straight ahead.
