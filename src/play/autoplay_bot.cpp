@@ -385,9 +385,9 @@ autoplay::Road AutoplayBot::roadAhead(ShooterPlaySceneController& c) const {
 }
 
 // Blocks across the lane come first; a target gets the gun when it is
-// well nearer than the nearest of them, an enemy gun (which shoots back)
-// unless a block is about to reach the gun, a loot box only with the lane
-// clear (coins never save the gun).
+// well nearer than the nearest of them, an enemy gun that could still hit
+// the gun whenever the nearest block leaves the road its remaining hits
+// take, a loot box only with the lane clear (coins never save the gun).
 float AutoplayBot::wantedSwing(ShooterPlaySceneController& c) {
   aimedAt_ = nullptr;
   const Gun& gun = *c.gunScript;
@@ -395,11 +395,13 @@ float AutoplayBot::wantedSwing(ShooterPlaySceneController& c) {
   const autoplay::Road road = roadAhead(c);
   const eg::Vec3 gunPos = c.gun->position();
   const std::optional<Aim> threat = nearestThreat(road, shotModelOf(c), gunPos);
+  // Per physics step, 120 steps a real second (Gun::onPhysicsStep).
+  gunSpeed_ = AppState::controlsEnabled ? gun.forwardSpeed * eg::Time::timeScale() / 2 * 120 : 0;
   const std::optional<Aim> target = bestTarget(road, gunPos, c.gunRotOffset);
   std::optional<Aim> aim = threat;
   const bool targetFirst =
       threat && target &&
-      ((target->what->kind == Kind::enemyGun && threat->distance > kBlockUrgent) ||
+      ((target->dangerIn && threat->distance > roadBeforeBlock(c, *target)) ||
        (target->what->kind != Kind::lootBox && target->distance + kTargetFirstMargin < threat->distance));
   if (!threat || targetFirst) aim = target;
   float swing = 0;
@@ -417,14 +419,13 @@ float AutoplayBot::saferSwing(const ShooterPlaySceneController& c, float wanted)
   const auto clearOfBlocks = [&](float s) {
     return footprint_.reachRight(s) < clearRight && footprint_.reachLeft(s) < clearLeft;
   };
-  dodge_.look(c);
-  const Gun& gun = *c.gunScript;
-  const bool driving = AppState::controlsEnabled && !ShooterPlaySceneController::doing_THE_TURN_sequence;
-  // Per physics step, 120 steps a real second (Gun::onPhysicsStep).
-  const float speed = driving ? gun.forwardSpeed * eg::Time::timeScale() / 2 * 120 : 0;
-  const autoplay::GunMotion motion{c.gun->position(), c.gunRotOffset + c.gunRotY, gun.forwardDirection * speed};
+  // Going round a turn the gun is carried, not driven: taken as standing.
+  const float speed = ShooterPlaySceneController::doing_THE_TURN_sequence ? 0 : gunSpeed_;
+  const autoplay::GunMotion motion{c.gun->position(), c.gunRotOffset + c.gunRotY,
+                                   c.gunScript->forwardDirection * speed};
   const float widest = autoplay::maxSwing(eg::Screen::width() / 2.0f, eg::Screen::dpi(), eg::Screen::width());
-  if (const std::optional<float> dodged = dodge_.swing(footprint_, motion, c.gunRotOffset, wanted, widest, clearOfBlocks))
+  if (const std::optional<float> dodged = autoplay::dodgingSwing(autoplay::incomingShots(c), footprint_, motion,
+                                                                  c.gunRotOffset, wanted, widest, clearOfBlocks))
     return *dodged;
   return footprint_.safeSwing(wanted, clearRight, clearLeft);
 }
@@ -460,7 +461,7 @@ std::optional<AutoplayBot::Aim> AutoplayBot::nearestThreat(const autoplay::Road&
       const float overlap = shot.overlap(v.low, v.high, crossing->distance);
       if (overlap > bestOverlap) {
         bestOverlap = overlap;
-        aim = Aim{s, v.middle, crossing->distance};
+        aim = Aim{s, v.middle, crossing->distance, std::nullopt};
       }
     }
     if (!crossingAt) continue;
@@ -495,12 +496,35 @@ std::optional<AutoplayBot::Aim> AutoplayBot::bestTarget(const autoplay::Road& ro
     const autoplay::Road::Place place = road.place(p);
     if (place.distance < 3 || place.distance > (enemy ? EnemyGun::kRange : kTargetRange)) continue;
     if (std::abs(autoplay::swingTowards(gunPos, p, gunRotOffset)) > widest) continue;
+    const Aim aim{s, p, place.distance, enemy ? enemyDanger(road, *enemy) : std::nullopt};
     if (best && (priority(s->kind) > priority(best->what->kind) ||
-                 (priority(s->kind) == priority(best->what->kind) && place.distance >= best->distance)))
+                 (priority(s->kind) == priority(best->what->kind) && !moreUrgent(aim, *best))))
       continue;
-    best = Aim{s, p, place.distance};
+    best = aim;
   }
   return best;
+}
+
+std::optional<float> AutoplayBot::enemyDanger(const autoplay::Road& road, const EnemyGun& enemy) const {
+  if (!enemy.shotSpawn) return std::nullopt;
+  // Shots fly 3 s of real time; the lane is the gun's box and the shot's size.
+  const float shotSpeed = enemy.bulletSpeed * eg::Time::timeScale();
+  return autoplay::firstKillingShot(road, enemy.shotSpawn->position(), enemy.shotSpawn->forward(), shotSpeed,
+                                    shotSpeed * 3, gunSpeed_, footprint_.halfWidth + 0.25f);
+}
+
+// An enemy gun is worth its remaining hits while the nearest block leaves
+// the road they take to land and a reserve for the block.
+float AutoplayBot::roadBeforeBlock(const ShooterPlaySceneController& c, const Aim& enemyGun) const {
+  const auto* enemy = enemyGun.what->node().get<EnemyGun>();
+  const int remaining = enemy ? std::max(EnemyGun::kHitsToDestroy - enemy->hitsTaken, 0) : EnemyGun::kHitsToDestroy;
+  return kBlockReserve + static_cast<float>(remaining) * gunSpeed_ * c.maxTimeBetweenShots;
+}
+
+bool AutoplayBot::moreUrgent(const Aim& a, const Aim& b) {
+  if (a.dangerIn.has_value() != b.dangerIn.has_value()) return a.dangerIn.has_value();
+  if (a.dangerIn) return *a.dangerIn < *b.dangerIn;
+  return a.distance < b.distance;
 }
 
 // ---------------------------------------------------------------- the finger

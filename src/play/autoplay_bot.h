@@ -1,11 +1,14 @@
 // The autoplay bot: plays the game through the same virtual finger a player
 // uses (eg::Input's injected touches). Each frame it looks down the road
 // ahead of the gun, aims at what threatens it (blocks across the gun's lane
-// that a shot can reach, nearest first; then the boss, enemy guns,
-// side-cannon pickups, bombs and loot boxes), holds the finger down to fire,
-// never swings so hard that the gun's box reaches into a block beside it,
-// taps the triple-shot and air-strike buttons where the lane is crowded, and
-// presses the play and next-level buttons where the menu camera shows them.
+// that a shot can reach, nearest first, but an enemy gun whose shots could
+// still meet the gun from as far as it fires while no block is close; then
+// the boss, enemy guns, side-cannon pickups, bombs and loot boxes), holds
+// the finger down to fire, never swings so hard that the gun's box reaches
+// into a block beside it or into the path of an enemy bullet where another
+// swing keeps it clear, taps the triple-shot and air-strike buttons where
+// the lane is crowded, and presses the play and next-level buttons where
+// the menu camera shows them.
 //
 // It lives on a node that survives scene loads, so it sees every reload of
 // a level. Each attempt ends "complete" (the gun reached the finish),
@@ -25,6 +28,7 @@
 #include "play/autoplay_bot_aim.h"
 #include "play/autoplay_bot_dodge.h"
 
+class EnemyGun;
 class ShooterPlaySceneController;
 
 // Marks a node the bot keeps an eye on; its registry forgets the node when
@@ -103,9 +107,10 @@ public:
   static constexpr float kLaneHalfWidth = 1.0f;  // the gun's trigger half-width and a margin
   static constexpr float kGunBottom = 0.1f, kGunTop = 1.3f;  // the gun's height band above its origin
   static constexpr float kTargetRange = 60;    // targets farther than this are left alone
-  // Enemy guns are shot from as far as they can fire, before blocks that
-  // are not yet this near along the road.
-  static constexpr float kBlockUrgent = 20;
+  // An enemy gun that could still hit the gun is shot from as far as it
+  // fires, before blocks farther along the road than the road its
+  // remaining hits take and this reserve.
+  static constexpr float kBlockReserve = 5;
   static constexpr float kFingerHeight = 0.45f;  // where on the screen the finger rests (share of height)
   // Power-ups: used when this many blocks lie across the lane within kCrowdReach;
   // the air strike only when no block at all is within kAirStrikeClearance of the gun.
@@ -144,9 +149,15 @@ private:
     AutoplaySighting* what;
     eg::Vec3 point;  // where to point the gun
     float distance;  // along the road
+    // Enemy guns: seconds until a shot it fires could meet the gun on the road.
+    std::optional<float> dangerIn;
   };
   std::optional<Aim> nearestThreat(const autoplay::Road& road, const autoplay::ShotModel& shot, eg::Vec3 gunPos);
   std::optional<Aim> bestTarget(const autoplay::Road& road, eg::Vec3 gunPos, float gunRotOffset) const;
+  std::optional<float> enemyDanger(const autoplay::Road& road, const EnemyGun& enemy) const;
+  float roadBeforeBlock(const ShooterPlaySceneController& c, const Aim& enemyGun) const;
+  // Nearer danger first, then enemy guns that cannot hit, by distance.
+  static bool moreUrgent(const Aim& a, const Aim& b);
   void noteBeside(const autoplay::Road::Span& span);
   autoplay::Road roadAhead(ShooterPlaySceneController& c) const;
   // One log line on what killed the gun, where, and whether the bot saw it.
@@ -181,7 +192,7 @@ private:
   // Room beside the gun's line to the nearest block at its side, right and left.
   float clearRight_ = 0, clearLeft_ = 0;
   autoplay::Footprint footprint_;  // the gun's trigger box, read from the gun at each scene
-  autoplay::Dodge dodge_;          // the enemy bullets near the gun, seen each frame
+  float gunSpeed_ = 0;             // along the road this frame, units per real second
   // A power-up button being tapped (the finger is off the aim meanwhile).
   eg::Node* powerupButton_ = nullptr;
   // What the bot aimed at last (for the death report); null: straight ahead.

@@ -41,33 +41,52 @@ bool meets(const Footprint& box, const GunMotion& gun, const IncomingShot& shot,
   return true;
 }
 
-void Dodge::look(const ShooterPlaySceneController& c) {
-  shots_.clear();
-  if (!c.gun) return;
+std::optional<float> firstKillingShot(const Road& road, eg::Vec3 muzzle, eg::Vec3 direction, float shotSpeed,
+                                      float shotRange, float gunSpeed, float laneHalfWidth) {
+  constexpr float kSample = 0.5f;  // units along the line of fire
+  const eg::Vec3 flat = glm::length(eg::Vec3{direction.x, 0, direction.z}) > 1e-6f
+                            ? glm::normalize(eg::Vec3{direction.x, 0, direction.z})
+                            : eg::Vec3{0};
+  if (shotSpeed <= 0 || gunSpeed <= 0 || flat == eg::Vec3{0}) return std::nullopt;
+  std::optional<float> first;
+  for (float s = 0; s <= shotRange; s += kSample) {
+    const Road::Place p = road.place(muzzle + flat * s);
+    if (p.distance < 0 || std::abs(p.lateral) > laneHalfWidth) continue;
+    // The gun gets there in distance / gunSpeed; the shot needs s / shotSpeed.
+    const float leave = p.distance / gunSpeed - s / shotSpeed;
+    if (leave >= 0 && (!first || leave < *first)) first = leave;
+  }
+  return first;
+}
+
+std::vector<IncomingShot> incomingShots(const ShooterPlaySceneController& c) {
+  std::vector<IncomingShot> shots;
+  if (!c.gun) return shots;
   const float timeScale = eg::Time::timeScale();
   for (std::size_t i = 0; i < c.enemyBullets.size(); ++i) {
     const eg::Node* b = c.enemyBullets[i];
     const eg::RigidBody* body = c.enemyBulletRigidBodies[i];
     if (!b || !body || !b->activeInHierarchy()) continue;
-    if (glm::length(b->position() - c.gun->position()) > kReach) continue;
+    if (glm::length(b->position() - c.gun->position()) > kDodgeReach) continue;
     const auto* ball = b->get<eg::SphereCollider>();
-    shots_.push_back({b->position(), body->velocity() * timeScale, ball ? ball->radius() * b->localScale().x : 0.25f});
+    shots.push_back({b->position(), body->velocity() * timeScale, ball ? ball->radius() * b->localScale().x : 0.25f});
   }
+  return shots;
 }
 
-bool Dodge::anyMeets(const Footprint& box, GunMotion gun) const {
-  return std::any_of(shots_.begin(), shots_.end(),
-                     [&](const IncomingShot& s) { return meets(box, gun, s, kHorizon); });
-}
-
-std::optional<float> Dodge::swing(const Footprint& box, const GunMotion& gun, float trackHeading, float wanted,
-                                  float widest, const std::function<bool(float)>& allowed) const {
-  if (shots_.empty()) return std::nullopt;
+std::optional<float> dodgingSwing(const std::vector<IncomingShot>& shots, const Footprint& box, const GunMotion& gun,
+                                  float trackHeading, float wanted, float widest,
+                                  const std::function<bool(float)>& allowed) {
+  if (shots.empty()) return std::nullopt;
+  const auto clear = [&](float swing) {
+    const GunMotion turned{gun.position, trackHeading + swing, gun.velocity};
+    return std::none_of(shots.begin(), shots.end(),
+                        [&](const IncomingShot& s) { return meets(box, turned, s, kDodgeHorizon); });
+  };
   // Outwards from the wanted swing, a step to each side in turn.
   for (float offset = 0; offset <= 2 * widest; offset += kSwingStep)
     for (const float s : {wanted + offset, wanted - offset}) {
-      if (std::abs(s) > widest || !allowed(s)) continue;
-      if (!anyMeets(box, {gun.position, trackHeading + s, gun.velocity})) return s;
+      if (std::abs(s) <= widest && allowed(s) && clear(s)) return s;
       if (offset == 0) break;
     }
   return std::nullopt;
