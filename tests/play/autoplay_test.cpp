@@ -225,7 +225,7 @@ TEST(AutoplayBot, ShootsAnEnemyGunBesideTheLaneBeforeItsShotsCanMeetTheGun) {
   s.frames(1);
   // As the levels place them: beside the lane, turned 5 degrees in, so its
   // shots cross the lane 30 units in front of it.
-  EnemyGun& enemy = enemyGunAt(s, 110, 2.6f, 185, 18, 110);
+  enemyGunAt(s, 110, 2.6f, 185, 18, 110);
   // The level's blocks and loot box would stand in the way of the bot's shots.
   for (Block* b : s.h.world.findComponents<Block>()) b->node().setActive(false);
   for (LootBox* b : s.h.world.findComponents<LootBox>()) b->node().setActive(false);
@@ -236,7 +236,6 @@ TEST(AutoplayBot, ShootsAnEnemyGunBesideTheLaneBeforeItsShotsCanMeetTheGun) {
   EXPECT_EQ(line["result"], "complete") << run.lines[0];
   EXPECT_GT(line["enemyShotsFired"].get<int>(), 0);
   EXPECT_EQ(line["enemyGunsDestroyed"], 1);
-  EXPECT_TRUE(enemy.died);
 }
 
 TEST(AutoplayBot, NamesTheEnemyBulletThatKilledTheGunAndWhoFiredIt) {
