@@ -3,6 +3,7 @@
 #include "actors/enemy_gun.h"
 
 #include "actors/debris.h"
+#include "actors/recoil.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/physics/collider.h"
@@ -79,20 +80,13 @@ void EnemyGun::fire() {
   // With the controls off the pool drops the shot; no recoil for a shot that never left.
   if (!AppState::controlsEnabled || !shotSpawn) return;
   ShooterPlaySceneController::staticRef->fireEnemyBullet(shotSpawn->position(), shotSpawn->forward() * bulletSpeed);
-  startRoutine(kickBackRoutine());
+  kickBack();
 }
 
 void EnemyGun::kickBack() { startRoutine(kickBackRoutine()); }
 
-// Back by 0.3 (body) and 0.6 (barrel), easing home over ten frames.
 eg::Routine EnemyGun::kickBackRoutine() {
-  for (float k = 0.6f; k > 0.02f; k *= 0.7f) {
-    if (cube) cube->setLocalPosition(cubeNormalPosition + eg::Vec3{0, 0, -0.5f * k});
-    if (cylinder) cylinder->setLocalPosition(cylinderNormalPosition + eg::Vec3{0, 0, -k});
-    co_await eg::WaitFrame{};
-  }
-  if (cube) cube->setLocalPosition(cubeNormalPosition);
-  if (cylinder) cylinder->setLocalPosition(cylinderNormalPosition);
+  return recoil(cube, cubeNormalPosition, cylinder, cylinderNormalPosition);
 }
 
 // ---------------------------------------------------------------- hits

@@ -3,7 +3,6 @@
 
 #include "actors/enemy_gun.h"
 #include "content/template_parts.h"
-#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
@@ -13,16 +12,8 @@ namespace content {
 
 namespace {
 
-eg::Node* part(eg::Node& root, const char* name) {
-  eg::Node* n = root.find(name);
-  if (!n) eg::log::warn(std::string("Enemy gun template has no part ") + name);
-  return n;
-}
-
-eg::MeshRenderer* meshOf(eg::Node& root, const char* name) {
-  eg::Node* n = part(root, name);
-  return n ? n->get<eg::MeshRenderer>() : nullptr;
-}
+using parts::requiredMesh;
+using parts::requiredPart;
 
 // A fireball shot through with the turret's dark red and smoke, smaller
 // than the bomb's: the gun breaks apart, it does not blast the track.
@@ -42,16 +33,16 @@ eg::ParticleSettings turretBlast() {
 
 void addEnemyGunBehaviour(eg::Node& root) {
   auto& gun = root.add<EnemyGun>();
-  gun.cube = part(root, "Cube");
-  gun.cylinder = part(root, "Cylinder");
-  gun.cubeMesh = meshOf(root, "Cube");
-  gun.cylinderMesh = meshOf(root, "Cylinder");
-  gun.stripeMeshes = {meshOf(root, "Cube/Stripe1"), meshOf(root, "Cube/Stripe2"), meshOf(root, "Cube/Stripe3")};
-  gun.shotSpawn = part(root, "ShotSpawn");
+  gun.cube = requiredPart(root, "Cube");
+  gun.cylinder = requiredPart(root, "Cylinder");
+  gun.cubeMesh = requiredMesh(root, "Cube");
+  gun.cylinderMesh = requiredMesh(root, "Cylinder");
+  gun.stripeMeshes = {requiredMesh(root, "Cube/Stripe1"), requiredMesh(root, "Cube/Stripe2"), requiredMesh(root, "Cube/Stripe3")};
+  gun.shotSpawn = requiredPart(root, "ShotSpawn");
   gun.boxCollider = root.get<eg::BoxCollider>();
   gun.cubeColor = kEnemyGunBody;
   gun.cylinderColor = kEnemyGunBarrel;
-  gun.debrisHolder = part(root, "Debris");
+  gun.debrisHolder = requiredPart(root, "Debris");
   if (gun.debrisHolder)
     for (eg::Node* piece : gun.debrisHolder->children())
       (piece->name() == "BarrelDebris" ? gun.barrelDebris : gun.cubeDebris).push_back(piece);
