@@ -5,12 +5,14 @@ BUILD ?= build
 JOBS  ?= $(shell nproc)
 PACKAGES := cmake ninja-build g++ clang libclang-rt-14-dev pkg-config \
   libsdl2-dev libepoxy-dev libbullet-dev libglm-dev libsqlite3-dev libstb-dev \
-  fonts-dejavu-core nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev \
-  libgl1-mesa-dri libegl-mesa0 libegl1
+  fonts-dejavu-core fonts-wqy-microhei nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev \
+  libgl1-mesa-dri libegl-mesa0 libegl1 desktop-file-utils appstream
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 RUN_ARGS ?=
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: all deps configure build run test bench fuzz clean
+.PHONY: all deps configure build run test bench fuzz install clean
 
 all: build
 
@@ -29,7 +31,9 @@ configure: deps $(BUILD)/build.ninja
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only the game: tests, benchmarks and tools are left for `make test`.
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target edgegunner
 	$(BUILD)/edgegunner $(RUN_ARGS)
 
 test: build
@@ -40,6 +44,11 @@ bench: build
 
 fuzz: build
 	$(BUILD)/fuzz_records -max_total_time=300 $(BUILD)/fuzz_corpus
+
+# The game, assets, desktop entry, icon and metadata under DESTDIR/PREFIX.
+install: configure
+	cmake --build $(BUILD) -j $(JOBS) --target edgegunner edgegunner-tools
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 clean:
 	rm -rf $(BUILD)

@@ -15,3 +15,9 @@ if(TARGET edgegunner-tools)
       PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
   endif()
 endif()
+
+# Every level lets the player see the road and shoot for a while before the
+# first obstacle (the tool exits 1 and names the level otherwise).
+if(TARGET edgegunner-tools)
+  add_test(NAME every_level_starts_fair COMMAND edgegunner-tools first-obstacle 1 60)
+endif()

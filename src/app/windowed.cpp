@@ -1,14 +1,15 @@
 // The window loop: events, frames, pacing, pause on minimise.
 #include "app/windowed.h"
 
-#include <SDL2/SDL.h>
-
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <optional>
 
 #include "engine/core/log.h"
-#include "engine/core/time.h"
 #include "engine/input/app_events.h"
 #include "engine/input/input.h"
+#include "engine/platform/platform.h"
 #include "engine/render/graphics_context.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
@@ -25,33 +26,45 @@ WindowOptions windowOptions(const AppOptions& o) {
   return w;
 }
 
-void takeDisplayDensity(SDL_Window* window) {
-#if defined(__ANDROID__) || defined(__IPHONEOS__)
-  float ddpi = 0;
-  if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &ddpi, nullptr, nullptr) == 0)
-    Screen::setNativeDpi(ddpi);
-#else
-  (void)window;  // desktops report the phone equivalent of their width
-#endif
+// Hands the frame's events on; false when the app should end. While away,
+// sleeps in the wait for one instead of spinning.
+bool takeEvents(AppEvents& events) {
+  platform::Event e;
+  bool running = true;
+  if (events.away() && platform::waitEvent(e, 100)) running = events.handle(e);
+  while (running && platform::pollEvent(e)) running = events.handle(e);
+  return running;
 }
 
-// Sleeps until `deadline` plus one frame and returns that as the next
-// deadline. A loop that fell more than a frame behind starts afresh rather
-// than rushing to catch up. Vsync, when on, has already waited most of it.
-Uint64 paceTo(Uint64 deadline, Uint64 frameTicks) {
-  const Uint64 next = deadline + frameTicks;
-  const Uint64 now = SDL_GetPerformanceCounter();
-  if (now >= next) return now - next > frameTicks ? now : next;
-  SDL_Delay(static_cast<Uint32>((next - now) * 1000 / SDL_GetPerformanceFrequency()));
-  return next;
-}
+// A replay is paced by its own steps, not the display's: a display frame
+// plays the run's frames that fit in `seconds` (what is left over carries
+// to the next) and shows only the last of them.
+class ReplayPace {
+public:
+  ReplayPace(RunPlayer& player, Renderer& renderer, GraphicsContext& context)
+      : player_(player), renderer_(renderer), context_(context) {}
+  void play(double seconds) {
+    owed_ = std::min(owed_ + seconds, kMostOwed);
+    renderer_.setDrawsToWindow(false);
+    while (owed_ > 0 && !player_.finished()) owed_ -= player_.playFrame();
+    renderer_.drawToWindow();
+    context_.swap();
+  }
+
+private:
+  static constexpr double kMostOwed = 1.0;  // after a hitch, catch up at most a second
+  RunPlayer& player_;
+  Renderer& renderer_;
+  GraphicsContext& context_;
+  double owed_ = 0;
+};
 
 }  // namespace
 
-int runWindowed(const AppOptions& options, World& world, Engine& engine) {
+int runWindowed(const AppOptions& options, World& world, Engine& engine, RunPlayer* replay) {
   auto context = GraphicsContext::open(windowOptions(options));
   if (!context) return 1;
-  takeDisplayDensity(context->window());
+  Screen::setNativeDpi(platform::displayDpi(context->window()));
   int width = 0, height = 0;
   context->drawableSize(width, height);
   Screen::setSize(width, height);  // before the first frame lays anything out
@@ -59,27 +72,26 @@ int runWindowed(const AppOptions& options, World& world, Engine& engine) {
   std::unique_ptr<Input> ownInput;
   if (!Input::current()) ownInput = std::make_unique<Input>(world);
   AppEvents events(engine);
+  std::optional<ReplayPace> pace;
+  if (replay) pace.emplace(*replay, renderer, *context);
 
-  const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
-  Uint64 last = SDL_GetPerformanceCounter();
-  Uint64 deadline = last;  // when the next frame is due
-  bool running = true;
-  for (int frame = 0; running && !engine.quitting(); ++frame) {
-    if (options.frames >= 0 && frame >= options.frames) break;
-    SDL_Event e;
-    // While away, sleep in the event wait instead of spinning.
-    if (events.away() && SDL_WaitEventTimeout(&e, 100)) running = events.handle(e);
-    while (running && SDL_PollEvent(&e)) running = events.handle(e);
-    if (!running) break;
-
-    const Uint64 now = SDL_GetPerformanceCounter();
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point last = Clock::now();
+  int frame = 0;
+  platform::runFrames([&] {
+    if (engine.quitting() || (options.frames >= 0 && frame >= options.frames)) return false;
+    if (replay && replay->finished()) return false;
+    ++frame;
+    if (!takeEvents(events)) return false;
+    const Clock::time_point now = Clock::now();
     // Back from a pause, the time away is not a frame.
-    const float seconds = events.away() ? 0.0f : static_cast<float>(now - last) / ticksPerSecond;
+    const float seconds = events.away() ? 0.0f : std::chrono::duration<float>(now - last).count();
     last = now;
     renderer.setDrawsToWindow(!events.away());
-    engine.frame(seconds);
-    deadline = paceTo(deadline, ticksPerSecond / static_cast<Uint64>(Time::targetFrameRate()));
-  }
+    if (!pace) engine.frame(seconds);
+    else if (!events.away()) pace->play(seconds * options.replaySpeed);  // away: held
+    return true;
+  });
 
   if (!options.screenshot.empty()) {
     context->drawableSize(width, height);

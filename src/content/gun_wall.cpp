@@ -24,6 +24,8 @@ constexpr eg::Color kBackdrop{0.13f, 0.17f, 0.24f, 1};
 constexpr eg::Color kCoinGold{1, 0.8f, 0.12f, 1};
 constexpr eg::Color kCoinRim{0.85f, 0.55f, 0.05f, 1};
 constexpr eg::Color kTitleColor = eg::Color::white();
+constexpr eg::Color kNoticeColor{0.78f, 0.16f, 0.14f, 1};
+constexpr eg::Color kNoticeSoftText{1, 0.86f, 0.8f, 1};
 constexpr eg::Vec2 kButtonSize{2.55f, 2.05f};
 constexpr float kColumnX = 1.38f;
 constexpr float kRowY[3] = {1.7f, -0.5f, -2.7f};
@@ -66,7 +68,18 @@ GenericGun* modelOnButton(eg::Node& button, GunTypes type) {
   return gun;
 }
 
-void gunButton(eg::Node& wall, GunTypes type, eg::Vec3 at) {
+// Over the middle of the wall, in front of the buttons' models.
+GunwallNotice& notice(eg::Node& wall) {
+  eg::Node& holder = node(wall.world(), &wall, "GunwallNotice", {0, 0.6f, -2.2f});
+  auto& n = holder.add<GunwallNotice>();
+  eg::Node& p = panel(holder, "Panel", {4.6f, 1.3f}, 0.3f, eg::Vec3{0}, kNoticeColor);
+  label(p, "Text", "Not enough coins!", 0.38f, eg::Color::white(), {0, 0.2f, -kLift});
+  n.NeededText = &label(p, "NeededText", "", 0.28f, kNoticeSoftText, {0, -0.32f, -kLift});
+  n.Panel = &p;
+  return n;
+}
+
+SelectWeaponButton& gunButton(eg::Node& wall, GunTypes type, eg::Vec3 at) {
   const std::string name = "GunButton" + gunTypeName(type);
   eg::Node& root = panel(wall, name.c_str(), kButtonSize, 0.22f, at, AppState::uiPanelBgColor);
   auto& button = root.add<SelectWeaponButton>();
@@ -90,6 +103,7 @@ void gunButton(eg::Node& wall, GunTypes type, eg::Vec3 at) {
   button.PriceText = &label(price, "PriceText", "", 0.26f, eg::Color::white(), {-0.22f, -0.01f, -kLift},
                             eg::TextAnchor::middleLeft);
   button.PriceWrapper = &price;
+  return button;
 }
 
 void coinDisplay(eg::Node& wall, ShooterPlaySceneController& c) {
@@ -129,10 +143,11 @@ eg::Node& gunWallScreen(eg::Node& parent, ShooterPlaySceneController& c) {
   screenBackdrop(wall, kBackdrop);
   label(wall, "Title", "GUN WALL", 0.62f, kTitleColor, {0, 4.25f, -kLift});
   coinDisplay(wall, c);
+  GunwallNotice& tooFewCoins = notice(wall);
   for (int g = 1; g <= 6; ++g) {
     const int row = (g - 1) / 2;
     const float x = (g % 2 == 1) ? -kColumnX : kColumnX;
-    gunButton(wall, static_cast<GunTypes>(g), {x, kRowY[row], 0});
+    gunButton(wall, static_cast<GunTypes>(g), {x, kRowY[row], 0}).notice = &tooFewCoins;
   }
   backButton(wall, static_cast<int>(MainScreenButtonTypes::GUNWALL_BACK), {0, -4.3f, 0});
   return wall;

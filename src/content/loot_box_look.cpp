@@ -13,6 +13,8 @@ namespace content {
 
 namespace {
 
+using parts::effect;
+
 // A short grey-gold puff that rises off the lid at each hit.
 eg::ParticleSettings hitSmoke() {
   eg::ParticleSettings s = eg::particlePresets::smoke();
@@ -36,13 +38,6 @@ eg::ParticleSettings burst() {
   s.palette.push_back({1, 0.85f, 0.1f, 1});
   s.palette.push_back({1, 0.95f, 0.5f, 1});
   return s;
-}
-
-eg::ParticleEffect& effect(eg::Node& root, const char* name, eg::Vec3 at, eg::ParticleSettings s) {
-  eg::Node& n = root.world().createNode(name, &root);
-  n.setLayer(root.layer());
-  n.setLocalPosition(at);
-  return n.add<eg::ParticleEffect>(std::move(s));
 }
 
 }  // namespace

@@ -1,15 +1,12 @@
 // The play view's HUD on the menu layer: the progress bar across the top
 // with the current and next level numbers at its ends, the coin counter
 // below its right end, and the busy indicator of the intro.
-#include <cmath>
-
 #include "content/play_scene_parts.h"
 #include "content/ui_layout.h"
 #include "content/ui_shapes.h"
 #include "engine/render/primitives.h"
 #include "play/controller.h"
 #include "state/app_state.h"
-#include "state/loading_spinner.h"
 
 namespace content {
 
@@ -74,16 +71,9 @@ void coinCounter(eg::Node& root, ShooterPlaySceneController& c) {
   c.coinCountText = &label(panelNode, "CoinCountText", "0", 0.28f, eg::Color::white(), {0.15f, -0.01f, -kLift});
 }
 
-// Twelve dots fading round a circle; LoadingSpinner steps it round.
+// The intro's busy indicator, hidden until the intro shows it.
 void loadingSpinner(eg::Node& root, ShooterPlaySceneController& c) {
-  eg::Node& spinner = node(root.world(), &root, "LoadingSpinner", {0, 1.55f, 0});
-  for (int i = 0; i < 12; ++i) {
-    const float a = glm::radians(90.0f - 30.0f * static_cast<float>(i));
-    eg::Node& dot = node(root.world(), &spinner, "Dot", {0.42f * std::cos(a), 0.42f * std::sin(a), 0});
-    const float shade = 1.0f - 0.07f * static_cast<float>(i);
-    flat(dot, ui::disc(0.07f - 0.003f * static_cast<float>(i), 12), {shade, shade, shade, 1});
-  }
-  spinner.add<LoadingSpinner>();
+  eg::Node& spinner = makeLoadingSpinner(root, {0, 1.55f, 0});
   spinner.setActive(false);
   c.loadingSpinner = &spinner;
 }

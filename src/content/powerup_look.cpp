@@ -21,6 +21,7 @@ namespace {
 
 namespace prim = eg::primitives;
 using parts::child;
+using parts::effect;
 using parts::requiredMesh;
 using parts::requiredPart;
 using parts::shared;
@@ -29,10 +30,6 @@ using parts::show;
 // Reaches the blocks of a stack it lands in and the next one or two round it.
 constexpr float kMissileBlastRadius = 7;
 
-eg::ParticleEffect& effect(eg::Node& parent, const char* name, eg::Vec3 at, eg::ParticleSettings s) {
-  eg::Node& n = child(parent, name, at);
-  return n.add<eg::ParticleEffect>(std::move(s));
-}
 
 // A big fireball with a ring of fast sparks and a dark smoke tail: the bomb
 // is the loudest thing on the track.

@@ -1,5 +1,7 @@
 #include "content/scenes.h"
 
+#include "engine/render/screen.h"
+
 namespace content {
 
 void registerStartupScene();
@@ -7,6 +9,9 @@ void registerPlayScene();
 void registerClassicPlayScene();
 
 void registerScenes() {
+  // Every screen is laid out for portrait, up to a tablet's 3:4; a wider
+  // window shows that shape centred instead of stretching play sideways.
+  eg::Screen::setMaxAspect(3.0f / 4.0f);
   registerStartupScene();
   registerPlayScene();
   registerClassicPlayScene();

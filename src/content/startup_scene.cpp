@@ -1,9 +1,11 @@
-// The start-up scene: the loading controller and a busy indicator.
+// The start-up scene: the loading controller and a busy indicator in the
+// middle of the screen, drawn by a menu camera that clears to the sky.
 #include "content/scenes.h"
 #include "content/sounds.h"
+#include "content/ui_layout.h"
 #include "engine/core/world.h"
+#include "engine/render/camera.h"
 #include "state/loading_scene_controller.h"
-#include "state/loading_spinner.h"
 
 namespace content {
 
@@ -12,8 +14,9 @@ void buildStartupScene(eg::World& world) {
   // The sound manager made here survives every later scene load.
   createSoundManager(world);
   world.createNode("LoadingSceneController").add<LoadingSceneController>();
-  eg::Node& spinner = world.createNode("LoadingSpinner");
-  spinner.add<LoadingSpinner>();
+  eg::Node& menuRoot = ui::node(world, nullptr, "MenuRoot");
+  ui::makeMenuCamera(menuRoot).get<eg::Camera>()->clear = eg::Camera::Clear::color;
+  ui::makeLoadingSpinner(menuRoot, eg::Vec3{0});
 }
 }  // namespace
 

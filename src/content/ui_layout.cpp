@@ -1,8 +1,11 @@
 // Menu materials, menu nodes, panels, labels and the menu camera.
 #include "content/ui_layout.h"
 
+#include <cmath>
+
 #include "content/ui_shapes.h"
 #include "engine/render/camera.h"
+#include "state/loading_spinner.h"
 #include "ui/menu_camera_fit.h"
 
 namespace content::ui {
@@ -78,6 +81,18 @@ eg::Node& makeMenuCamera(eg::Node& menuRoot) {
   fit.designWidth = kDesignWidth;
   fit.designHeight = kDesignHeight;
   return n;
+}
+
+eg::Node& makeLoadingSpinner(eg::Node& parent, eg::Vec3 position) {
+  eg::Node& spinner = node(parent.world(), &parent, "LoadingSpinner", position);
+  for (int i = 0; i < 12; ++i) {
+    const float a = glm::radians(90.0f - 30.0f * static_cast<float>(i));
+    eg::Node& dot = node(parent.world(), &spinner, "Dot", {0.42f * std::cos(a), 0.42f * std::sin(a), 0});
+    const float shade = 1.0f - 0.07f * static_cast<float>(i);
+    flat(dot, disc(0.07f - 0.003f * static_cast<float>(i), 12), {shade, shade, shade, 1});
+  }
+  spinner.add<LoadingSpinner>();
+  return spinner;
 }
 
 }  // namespace content::ui

@@ -68,5 +68,7 @@ eg::TextMesh& label(eg::Node& parent, const char* name, std::string text, float 
 
 // The menu camera, a child of `menuRoot` in front of its plane.
 eg::Node& makeMenuCamera(eg::Node& menuRoot);
+// Twelve dots fading round a circle, stepped round by a LoadingSpinner.
+eg::Node& makeLoadingSpinner(eg::Node& parent, eg::Vec3 position);
 
 }  // namespace content::ui

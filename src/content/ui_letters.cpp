@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "content/ui_shapes.h"
+#include "engine/core/utf8.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/font.h"
@@ -57,7 +58,7 @@ Word setWord(eg::Node& parent, const std::string& text, float size, eg::Color co
   const eg::Font& font = eg::Font::standard();
   const std::vector<std::string> chars = characters(text);
   std::vector<char32_t> codes;
-  for (const std::string& c : chars) codes.push_back(eg::Font::decodeUtf8(c).front());
+  for (const std::string& c : chars) codes.push_back(eg::decodeUtf8(c).front());
 
   // Pen positions at size 1: each character's centre, and the word's end.
   std::vector<float> centres;

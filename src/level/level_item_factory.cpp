@@ -2,6 +2,7 @@
 #include "level/level_item_factory.h"
 
 #include "actors/bomb.h"
+#include "actors/boss.h"
 #include "actors/enemy_gun.h"
 #include "actors/loot_box.h"
 #include "actors/moving_box_collider.h"
@@ -27,10 +28,6 @@ void setMovingBoxFields(eg::Node& n, const LevelItemRecord& r) {
   if (r.floatParam1 > 0.1f) box->speed = r.floatParam1;
 }
 
-// ---- targets whose behaviours land with their own work. Each record field
-// they take is read here; the behaviour's fields are set here once the
-// behaviour is part of the template:
-//   Boss        bodyColor = record colour; behaviorType = intParam1
 // A bomb takes its blast power from floatParam1 when that is above 1000.
 void setTargetFields(eg::Node& target, const LevelItemRecord& record) {
   if (auto* bomb = target.get<Bomb>()) bomb->setBlastPowerFromRecord(record.floatParam1);
@@ -40,6 +37,14 @@ void setTargetFields(eg::Node& target, const LevelItemRecord& record) {
 // keep the gun's defaults, with a log line).
 void setEnemyGunFields(eg::Node& n, const LevelItemRecord& r) {
   if (auto* gun = n.get<EnemyGun>()) gun->setFromRecord(r.floatParam1, r.intParam1);
+}
+
+// A behaviour type outside 1 to 9 runs the first behaviour (the boss's own rule).
+void setBossFields(eg::Node& n, const LevelItemRecord& r, eg::Color recordColor) {
+  auto* boss = n.get<Boss>();
+  if (!boss) return;
+  boss->bodyColor = recordColor;
+  boss->behaviorType = r.intParam1;
 }
 
 void setLootBoxFields(eg::Node& n, const LevelItemRecord& r) {
@@ -103,7 +108,7 @@ eg::Node* createLevelItem(eg::World& world, const LevelTemplates& templates, con
     case T::bomb: setTargetFields(n, r); break;
     case T::enemyGun: setEnemyGunFields(n, r); break;
     case T::lootBox: setLootBoxFields(n, r); break;
-    case T::boss1: setTargetFields(n, r); break;
+    case T::boss1: setBossFields(n, r, recordColor); break;
     default: break;  // blocks take their colour in the block step; the pickup takes nothing
   }
   return &n;

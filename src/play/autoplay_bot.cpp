@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "actors/block.h"
+#include "actors/boss.h"
 #include "actors/enemy_gun.h"
 #include "actors/falling_block_trigger.h"
 #include "actors/gun.h"
@@ -111,6 +112,22 @@ std::vector<AutoplaySighting::Part> solidParts(const eg::Node& root, const Block
 
 }  // namespace
 
+// Where to shoot the boss: a side gun while one stands (the weaker first,
+// as each gun takes the hits on its side of the boss), then the core; led
+// by where its sway will have taken it when the shot arrives.
+eg::Vec3 bossAimPoint(const Boss& boss, eg::Vec3 gunPos, float shotSpeed) {
+  const eg::Node* part = nullptr;
+  const bool left = boss.leftGunHp > 0 && boss.leftGun, right = boss.rightGunHp > 0 && boss.rightGun;
+  if (left && right) part = boss.leftGunHp <= boss.rightGunHp ? boss.leftGun : boss.rightGun;
+  else if (left) part = boss.leftGun;
+  else if (right) part = boss.rightGun;
+  else if (boss.coreMesh) part = &boss.coreMesh->node();
+  const eg::Vec3 centre = boss.node().position();
+  const eg::Vec3 at = part ? part->position() : centre;
+  const float flight = shotSpeed > 0 ? glm::length(at - gunPos) / shotSpeed : 0;
+  return at + boss.positionIn(flight) - centre;
+}
+
 // ---------------------------------------------------------------- sightings
 std::vector<AutoplaySighting*>& AutoplaySighting::registry() {
   static std::vector<AutoplaySighting*> sightings;
@@ -142,6 +159,8 @@ std::string AutoplayBot::toJsonLine(const Attempt& a) {
   j["blocksKnocked"] = a.blocksKnocked;
   j["blocksTotal"] = a.blocksTotal;
   j["coins"] = a.coins;
+  j["boss"] = a.boss;
+  if (a.result == Result::complete) j["completedBy"] = a.boss == "destroyed" ? "boss" : "finish";
   j["enemyShotsFired"] = a.enemyShotsFired;
   j["enemyGunsDestroyed"] = a.enemyGunsDestroyed;
   return j.dump();
@@ -276,9 +295,17 @@ void AutoplayBot::onPlaying(ShooterPlaySceneController& c) {
 // its missiles may come down just ahead of the gun and their blast throws
 // whatever is near back at it. Each button is there once per attempt.
 eg::Node* AutoplayBot::powerupWanted(const ShooterPlaySceneController& c) const {
-  if (crowdAhead_ < kCrowdForPowerup || pressCooldown_ > 0) return nullptr;
   auto shown = [](eg::Node* n) { return n && n->activeInHierarchy(); };
-  if (shown(c.tripleShotPowerupButton) && !c.sideCannonsEnabled) return c.tripleShotPowerupButton;
+  if (pressCooldown_ > 0) return nullptr;
+  // With a boss ahead the triple shot is kept for it: three barrels at
+  // twice the rate strip its guns in seconds.
+  const Boss* boss = levelBoss();
+  const bool bossAlive = boss && boss->node().activeInHierarchy() && !boss->dying();
+  if (bossAlive && aimedAt_ && aimedAt_->kind == Kind::boss && aimedDistance_ < kBossPowerupReach &&
+      shown(c.tripleShotPowerupButton) && !c.sideCannonsEnabled)
+    return c.tripleShotPowerupButton;
+  if (crowdAhead_ < kCrowdForPowerup) return nullptr;
+  if (!bossAlive && shown(c.tripleShotPowerupButton) && !c.sideCannonsEnabled) return c.tripleShotPowerupButton;
   if (shown(c.missilePowerupButton) && nearestBlock_ > kAirStrikeClearance) return c.missilePowerupButton;
   return nullptr;
 }
@@ -343,6 +370,7 @@ void AutoplayBot::endAttempt(Result r) {
   a.blocksKnocked = FallingBlockTrigger::catchCount;
   a.blocksTotal = ShooterLevelManager::numberOfBlocksInLevel;
   a.coins = playStarted_ ? AppState::CoinCount() - coinsAtStart_ : 0;
+  a.boss = bossState();
   a.enemyShotsFired = playStarted_ ? enemyShotsThisAttempt_ : 0;
   a.enemyGunsDestroyed = enemyGunsDestroyed();
   attempts_.push_back(a);
@@ -355,6 +383,19 @@ int AutoplayBot::enemyGunsDestroyed() const {
     if (s->kind == Kind::enemyGun)
       if (const auto* gun = s->node().get<EnemyGun>(); gun && gun->died) ++destroyed;
   return destroyed;
+}
+
+const Boss* AutoplayBot::levelBoss() {
+  for (const AutoplaySighting* s : AutoplaySighting::all())
+    if (s->kind == Kind::boss)
+      if (const Boss* boss = s->node().get<Boss>()) return boss;
+  return nullptr;
+}
+
+const char* AutoplayBot::bossState() {
+  const Boss* boss = levelBoss();
+  if (!boss) return "none";
+  return boss->dying() ? "destroyed" : "alive";
 }
 
 void AutoplayBot::finishRun() {
@@ -397,7 +438,8 @@ float AutoplayBot::wantedSwing(ShooterPlaySceneController& c) {
   const std::optional<Aim> threat = nearestThreat(road, shotModelOf(c), gunPos);
   // Per physics step, 120 steps a real second (Gun::onPhysicsStep).
   gunSpeed_ = AppState::controlsEnabled ? gun.forwardSpeed * eg::Time::timeScale() / 2 * 120 : 0;
-  const std::optional<Aim> target = bestTarget(road, gunPos, c.gunRotOffset);
+  const std::optional<Aim> target =
+      bestTarget(road, gunPos, c.gunRotOffset, c.bulletStartingSpeed * eg::Time::timeScale());
   std::optional<Aim> aim = threat;
   const bool targetFirst =
       threat && target &&
@@ -407,6 +449,7 @@ float AutoplayBot::wantedSwing(ShooterPlaySceneController& c) {
   float swing = 0;
   if (aim) {
     aimedAt_ = aim->what;
+    aimedDistance_ = aim->distance;
     ++aimedAt_->aimedFrames;
     swing = autoplay::swingTowards(gunPos, aim->point, c.gunRotOffset);
   }
@@ -483,18 +526,21 @@ void AutoplayBot::noteBeside(const autoplay::Road::Span& s) {
 // The most useful target in reach ahead: the boss, enemy guns, side-cannon
 // pickups, bombs, loot boxes, in that order, the nearest of a kind first.
 std::optional<AutoplayBot::Aim> AutoplayBot::bestTarget(const autoplay::Road& road, eg::Vec3 gunPos,
-                                                        float gunRotOffset) const {
+                                                        float gunRotOffset, float shotSpeed) const {
   const float widest = autoplay::maxSwing(eg::Screen::width() / 2.0f, eg::Screen::dpi(), eg::Screen::width());
   std::optional<Aim> best;
   for (AutoplaySighting* s : AutoplaySighting::all()) {
     if (s->kind == Kind::block || s->kind == Kind::turn || s->kind == Kind::other) continue;
     if (!s->node().activeInHierarchy()) continue;
-    const auto* enemy = s->kind == Kind::enemyGun ? s->node().get<EnemyGun>() : nullptr;
-    if (enemy && enemy->died) continue;
-    const eg::Vec3 p = s->node().position();
+    eg::Vec3 p = s->node().position();
     if (p.y < gunPos.y - 2) continue;  // fallen off the track
     const autoplay::Road::Place place = road.place(p);
-    if (place.distance < 3 || place.distance > (enemy ? EnemyGun::kRange : kTargetRange)) continue;
+    const Boss* boss = s->kind == Kind::boss ? s->node().get<Boss>() : nullptr;
+    const auto* enemy = s->kind == Kind::enemyGun ? s->node().get<EnemyGun>() : nullptr;
+    if ((boss && boss->dying()) || (enemy && enemy->died)) continue;
+    const float range = boss ? kBossRange : enemy ? EnemyGun::kRange : kTargetRange;
+    if (place.distance < 3 || place.distance > range) continue;
+    if (boss) p = bossAimPoint(*boss, gunPos, shotSpeed);
     if (std::abs(autoplay::swingTowards(gunPos, p, gunRotOffset)) > widest) continue;
     const Aim aim{s, p, place.distance, enemy ? enemyDanger(road, *enemy) : std::nullopt};
     if (best && (priority(s->kind) > priority(best->what->kind) ||

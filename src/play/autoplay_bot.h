@@ -11,7 +11,8 @@
 // the menu camera shows them.
 //
 // It lives on a node that survives scene loads, so it sees every reload of
-// a level. Each attempt ends "complete" (the gun reached the finish),
+// a level. Each attempt ends "complete" (the gun reached the finish or
+// destroyed the boss; its line says which),
 // "died" (with a log line on what killed the gun) or "timeout" (no result
 // within the level's time allowance; the bot then reloads the level
 // itself). A headless run stops after a completed level (once the
@@ -28,6 +29,7 @@
 #include "play/autoplay_bot_aim.h"
 #include "play/autoplay_bot_dodge.h"
 
+class Boss;
 class EnemyGun;
 class ShooterPlaySceneController;
 
@@ -73,6 +75,7 @@ public:
     int blocksKnocked = 0;
     int blocksTotal = 0;
     int coins = 0;
+    std::string boss = "none";   // the level's boss: "none", "alive" or "destroyed"
     int enemyShotsFired = 0;     // by enemy guns and the boss
     int enemyGunsDestroyed = 0;  // of the level's enemy guns, at the attempt's end
   };
@@ -107,6 +110,9 @@ public:
   static constexpr float kLaneHalfWidth = 1.0f;  // the gun's trigger half-width and a margin
   static constexpr float kGunBottom = 0.1f, kGunTop = 1.3f;  // the gun's height band above its origin
   static constexpr float kTargetRange = 60;    // targets farther than this are left alone
+  // The boss is shot from farther: standing still before it wakes, every shot counts.
+  static constexpr float kBossRange = 150;
+  static constexpr float kBossPowerupReach = 70;  // the triple shot goes on a boss this near
   // An enemy gun that could still hit the gun is shot from as far as it
   // fires, before blocks farther along the road than the road its
   // remaining hits take and this reserve.
@@ -153,11 +159,15 @@ private:
     std::optional<float> dangerIn;
   };
   std::optional<Aim> nearestThreat(const autoplay::Road& road, const autoplay::ShotModel& shot, eg::Vec3 gunPos);
-  std::optional<Aim> bestTarget(const autoplay::Road& road, eg::Vec3 gunPos, float gunRotOffset) const;
+  // `shotSpeed`: a shot's speed in units per real second (to lead a moving target).
+  std::optional<Aim> bestTarget(const autoplay::Road& road, eg::Vec3 gunPos, float gunRotOffset,
+                                float shotSpeed) const;
   std::optional<float> enemyDanger(const autoplay::Road& road, const EnemyGun& enemy) const;
   float roadBeforeBlock(const ShooterPlaySceneController& c, const Aim& enemyGun) const;
   // Nearer danger first, then enemy guns that cannot hit, by distance.
   static bool moreUrgent(const Aim& a, const Aim& b);
+  static const Boss* levelBoss();
+  static const char* bossState();
   void noteBeside(const autoplay::Road::Span& span);
   autoplay::Road roadAhead(ShooterPlaySceneController& c) const;
   // One log line on what killed the gun, where, and whether the bot saw it.
@@ -197,6 +207,7 @@ private:
   eg::Node* powerupButton_ = nullptr;
   // What the bot aimed at last (for the death report); null: straight ahead.
   AutoplaySighting* aimedAt_ = nullptr;
+  float aimedDistance_ = 0;  // along the road to it
   // The finger
   bool fingerDown_ = false;
   eg::Vec2 fingerPos_{0};

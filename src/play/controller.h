@@ -182,6 +182,13 @@ public:
   // The hide routine of a launched bullet; enemy bullets pass no trail.
   eg::Routine waitThenHideBullet(eg::Node* bullet, eg::Trail* tr);
   void InitMeters();
+  // Which world a stored progress count has reached, and how far into it.
+  static constexpr int kLevelsPerWorld = 100;
+  struct WorldReading {
+    int world;
+    int completed;  // 0..kLevelsPerWorld
+  };
+  static WorldReading worldReading(int progress);
   void ShowMeters(bool showBlockMeter);
   void HideMeters();
   void HideMeters2();

@@ -16,6 +16,14 @@ constexpr eg::Color kGrey140{0.54901963f, 0.54901963f, 0.54901963f, 1};
 constexpr eg::Color kMeterGreen{0.14901961f, 0.6313726f, 0, 1};
 }  // namespace
 
+// The stored count rises at every completion; the meter shows the world it
+// has reached: 100 is world 1 full, 130 world 2 at 30%.
+ShooterPlaySceneController::WorldReading ShooterPlaySceneController::worldReading(int progress) {
+  if (progress <= 0) return {1, 0};
+  const int world = (progress - 1) / kLevelsPerWorld + 1;
+  return {world, progress - (world - 1) * kLevelsPerWorld};
+}
+
 void ShooterPlaySceneController::InitMeters() {
   auto guns = std::make_shared<GenericMeterData>();
   guns->BGColor = kGrey90;
@@ -32,10 +40,11 @@ void ShooterPlaySceneController::InitMeters() {
   worldProgress->BGColor = kGrey90;
   worldProgress->FGColor = kGrey140;
   worldProgress->TextColor = eg::Color::white();
-  worldProgress->TextPrefix = "WORLD 1   ";
+  const WorldReading world = worldReading(AppState::WorldProgress());
+  worldProgress->TextPrefix = "WORLD " + std::to_string(world.world) + "   ";
   worldProgress->TextPostfix = "   COMPLETED";
-  worldProgress->TotalAmount = 100;
-  worldProgress->CurrentAmount = AppState::WorldProgress();
+  worldProgress->TotalAmount = kLevelsPerWorld;
+  worldProgress->CurrentAmount = world.completed;
   worldProgress->ShowAsPercentage = true;
   worldProgress->TextBelow = "";
   if (WorldProgressMeter) WorldProgressMeter->Init(worldProgress);

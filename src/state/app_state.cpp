@@ -4,6 +4,7 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/platform/key_value_store.h"
+#include "state/display_name.h"
 
 namespace {
 eg::KeyValueStore& store() { return eg::KeyValueStore::current(); }
@@ -13,7 +14,7 @@ std::string gunKey(GunTypes gun) { return AppState::key_guns + std::to_string(st
 void AppState::LoadStoredProgress() {
   const auto& s = store();
   _playerId = s.getString(key_playerId, "");
-  _username = s.getString(key_username, "");
+  _username = cleanDisplayName(s.getString(key_username, ""));
   _selectedGun = s.getInt(key_selectedGun, 1);
   _coinCount = s.getInt(key_coinCount, 0);
   _highestLevelCompleted = s.getInt(key_highestLevelCompleted, 0);
@@ -57,9 +58,10 @@ void AppState::PlayerId(const std::string& id) {
   store().setString(key_playerId, id);
 }
 
+// Whoever sets it, what is stored is safe to draw on one line.
 void AppState::Username(const std::string& name) {
-  _username = name;
-  store().setString(key_username, name);
+  _username = cleanDisplayName(name);
+  store().setString(key_username, _username);
 }
 
 void AppState::SelectedGun(GunTypes gun) {

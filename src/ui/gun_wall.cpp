@@ -33,6 +33,24 @@ std::string gunTypeName(GunTypes gun) {
   return g >= 1 && g <= 6 ? "GUN" + std::to_string(g) : "UNKNOWN";
 }
 
+// ---------------------------------------------------------------- GunwallNotice
+void GunwallNotice::onStart() { setShown(Panel, false); }
+
+void GunwallNotice::ShowNotEnoughCoins(int coinsShort) {
+  if (!Panel) return;
+  if (NeededText) NeededText->setText("NEED " + std::to_string(coinsShort) + (coinsShort == 1 ? " MORE COIN" : " MORE COINS"));
+  stopAllRoutines();
+  Panel->setActive(true);
+  startRoutine(popInThenAway());
+}
+
+eg::Routine GunwallNotice::popInThenAway() {
+  co_await mover_.ScaleBounce(*Panel, 0.01f, 1, 1.1f, 0.99f, 0.9f);
+  co_await eg::WaitRealSeconds{kShownRealSeconds};
+  co_await mover_.ScaleTo(*Panel, 0.01f, 0.8f);
+  Panel->setActive(false);
+}
+
 // ---------------------------------------------------------------- SelectWeaponButton
 void SelectWeaponButton::onStart() {
   gunChangeListener = [this] { gunChanged(); };
@@ -61,6 +79,7 @@ void SelectWeaponButton::onPress() {
     select();
   } else {
     eg::log::info("Not enough coins!");
+    if (notice) notice->ShowNotEnoughCoins(Cost - coins);
     return;
   }
   if (auto* c = ShooterPlaySceneController::staticRef) {

@@ -13,6 +13,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/render/material.h"
+#include "fx/mover.h"
 #include "state/app_state.h"
 
 namespace eg {
@@ -22,6 +23,24 @@ class TextMesh;
 
 // "GUN3" for GunTypes::GUN3; "UNKNOWN" for values outside GUN1..GUN6.
 std::string gunTypeName(GunTypes gun);
+
+// A short message over the wall saying why a press did nothing: "Not enough
+// coins!" and how many more the gun needs. It pops in, stays a moment and
+// shrinks away; a second press shows it afresh.
+class GunwallNotice : public eg::Component {
+public:
+  static constexpr float kShownRealSeconds = 1.6f;
+
+  eg::Node* Panel = nullptr;             // shown while the message is up
+  eg::TextMesh* NeededText = nullptr;    // "NEED 120 MORE COINS"
+
+  void ShowNotEnoughCoins(int coinsShort);
+  void onStart() override;
+
+private:
+  eg::Routine popInThenAway();
+  Tolvane::Util::Mover mover_;
+};
 
 class SelectWeaponButton : public eg::Component {
 public:
@@ -36,6 +55,7 @@ public:
   std::vector<eg::Color> GunColors;
   eg::MaterialRef UnlitMaterial;       // parts of a gun not yet owned
   eg::MaterialRef NormalMaterial;      // parts of an owned gun
+  GunwallNotice* notice = nullptr;     // optional: tells the player a gun is out of reach
 
   // Registered with the selected-gun event at set-up.
   std::function<void()> gunChangeListener;

@@ -21,6 +21,8 @@ void ArrowButton::onRelease() {
     eg::log::info("Controls disabled");
     return;
   }
+  if (activated_) return;
+  activated_ = true;
   startRoutine(activate());
 }
 

@@ -16,13 +16,18 @@ public:
   eg::MeshRenderer* arrowMesh = nullptr;
 
   void onStart() override;
-  // With controls enabled each release starts its own activate routine.
+  void onEnable() override { activated_ = false; }
+  // With controls enabled the first release starts the activate routine;
+  // later ones are ignored, so a double tap never starts a level twice.
   void onRelease() override;
   virtual eg::Routine activate() = 0;
 
 protected:
   // Grows to 1.1 times `normalScale` and eases back, one step a frame (18 frames).
   eg::Routine pulse(eg::Vec3 normalScale);
+
+private:
+  bool activated_ = false;  // until the button is shown again
 };
 
 class ShooterPlayButton : public ArrowButton {

@@ -11,6 +11,7 @@
 #include "fx/mesh_colouring.h"
 #include "play/controller.h"
 #include "state/app_state.h"
+#include "state/display_name.h"
 #include "ui/rank_screen.h"
 
 namespace {
@@ -21,19 +22,6 @@ void colour(eg::MeshRenderer* mesh, eg::Color c) {
   if (mesh) Tolvane::Util::Utilities::SetMeshColor(*mesh, c);
 }
 }  // namespace
-
-std::string UsernameScreen::firstUtf16Units(std::string_view utf8, std::size_t units) {
-  std::size_t taken = 0, i = 0;
-  while (i < utf8.size()) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const std::size_t bytes = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    const std::size_t needs = bytes == 4 ? 2 : 1;  // beyond the BMP: a surrogate pair
-    if (taken + needs > units) break;
-    taken += needs;
-    i += bytes;
-  }
-  return std::string(utf8.substr(0, std::min(i, utf8.size())));
-}
 
 void UsernameScreen::onStart() {
   colour(bgMesh, BGColor);
@@ -59,11 +47,12 @@ void UsernameScreen::onFrame() {
   if (kb && kb->active() && kb->done()) onPress();
 }
 
-// The screen shows at most kMaxNameLength of what is typed; the keyboard's
-// own text is left as it is.
+// The field shows what will be stored, and the keyboard is cut back to it,
+// so a backspace always takes off a character the player can see.
 void UsernameScreen::readKeyboard() {
   if (!kb || kb->text() == text) return;
-  text = firstUtf16Units(kb->text(), kMaxNameLength);
+  text = cleanDisplayName(kb->text());
+  if (kb->text() != *text) kb->setText(*text);
   if (InputText) InputText->setText(*text);
 }
 

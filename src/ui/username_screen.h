@@ -1,12 +1,12 @@
 // The name entry screen: the player types a display name on the on-screen
-// keyboard (at most 12 characters are taken) and presses DONE, which stores
+// keyboard (cleaned and cut to 12 UTF-16 units as typed: the field and the
+// keyboard hold exactly what will be stored) and presses DONE, which stores
 // the name and brings the rank screen back with it on the player's line.
 // The play scene controller grows the screen, opens the keyboard once it is
 // grown, and closes the keyboard as it shrinks the screen away.
 #pragma once
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -19,8 +19,6 @@ class TextMesh;
 
 class UsernameScreen : public eg::Component {
 public:
-  static constexpr std::size_t kMaxNameLength = 12;  // UTF-16 units
-
   // ---- set in the scene content
   eg::MeshRenderer* bgMesh = nullptr;
   eg::MeshRenderer* inputMesh = nullptr;
@@ -39,9 +37,6 @@ public:
 
   void OpenKeyboard();
   void CloseKeyboard();
-
-  // The first `units` UTF-16 units of a UTF-8 text, never cutting a character.
-  static std::string firstUtf16Units(std::string_view utf8, std::size_t units);
 
   void onStart() override;
   void onFrame() override;

@@ -164,6 +164,22 @@ TEST(SideCannons, TheFirstOfTwoOverlappingSequencesToFinishEndsTheBoost) {
   EXPECT_FALSE(second.activeSelf());
 }
 
+// A boost that ends after the finish must not set the stopped gun rolling again.
+TEST(SideCannons, ABoostEndingAfterTheFinishLeavesTheGunStopped) {
+  Pickup t;
+  Gun& gun = PlayScene::gun();
+  t.burst();
+  t.s.frames(200);
+  ASSERT_TRUE(PlayScene::controller().sideCannonsEnabled);
+  gun.reachedTheFinish = true;  // as the finish volume sets it
+  t.s.frames(7 * 60);
+  ASSERT_FALSE(PlayScene::controller().sideCannonsEnabled) << "the boost is over";
+  EXPECT_LT(gun.forwardSpeed, 0.001f) << "still coasting to a stop";
+  const eg::Vec3 at = gun.node().position();
+  t.s.frames(60);
+  EXPECT_LT(glm::length(gun.node().position() - at), 0.01f);
+}
+
 // Bullets sent in one second of real time with the finger held.
 int bulletsFiredInASecond(PlayScene& s) {
   auto& c = PlayScene::controller();

@@ -87,6 +87,26 @@ TEST(TitleScreen, MetersShowGunsOwnedAndWorldProgressButNotBlocks) {
   EXPECT_NEAR(c.MetersWrapper->localScale().x, 1, 0.01f);
 }
 
+// The stored count keeps rising past 100; the meter rolls over to the next world.
+TEST(TitleScreen, TheWorldMeterRollsOverEveryHundredLevels) {
+  const struct {
+    int progress;
+    const char* shown;
+    float fill;
+  } cases[] = {{0, "WORLD 1    0%    COMPLETED", 0},       {100, "WORLD 1    100%    COMPLETED", 1},
+               {101, "WORLD 2    1%    COMPLETED", 0.01f}, {130, "WORLD 2    30%    COMPLETED", 0.3f},
+               {200, "WORLD 2    100%    COMPLETED", 1}};
+  PlayScene s;
+  auto& c = PlayScene::controller();
+  for (const auto& k : cases) {
+    AppState::WorldProgress(k.progress);
+    c.InitMeters();
+    EXPECT_EQ(meterText(c.WorldProgressMeter), k.shown) << k.progress;
+    EXPECT_NEAR(c.WorldProgressMeter->FG->localScale().x, k.fill, 1e-5f) << k.progress;
+  }
+  EXPECT_EQ(AppState::WorldProgress(), 200) << "the stored count is left as it is";
+}
+
 TEST(TitleScreen, ThePlayButtonStartsTheIntroAndShrinksAway) {
   PlayScene s({.highestLevelCompleted = 3});
   s.frames(2);

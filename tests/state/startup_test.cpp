@@ -4,6 +4,10 @@
 #include "engine/core/log.h"
 #include "engine/platform/attribution.h"
 #include "engine/platform/key_value_store.h"
+#include "engine/render/graphics_context.h"
+#include "engine/render/image.h"
+#include "engine/render/renderer.h"
+#include "engine/render/screen.h"
 #include "state/app_state.h"
 #include "state/loading_spinner.h"
 #include "support/headless.h"
@@ -70,4 +74,26 @@ TEST(LoadingSpinner, StepsOnTheFirstFrameAfterEachTenthOfASecond) {
     EXPECT_EQ(spinner.step, frame / 3) << frame;
   }
   EXPECT_NEAR(n.localEulerAngles().z, 30, 1e-3);
+}
+
+// The 0.3 s before the play scene shows the busy dots on the sky, not a black window.
+TEST(Startup, DrawsTheSpinnerWhileItWaits) {
+  auto context = eg::GraphicsContext::openOffscreen(540, 960);
+  ASSERT_TRUE(context) << "no offscreen OpenGL 3.3 context";
+  Startup s(0);
+  eg::Screen::setSize(540, 960);
+  eg::Renderer renderer(s.h.world, *context);
+  renderer.setDrawsToWindow(false);
+  s.h.frames(3);
+  ASSERT_EQ(s.h.world.sceneName(), content::kStartupScene);
+  const eg::Image picture = renderer.drawToImage(540, 960);
+  int light = 0, sky = 0;
+  for (int y = 430; y < 530; ++y)
+    for (int x = 220; x < 320; ++x) {
+      const eg::Color p = picture.pixel(x, y);
+      light += p.r > 0.6f && p.g > 0.6f && p.b > 0.6f;
+      sky += p.b > p.r + 0.1f;
+    }
+  EXPECT_GT(light, 40) << "the dots";
+  EXPECT_GT(sky, 5000) << "on the sky";
 }

@@ -51,6 +51,22 @@ TEST(PlayButtonOnTheScene, HandsOverEighteenFramesAfterTheReleaseThenShrinksAway
   EXPECT_FALSE(button.activeSelf());
 }
 
+// A second tap while the first one's pulse runs would start a second intro
+// (and lift the title panel twice as far).
+TEST(PlayButtonOnTheScene, ADoubleTapStartsOneIntro) {
+  PlayScene s;
+  s.frames(2);
+  eg::Node& button = *PlayScene::controller().playButton;
+  eg::Node& panel = *PlayScene::controller().titlePanel;
+  const float restingY = panel.localPosition().y;
+  tap(s, button);
+  s.frames(4);
+  tap(s, button);
+  s.frames(60 * 5);
+  EXPECT_EQ(s.haptics.count(eg::HapticKind::selection), 1);
+  EXPECT_NEAR(panel.localPosition().y, restingY + 0.6f, 1e-3f) << "lifted once";
+}
+
 TEST(PlayButtonOnTheScene, WithControlsDisabledOnlySaysSo) {
   PlayScene s;
   s.frames(2);

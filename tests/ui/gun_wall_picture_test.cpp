@@ -5,6 +5,8 @@
 
 #include "support/menu_picture.h"
 
+#include <cstdlib>
+
 #include "engine/render/graphics_context.h"
 #include "engine/render/image.h"
 #include "engine/render/renderer.h"
@@ -47,4 +49,27 @@ TEST(GunWallPicture, CoversTheTitleScreenAndShowsTheSelectedGun) {
   const eg::Image after = renderer.drawToImage(kWidth, kHeight);
   EXPECT_TRUE(near(pixelAt(after, cornerX, cornerY), AppState::uiSelectedBgColor));
   EXPECT_TRUE(near(pixelAt(after, -cornerX, cornerY), AppState::uiPanelBgColor));  // GUN1's, no longer selected
+}
+
+// The notice stands in front of the buttons and their models, its text readable.
+TEST(GunWallPicture, TheNotEnoughCoinsNoticeStandsInFrontOfTheButtons) {
+  auto context = eg::GraphicsContext::openOffscreen(kWidth, kHeight);
+  ASSERT_TRUE(context) << "no offscreen OpenGL 3.3 context";
+  PlayScene s;
+  eg::Screen::setSize(kWidth, kHeight);
+  eg::Renderer renderer(s.h.world, *context);
+  renderer.setDrawsToWindow(false);
+  s.frames(1);
+  PlayScene::controller().openGunwall();
+  s.frames(120);
+  for (SelectWeaponButton* b : s.h.world.findComponents<SelectWeaponButton>())
+    if (b->GunType == GunTypes::GUN6) b->onPress();
+  s.frames(40);
+  const eg::Image picture = renderer.drawToImage(kWidth, kHeight);
+  if (const char* out = std::getenv("EG_NOTICE_PICTURE")) picture.writePng(out);
+  const eg::Color red{0.78f, 0.16f, 0.14f, 1};
+  EXPECT_TRUE(near(pixelAt(picture, -2.05f, 0.6f), red)) << "the panel's left end, over a button";
+  int white = 0;
+  for (float x = -1.8f; x < 1.8f; x += 0.02f) white += pixelAt(picture, x, 0.8f).g > 0.9f;
+  EXPECT_GT(white, 20) << "the words";
 }

@@ -147,6 +147,29 @@ TEST(GunWall, TooFewCoinsChangesNothing) {
   EXPECT_EQ(PlayScene::gun().currentGun->GunType, GunTypes::GUN1);
 }
 
+// Besides the log line the player sees why nothing happened, and how far off the gun is.
+TEST(GunWall, TooFewCoinsShowsAShortNoticeWithTheCoinsStillNeeded) {
+  const int cost = content::gunPrice(GunTypes::GUN4);
+  GunWall w(cost - 120);
+  GunwallNotice& notice = *w.button(GunTypes::GUN4).notice;
+  ASSERT_FALSE(notice.Panel->activeSelf()) << "hidden until needed";
+  w.button(GunTypes::GUN4).onPress();
+  w.s.frames(30);
+  EXPECT_TRUE(notice.Panel->activeSelf());
+  EXPECT_NEAR(notice.Panel->localScale().x, 1, 0.1f);
+  EXPECT_EQ(notice.NeededText->text(), "NEED 120 MORE COINS");
+  w.s.frames(60 * 3);
+  EXPECT_FALSE(notice.Panel->activeSelf()) << "gone after a moment";
+
+  AppState::CoinCount(cost - 1);
+  w.button(GunTypes::GUN4).onPress();
+  w.s.frames(2);
+  EXPECT_TRUE(notice.Panel->activeSelf());
+  EXPECT_EQ(notice.NeededText->text(), "NEED 1 MORE COIN");
+  w.button(GunTypes::GUN1).onPress();  // an owned gun: no notice of its own
+  EXPECT_EQ(AppState::SelectedGun(), GunTypes::GUN1);
+}
+
 TEST(GunWall, PressesWithControlsDisabledAreRefused) {
   GunWall w(100000);
   AppState::controlsEnabled = false;

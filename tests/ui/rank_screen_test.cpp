@@ -12,6 +12,8 @@
 #include <string_view>
 
 #include "engine/core/log.h"
+#include "engine/core/utf8.h"
+#include "engine/render/camera.h"
 #include "engine/input/screen_keyboard.h"
 #include "engine/physics/collider.h"
 #include "engine/render/graphics_context.h"
@@ -220,25 +222,27 @@ TEST(UsernameScreen, ANameOf15CharactersIsShownAndStoredAsItsFirst12) {
   typeName("ABCDEFGHIJKLMNO");
   s.frames(1);
   EXPECT_EQ(usernameScreen().InputText->text(), "ABCDEFGHIJKL");
-  EXPECT_EQ(eg::ScreenKeyboard::instance().text(), "ABCDEFGHIJKLMNO") << "the keyboard keeps its own text";
+  EXPECT_EQ(eg::ScreenKeyboard::instance().text(), "ABCDEFGHIJKL") << "nothing kept beyond what shows";
+  // So the first backspace takes off a letter the player can see.
+  eg::ScreenKeyboard::instance().backspace();
+  s.frames(1);
+  EXPECT_EQ(usernameScreen().InputText->text(), "ABCDEFGHIJK");
   s.tap(doneButton());
-  EXPECT_EQ(AppState::Username(), "ABCDEFGHIJKL");
+  EXPECT_EQ(AppState::Username(), "ABCDEFGHIJK");
 }
 
-TEST(UsernameScreen, CutsAt12Utf16UnitsWithoutSplittingACharacter) {
-  const struct {
-    const char* typed;
-    const char* kept;
-  } cases[] = {
-      {"ABCDEFGHIJKLMNO", "ABCDEFGHIJKL"},
-      {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",
-       "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"},  // 13 e-acute
-      // Eleven letters and an emoji (two UTF-16 units): the emoji would make 13.
-      {"ABCDEFGHIJK\xF0\x9F\x98\x80", "ABCDEFGHIJK"},
-      {"ABCDEFGHIJ\xF0\x9F\x98\x80Z", "ABCDEFGHIJ\xF0\x9F\x98\x80"},
-      {"", ""},
-  };
-  for (const auto& c : cases) EXPECT_EQ(UsernameScreen::firstUtf16Units(c.typed, 12), c.kept) << c.typed;
+// A newline, a bidi override and a broken byte typed into the field never
+// reach the store or the rank line.
+TEST(UsernameScreen, WhatIsStoredIsTheCleanedNameTheFieldShowed) {
+  TitleWithRank s;
+  s.openNameScreen();
+  typeName("Ada\nL\xE2\x80\xAEove\xFF");
+  s.frames(1);
+  const std::string shown = usernameScreen().InputText->text();
+  EXPECT_EQ(shown, "AdaLove\xEF\xBF\xBD");
+  s.tap(doneButton());
+  EXPECT_EQ(AppState::Username(), shown);
+  EXPECT_EQ(s.store->getString(AppState::key_username, ""), shown);
 }
 
 TEST(UsernameScreen, DoneWithoutTypingKeepsTheStoredName) {
@@ -368,4 +372,49 @@ TEST(RankScreenPicture, TheTitleScreenShowsTheBoardInFrontOfTheGunPicture) {
   const float y0 = 0.55f;
   EXPECT_TRUE(near(pixelAt(picture, 0.5f, y0 - 0.64f + 0.16f), AppState::uiSelectedBgColor)) << "the player's band";
   EXPECT_TRUE(near(pixelAt(picture, -2.0f, y0 + 0.4f), {0.1f, 0.12f, 0.2f, 1})) << "the panel";
+}
+
+// Names in other scripts draw their own glyphs on the player's line, not a
+// row of replacement marks: each is drawn, then the same number of U+FFFD,
+// and the name's part of the two pictures must differ.
+TEST(RankScreenPicture, NamesInOtherScriptsDrawTheirOwnGlyphs) {
+  auto context = eg::GraphicsContext::openOffscreen(kWidth, kHeight);
+  ASSERT_TRUE(context) << "no offscreen OpenGL 3.3 context";
+  PlayScene s({.highestLevelCompleted = 3});
+  eg::Screen::setSize(kWidth, kHeight);
+  eg::Renderer renderer(s.h.world, *context);
+  renderer.setDrawsToWindow(false);
+  s.frames(60);
+  RankPlayer& you = *rankScreen().RankYou;
+  const eg::Camera& menuCamera = *s.h.world.find("MenuCamera")->get<eg::Camera>();
+
+  // The pixels of the name's room on the line: from the text node (the
+  // text's middle left) as wide as a name may be drawn.
+  auto nameBox = [&](const std::string& name) {
+    you.Init("07", name, GunTypes::GUN1);
+    s.frames(1);
+    const eg::Image picture = renderer.drawToImage(kWidth, kHeight);
+    const eg::Vec3 at = menuCamera.worldToScreenPoint(you.PlayerText->node().position());
+    const float px = eg::test::kPixelsPerMenuUnit;
+    std::vector<eg::Color> box;
+    for (int y = static_cast<int>(at.y - 0.2f * px); y < at.y + 0.2f * px; ++y)
+      for (int x = static_cast<int>(at.x); x < at.x + you.maxNameWidth * px; ++x)
+        box.push_back(picture.pixel(x, y));
+    return std::pair{box, picture};
+  };
+  const char* names[] = {"\xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1",          // Greek
+                         "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0",  // Cyrillic
+                         "\xE5\x8C\x97\xE4\xBA\xAC",                          // Chinese
+                         "\xE3\x81\x95\xE3\x81\x8F\xE3\x82\x89",              // Japanese
+                         "\xEC\x84\x9C\xEC\x9A\xB8"};                         // Korean
+  for (const char* name : names) {
+    const auto [drawn, picture] = nameBox(name);
+    if (const char* dir = std::getenv("EG_SCRIPT_PICTURES")) picture.writePng(std::string(dir) + "/" + name + ".png");
+    std::string marks;
+    for (std::size_t i = 0; i < eg::decodeUtf8(name).size(); ++i) marks += "\xEF\xBF\xBD";
+    const auto [replaced, unused] = nameBox(marks);
+    int differing = 0;
+    for (std::size_t i = 0; i < drawn.size(); ++i) differing += !eg::test::near(drawn[i], replaced[i], 0.25f);
+    EXPECT_GT(differing, 60) << name;
+  }
 }

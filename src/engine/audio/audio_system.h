@@ -1,5 +1,5 @@
 // The audio layer of the engine: owns the mixer and, when asked and
-// available, an SDL output device whose callback pulls from it.
+// available, the platform's output device, which pulls from it on its own thread.
 //
 // Without a device (headless runs, tests, or a device that failed to open:
 // one log line, then the game plays silent) the mixer still takes voices;
@@ -8,10 +8,9 @@
 // Create it after the World and let it go before; it registers itself with
 // the world on construction and leaves on destruction.
 #pragma once
-#include <cstdint>
-
 #include "engine/audio/mixer.h"
 #include "engine/core/world.h"
+#include "engine/platform/platform.h"
 
 namespace eg {
 
@@ -28,7 +27,7 @@ public:
   static AudioSystem* of(const World& world);
 
   Mixer& mixer() { return mixer_; }
-  bool hasDevice() const { return device_ != 0; }
+  bool hasDevice() const { return device_ != nullptr; }
   // A paused device stops pulling: voices keep their place and resume later.
   // Follows the engine's pause (the app minimised or sent to the background).
   void setPaused(bool paused);
@@ -40,8 +39,7 @@ private:
   void openDevice();
   World& world_;
   Mixer mixer_;
-  uint32_t device_ = 0;  // SDL_AudioDeviceID; 0 when there is none
-  bool ownsSubsystem_ = false;
+  platform::AudioDevicePtr device_;  // null when there is none
 };
 
 }  // namespace eg

@@ -1,6 +1,6 @@
 // The mixer: sums the one-shot voices into interleaved stereo frames.
 //
-// The main thread starts and stops voices; the audio thread (SDL's callback)
+// The main thread starts and stops voices; the audio thread (the device's pull)
 // or a test calls render(). Both sides take one short mutex, held by render
 // for the length of one mix. render() neither allocates nor frees: a voice
 // that ends only drops its flag, and the main thread lets go of its clip

@@ -2,11 +2,12 @@
 // restore, going to the background and back. Minimised or in the
 // background, the engine is paused (time stands still, components get
 // onPause); back in view it resumes. Every other event goes on to the
-// current Input (fingers, typing).
+// current Input (fingers, typing). Pause and resume go on the current
+// Input's tape when it records; while it replays, being away pauses
+// nothing (the replay's loop waits, and pauses where the run paused).
 #pragma once
 #include "engine/core/engine.h"
-
-union SDL_Event;
+#include "engine/platform/platform_events.h"
 
 namespace eg {
 
@@ -19,7 +20,7 @@ public:
   AppEvents& operator=(const AppEvents&) = delete;
 
   // Handles one event; false when the app should end (window closed, quit).
-  bool handle(const SDL_Event& event);
+  bool handle(const platform::Event& event);
   // Minimised or in the background.
   bool away() const { return away_; }
 

@@ -1,11 +1,10 @@
 // The primary finger, its event queue, and presses on colliders.
 #include "engine/input/input.h"
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
 
 #include "engine/core/component.h"
+#include "engine/core/time.h"
 #include "engine/input/screen_keyboard.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_system.h"
@@ -49,64 +48,94 @@ void Input::injectDown(Vec2 pixel) { queue(Kind::down, pixel); }
 void Input::injectMove(Vec2 pixel) { queue(Kind::move, pixel); }
 void Input::injectUp(Vec2 pixel) { queue(Kind::up, pixel); }
 
-void Input::queue(Kind kind, Vec2 pixel) { pending_.push_back({kind, pixel}); }
-
-Vec2 Input::toPixels(uint32_t windowId, int x, int y) const {
-  // Mouse positions come in window points; the screen counts drawable pixels.
-  int w = 0, h = 0;
-  if (SDL_Window* window = SDL_GetWindowFromID(windowId)) SDL_GetWindowSize(window, &w, &h);
-  const float sx = w > 0 ? static_cast<float>(Screen::width()) / w : 1.0f;
-  const float sy = h > 0 ? static_cast<float>(Screen::height()) / h : 1.0f;
-  return {x * sx, y * sy};
+void Input::queue(Kind kind, Vec2 pixel) {
+  if (!replaying_) feedFinger(kind, pixel);
 }
 
-void Input::handleEvent(const SDL_Event& e) {
+void Input::feedFinger(Kind kind, Vec2 pixel) {
+  static constexpr RunEvent::Kind onTape[] = {RunEvent::Kind::fingerDown, RunEvent::Kind::fingerMove,
+                                              RunEvent::Kind::fingerUp};
+  if (tape_) tape_->finger(onTape[static_cast<int>(kind)], pixel.x, pixel.y);
+  pending_.push_back({kind, pixel});
+}
+
+void Input::feedText(std::string_view utf8) {
+  if (tape_) tape_->text(utf8);
+  ScreenKeyboard::instance().type(utf8);
+}
+
+void Input::feedKey(RunEvent::Kind key) {
+  if (tape_) tape_->signal(key);
+  if (key == RunEvent::Kind::backspace) ScreenKeyboard::instance().backspace();
+  else ScreenKeyboard::instance().submit();
+}
+
+void Input::replay(const RunEvent& e) {
+  switch (e.kind) {
+    case RunEvent::Kind::fingerDown: feedFinger(Kind::down, {e.x, e.y}); return;
+    case RunEvent::Kind::fingerMove: feedFinger(Kind::move, {e.x, e.y}); return;
+    case RunEvent::Kind::fingerUp: feedFinger(Kind::up, {e.x, e.y}); return;
+    case RunEvent::Kind::text: feedText(e.text); return;
+    case RunEvent::Kind::backspace:
+    case RunEvent::Kind::submit: feedKey(e.kind); return;
+    default: return;  // steps, screens and pauses are the loop's
+  }
+}
+
+// From the window's drawable pixels to the view's, which may be a centred part of it.
+Vec2 Input::toView(Vec2 drawablePixel) {
+  const Screen::ViewRect v = Screen::view();
+  return {drawablePixel.x - static_cast<float>(v.x), drawablePixel.y - static_cast<float>(v.y)};
+}
+
+void Input::handleEvent(const platform::Event& e) {
+  using Type = platform::Event::Type;
   switch (e.type) {
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-      // Copies of touches, other buttons, and the mouse while a touch leads: dropped.
-      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
-      if (touchFinger_ >= 0) return;
-      const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-      if (down == mouseHeld_) return;
-      mouseHeld_ = down;
-      queue(down ? Kind::down : Kind::up, toPixels(e.button.windowID, e.button.x, e.button.y));
+    case Type::pointerDown:
+    case Type::pointerMove:
+    case Type::pointerUp:
+      if (e.pointer == platform::Event::Pointer::mouse) handleMouse(e);
+      else handleTouch(e);
       return;
-    }
-    case SDL_MOUSEMOTION:
-      if (e.motion.which == SDL_TOUCH_MOUSEID || touchFinger_ >= 0) return;
-      queue(Kind::move, toPixels(e.motion.windowID, e.motion.x, e.motion.y));
+    case Type::text:
+      if (!replaying_) feedText(e.text);
       return;
-    case SDL_FINGERDOWN:
-    case SDL_FINGERUP:
-    case SDL_FINGERMOTION: {
-      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;  // copies of the mouse
-      const Vec2 pixel{e.tfinger.x * Screen::width(), e.tfinger.y * Screen::height()};
-      if (e.type == SDL_FINGERDOWN) {
-        if (touchFinger_ >= 0 || mouseHeld_) return;  // a finger already leads
-        touchFinger_ = e.tfinger.fingerId;
-        queue(Kind::down, pixel);
-      } else if (e.tfinger.fingerId == touchFinger_) {
-        if (e.type == SDL_FINGERUP) touchFinger_ = -1;
-        queue(e.type == SDL_FINGERUP ? Kind::up : Kind::move, pixel);
-      }
+    case Type::backspace:
+    case Type::submit:
+      if (!replaying_) feedKey(e.type == Type::backspace ? RunEvent::Kind::backspace : RunEvent::Kind::submit);
       return;
-    }
-    case SDL_TEXTINPUT:
-      ScreenKeyboard::instance().type(e.text.text);
-      return;
-    case SDL_KEYDOWN:
-      if (e.key.keysym.sym == SDLK_BACKSPACE) ScreenKeyboard::instance().backspace();
-      else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
-        ScreenKeyboard::instance().submit();
-      return;
-    default:
-      return;
+    default: return;
+  }
+}
+
+// The mouse is no finger while a touch leads.
+void Input::handleMouse(const platform::Event& e) {
+  if (touchFinger_ >= 0) return;
+  if (e.type == platform::Event::Type::pointerMove) return queue(Kind::move, toView(e.position));
+  const bool down = e.type == platform::Event::Type::pointerDown;
+  if (down == mouseHeld_) return;
+  mouseHeld_ = down;
+  queue(down ? Kind::down : Kind::up, toView(e.position));
+}
+
+// The first finger down leads until it lifts; the others are ignored.
+void Input::handleTouch(const platform::Event& e) {
+  if (e.type == platform::Event::Type::pointerDown) {
+    if (touchFinger_ >= 0 || mouseHeld_) return;
+    touchFinger_ = e.finger;
+    queue(Kind::down, toView(e.position));
+  } else if (e.finger == touchFinger_) {
+    const bool up = e.type == platform::Event::Type::pointerUp;
+    if (up) touchFinger_ = -1;
+    queue(up ? Kind::up : Kind::move, toView(e.position));
   }
 }
 
 // ---------------------------------------------------------------- the frame
 void Input::beginFrame() {
+  if (tape_)
+    tape_->beginFrame(Time::loopSeconds(),
+                      {Screen::targetWidth(), Screen::targetHeight(), Screen::nativeDpi().value_or(0.0f)});
   finger_.wentDown = finger_.wentUp = false;
   bool changed = false;
   while (!pending_.empty()) {

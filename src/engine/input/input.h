@@ -1,14 +1,16 @@
 // Touch and mouse input as one primary finger, and presses on colliders.
 //
 // The first touch that goes down is the primary finger until it lifts;
-// further fingers are ignored. The left mouse button is a finger too. SDL
-// makes mouse events from touches and touches from the mouse; those copies
-// are dropped, so one real press never counts twice.
+// further fingers are ignored. The left mouse button is a finger too, while
+// no touch leads. (The platform drops the copies a system makes of touches
+// as mouse events and of the mouse as touches, so one real press never
+// counts twice.)
 //
 // Events are queued as they arrive and applied at the start of the next
 // frame (the engine's input phase). A frame takes at most one down and one
 // up, so a tap quicker than a frame still shows as down in one frame and up
-// in the next. Positions are pixels from the top-left of the screen.
+// in the next. Positions are pixels from the top-left of the screen's view
+// (Screen::view(), all of the window unless the game caps its aspect).
 //
 // Presses: when the finger goes down, a ray from each camera (menu camera
 // first, i.e. highest depth first) is cast against the layers that camera
@@ -17,6 +19,12 @@
 // onRelease, wherever the finger is then.
 //
 // Tests and the autoplay bot drive the same path with inject*().
+//
+// Recording and replay: with a tape set, every input that reaches the game
+// (finger, typed text and keys, each frame's step and the screen) is also
+// written to it, tagged with the frame that reads it. While replaying, live
+// input (the window's events, injected fingers) is dropped and only
+// replay() feeds the game, exactly as the recorded inputs first came.
 #pragma once
 #include <cstdint>
 #include <deque>
@@ -25,9 +33,9 @@
 
 #include "engine/core/math.h"
 #include "engine/core/world.h"
+#include "engine/input/run_file.h"
+#include "engine/platform/platform_events.h"
 #include "engine/render/camera.h"
-
-union SDL_Event;
 
 namespace eg {
 
@@ -55,12 +63,20 @@ public:
   static const FingerState& finger();
 
   // ---- feeding
-  // An SDL event from the window loop: mouse, touch, text and keys.
-  void handleEvent(const SDL_Event& event);
+  // A platform event from the window loop: pointers, text and keys.
+  void handleEvent(const platform::Event& event);
   // A virtual finger, queued exactly like a real one.
   void injectDown(Vec2 pixel);
   void injectMove(Vec2 pixel);
   void injectUp(Vec2 pixel);
+
+  // ---- recording and replay
+  void recordTo(RunTape* tape) { tape_ = tape; }
+  RunTape* tape() const { return tape_; }
+  void setReplaying(bool on) { replaying_ = on; }
+  bool replaying() const { return replaying_; }
+  // A recorded finger, text or key input, fed as it first came.
+  void replay(const RunEvent& event);
 
   // ---- presses
   // How presses find colliders. By default the world's physics raycast
@@ -78,21 +94,28 @@ private:
     Kind kind;
     Vec2 position;
   };
-  void queue(Kind kind, Vec2 pixel);
+  void queue(Kind kind, Vec2 pixel);  // live: dropped while replaying
+  void feedFinger(Kind kind, Vec2 pixel);
+  void feedText(std::string_view utf8);
+  void feedKey(RunEvent::Kind key);
   void deliverPress();
   void deliverRelease();
   Node* castPressRay(const Ray& ray, float maxDistance, LayerMask layers) const;
-  Vec2 toPixels(uint32_t windowId, int x, int y) const;
+  void handleMouse(const platform::Event& event);
+  void handleTouch(const platform::Event& event);
+  static Vec2 toView(Vec2 drawablePixel);
 
   World& world_;
   Input* previous_;
   FingerState finger_;
   std::deque<Event> pending_;
-  int64_t touchFinger_ = -1;  // SDL id of the touch that is the primary finger
+  int64_t touchFinger_ = -1;  // the platform's id of the touch that is the primary finger
   bool mouseHeld_ = false;
   PressRaycast raycast_;
   // By id, not pointer: the node may be destroyed while the finger is down.
   uint64_t pressedId_ = 0;  // 0: none
+  RunTape* tape_ = nullptr;
+  bool replaying_ = false;
 };
 
 }  // namespace eg

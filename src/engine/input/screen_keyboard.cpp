@@ -1,21 +1,11 @@
-// The on-screen keyboard over SDL text input.
+// The on-screen keyboard over the platform's text input.
 #include "engine/input/screen_keyboard.h"
 
-#include <SDL2/SDL.h>
+#include "engine/platform/platform.h"
 
 namespace eg {
 
-namespace {
-bool videoRunning() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
-}  // namespace
-
-bool ScreenKeyboard::supported() {
-#if defined(__ANDROID__) || defined(__IPHONEOS__)
-  return SDL_HasScreenKeyboardSupport() == SDL_TRUE;
-#else
-  return true;  // the physical keyboard
-#endif
-}
+bool ScreenKeyboard::supported() { return platform::hasTextInput(); }
 
 ScreenKeyboard& ScreenKeyboard::instance() {
   static ScreenKeyboard keyboard;
@@ -33,9 +23,7 @@ ScreenKeyboard& ScreenKeyboard::open(std::string initialText) {
 void ScreenKeyboard::setActive(bool active) {
   if (active_ == active) return;
   active_ = active;
-  if (!videoRunning()) return;
-  if (active) SDL_StartTextInput();
-  else SDL_StopTextInput();
+  platform::setTextInput(active);
 }
 
 void ScreenKeyboard::type(std::string_view utf8) {

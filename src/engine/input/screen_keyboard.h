@@ -1,9 +1,9 @@
-// The on-screen keyboard (SDL text input): open it with an initial text,
-// read what the player has typed, close it. On a phone SDL shows the
-// system keyboard; on a desktop the physical keyboard types into it.
+// The on-screen keyboard (the platform's text input): open it with an
+// initial text, read what the player has typed, close it. On a phone the
+// system keyboard shows; on a desktop the physical keyboard types into it.
 //
-// There is one keyboard. Typing reaches it through Input::handleEvent (SDL
-// text and key events) or, in tests, through type() and backspace().
+// There is one keyboard. Typing reaches it through Input::handleEvent (the
+// platform's text and key events) or, in tests, through type() and backspace().
 #pragma once
 #include <string>
 #include <string_view>
@@ -27,6 +27,9 @@ public:
   void close() { setActive(false); }
   // Return was pressed since the keyboard opened.
   bool done() const { return done_; }
+
+  // Replaces what was typed (a caller that limits the text cuts it back).
+  void setText(std::string text) { text_ = std::move(text); }
 
   // ---- typing (ignored while inactive)
   void type(std::string_view utf8);

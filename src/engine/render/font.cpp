@@ -10,96 +10,140 @@
 #include <stb/stb_truetype.h>
 
 #include "engine/core/log.h"
+#include "engine/core/utf8.h"
 
 namespace eg {
 
-struct Font::Info {
-  stbtt_fontinfo font;
+struct Font::Face {
+  std::vector<uint8_t> data;
+  stbtt_fontinfo info{};
+  float scale = 0;  // font units to ems
+
+  bool has(char32_t c) const { return stbtt_FindGlyphIndex(&info, static_cast<int>(c)) != 0; }
 };
 
+// The atlas packer stays open for the font's life, so glyphs can be added later.
+struct Font::Packer {
+  stbtt_pack_context context{};
+  bool open = false;
+  ~Packer() {
+    if (open) stbtt_PackEnd(&context);
+  }
+};
+
+std::unique_ptr<Font::Face> Font::loadFace(const std::string& path) {
+  auto face = std::make_unique<Face>();
+  std::ifstream in(path, std::ios::binary);
+  face->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // A collection (.ttc) holds several fonts: the first is used.
+  const int offset = face->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(face->data.data(), 0);
+  if (offset < 0 || !stbtt_InitFont(&face->info, face->data.data(), offset)) return nullptr;
+  face->scale = stbtt_ScaleForMappingEmToPixels(&face->info, 1.0f);
+  return face;
+}
+
+namespace {
+
+Glyph glyphFrom(const stbtt_packedchar& p) {
+  constexpr float atlas = Font::kAtlasSize, em = Font::kPixelsPerEm;
+  Glyph g;
+  g.uvMin = Vec2{p.x0, p.y0} / atlas;
+  g.uvMax = Vec2{p.x1, p.y1} / atlas;
+  g.boxMin = Vec2{p.xoff, -p.yoff2} / em;
+  g.boxMax = Vec2{p.xoff2, -p.yoff} / em;
+  g.advance = p.xadvance / em;
+  return g;
+}
+
+}  // namespace
+
 const Font& Font::standard() {
-  static const Font font(kDefaultPath);
+  static const Font font(std::vector<std::string>{kDefaultPath, kFallbackPath});
   return font;
 }
 
-Font::Font(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  fileData_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  info_ = std::make_shared<Info>();
-  if (fileData_.empty() || !stbtt_InitFont(&info_->font, fileData_.data(), 0)) {
-    log::error("Font not found or unreadable: " + path + " (text will not show)");
+Font::Font(std::vector<std::string> paths) : paths_(std::move(paths)), packer_(std::make_unique<Packer>()) {
+  faces_.resize(paths_.size());
+  if (!paths_.empty()) faces_[0] = loadFace(paths_[0]);
+  if (!faces_.empty() && !faces_[0]) faces_.clear();
+  if (faces_.empty()) {
+    log::error("Font not found or unreadable: " + (paths_.empty() ? std::string{} : paths_[0]) +
+               " (text will not show)");
     return;
   }
   atlas_.assign(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
-  stbtt_pack_context pack;
-  if (!stbtt_PackBegin(&pack, atlas_.data(), kAtlasSize, kAtlasSize, 0, 2, nullptr)) {
-    log::error("Font atlas could not be made: " + path);
+  if (!stbtt_PackBegin(&packer_->context, atlas_.data(), kAtlasSize, kAtlasSize, 0, 2, nullptr)) {
+    log::error("Font atlas could not be made: " + paths_[0]);
     return;
   }
-  const int count = static_cast<int>(kLast - kFirst + 1);
-  std::vector<stbtt_packedchar> packed(count);
-  const int ok = stbtt_PackFontRange(&pack, fileData_.data(), 0, STBTT_POINT_SIZE(kPixelsPerEm),
-                                     static_cast<int>(kFirst), count, packed.data());
-  stbtt_PackEnd(&pack);
-  if (!ok) log::warn("Font atlas is full: some characters of " + path + " will not show");
+  packer_->open = true;
 
-  scale_ = stbtt_ScaleForMappingEmToPixels(&info_->font, 1.0f);
+  const Face& primary = *faces_[0];
   int ascent = 0, descent = 0, gap = 0;
-  stbtt_GetFontVMetrics(&info_->font, &ascent, &descent, &gap);
-  ascent_ = ascent * scale_;
-  descent_ = -descent * scale_;
-  lineGap_ = gap * scale_;
+  stbtt_GetFontVMetrics(&primary.info, &ascent, &descent, &gap);
+  ascent_ = ascent * primary.scale;
+  descent_ = -descent * primary.scale;
+  lineGap_ = gap * primary.scale;
 
-  glyphs_.resize(count);
-  glyphIndex_.resize(count);
-  for (int i = 0; i < count; ++i) {
-    const stbtt_packedchar& p = packed[i];
-    Glyph& g = glyphs_[i];
-    g.uvMin = Vec2{p.x0, p.y0} / static_cast<float>(kAtlasSize);
-    g.uvMax = Vec2{p.x1, p.y1} / static_cast<float>(kAtlasSize);
-    g.boxMin = Vec2{p.xoff, -p.yoff2} / kPixelsPerEm;
-    g.boxMax = Vec2{p.xoff2, -p.yoff} / kPixelsPerEm;
-    g.advance = p.xadvance / kPixelsPerEm;
-    glyphIndex_[i] = stbtt_FindGlyphIndex(&info_->font, static_cast<int>(kFirst) + i);
-  }
+  glyphs_.resize(kLast - kFirst + 1);
+  if (!pack(primary, kFirst, static_cast<int>(glyphs_.size()), glyphs_.data()))
+    log::warn("Font atlas is full: some characters of " + paths_[0] + " will not show");
   valid_ = true;
+  replacement();  // packed now, so it has room even once the atlas fills up
+}
+
+Font::~Font() = default;
+
+bool Font::pack(const Face& face, char32_t first, int count, Glyph* out) const {
+  std::vector<stbtt_packedchar> packed(static_cast<std::size_t>(count));
+  const int ok = stbtt_PackFontRange(&packer_->context, const_cast<unsigned char*>(face.data.data()), 0,
+                                     STBTT_POINT_SIZE(kPixelsPerEm), static_cast<int>(first), count,
+                                     packed.data());
+  for (int i = 0; i < count; ++i) out[i] = glyphFrom(packed[static_cast<std::size_t>(i)]);
+  ++atlasVersion_;
+  return ok != 0;
+}
+
+// The first face of the chain that has `c`, loading fallbacks as first needed.
+const Font::Face* Font::faceFor(char32_t c) const {
+  for (std::size_t i = 0; i < faces_.size(); ++i) {
+    if (!faces_[i] && !paths_[i].empty()) {
+      faces_[i] = loadFace(paths_[i]);
+      if (!faces_[i]) log::warn("Fallback font not found or unreadable: " + paths_[i]);
+      paths_[i].clear();  // tried once
+    }
+    if (faces_[i] && faces_[i]->has(c)) return faces_[i].get();
+  }
+  return nullptr;
+}
+
+const Glyph& Font::replacement() const {
+  if (auto it = packedLater_.find(kReplacementCharacter); it != packedLater_.end()) return it->second;
+  Glyph g = glyphs_[U'?' - kFirst];
+  if (faces_[0]->has(kReplacementCharacter)) pack(*faces_[0], kReplacementCharacter, 1, &g);
+  return packedLater_.emplace(kReplacementCharacter, g).first->second;
 }
 
 const Glyph& Font::glyph(char32_t c) const {
   static const Glyph none;
   if (!valid_) return none;
-  if (c < kFirst || c > kLast) c = U'?';
-  return glyphs_[c - kFirst];
+  if (c >= kFirst && c <= kLast) return glyphs_[c - kFirst];
+  if (auto it = packedLater_.find(c); it != packedLater_.end()) return it->second;
+  const Face* face = faceFor(c);
+  if (!face) return replacement();
+  Glyph g;
+  if (!pack(*face, c, 1, &g)) {
+    if (!atlasFullLogged_) log::warn("Font atlas is full: further new characters show as a replacement");
+    atlasFullLogged_ = true;
+    return replacement();
+  }
+  return packedLater_.emplace(c, g).first->second;
 }
 
 float Font::kerning(char32_t a, char32_t b) const {
   if (!valid_ || a < kFirst || a > kLast || b < kFirst || b > kLast) return 0;
-  return stbtt_GetGlyphKernAdvance(&info_->font, glyphIndex_[a - kFirst], glyphIndex_[b - kFirst]) *
-         scale_;
-}
-
-std::u32string Font::decodeUtf8(std::string_view s) {
-  std::u32string out;
-  out.reserve(s.size());
-  for (std::size_t i = 0; i < s.size();) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    const int extra = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xE ? 2 : (b >> 3) == 0x1E ? 3 : -1;
-    if (extra < 0 || i + extra >= s.size()) {
-      out.push_back(U'\uFFFD');
-      ++i;
-      continue;
-    }
-    char32_t c = extra == 0 ? b : b & (0x3F >> extra);
-    bool good = true;
-    for (int k = 1; k <= extra; ++k) {
-      const auto cont = static_cast<unsigned char>(s[i + k]);
-      if ((cont & 0xC0) != 0x80) good = false;
-      c = (c << 6) | (cont & 0x3F);
-    }
-    out.push_back(good ? c : U'\uFFFD');
-    i += good ? extra + 1 : 1;
-  }
-  return out;
+  const Face& f = *faces_[0];
+  return stbtt_GetCodepointKernAdvance(&f.info, static_cast<int>(a), static_cast<int>(b)) * f.scale;
 }
 
 }  // namespace eg

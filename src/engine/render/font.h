@@ -1,11 +1,16 @@
-// The game's font: DejaVu Sans Bold, rasterised once into a glyph atlas
-// (stb_truetype) for text meshes. Latin-1 is in the atlas; other characters
-// show as '?'. A missing font file gives one log line, and text draws nothing.
+// The game's font: a chain of font files rasterised into one glyph atlas
+// (stb_truetype) for text meshes. DejaVu Sans Bold draws Latin, Greek and
+// Cyrillic; a fallback font draws what it lacks (Chinese, Japanese, Korean
+// and more). Latin-1 is packed at load; every other character is packed the
+// first time it is asked for, from the first font in the chain that has it.
+// A character no font has draws as one replacement glyph (U+FFFD). A missing
+// primary font gives one log line, and text draws nothing; a missing
+// fallback gives one log line, and its characters draw as the replacement.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -21,15 +26,21 @@ struct Glyph {
 class Font {
 public:
   static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  static constexpr const char* kFallbackPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
   static constexpr int kAtlasSize = 1024;
   static constexpr float kPixelsPerEm = 64;
 
-  // The game's font, loaded on first use.
+  // The game's font chain, loaded on first use.
   static const Font& standard();
-  // Loads a font file (tests); invalid when the file is missing or unreadable.
-  explicit Font(const std::string& path);
+  // Loads a chain of font files, the first one primary (tests pass one).
+  explicit Font(std::vector<std::string> paths);
+  explicit Font(const std::string& path) : Font(std::vector<std::string>{path}) {}
+  ~Font();
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
 
   bool valid() const { return valid_; }
+  // Packs the glyph into the atlas on first use (which bumps atlasVersion()).
   const Glyph& glyph(char32_t c) const;
   // Extra advance between two characters, in ems (kerning).
   float kerning(char32_t a, char32_t b) const;
@@ -40,21 +51,29 @@ public:
 
   // One byte of coverage per pixel, kAtlasSize square, top row first.
   const std::vector<uint8_t>& atlas() const { return atlas_; }
-
-  // UTF-8 to code points; bad bytes become U+FFFD.
-  static std::u32string decodeUtf8(std::string_view text);
+  // Changes whenever glyphs were added to the atlas, so a renderer knows to upload it again.
+  uint32_t atlasVersion() const { return atlasVersion_; }
 
 private:
   static constexpr char32_t kFirst = 32, kLast = 255;
+  struct Face;
+  struct Packer;
+
+  static std::unique_ptr<Face> loadFace(const std::string& path);
+  const Face* faceFor(char32_t c) const;
+  bool pack(const Face& face, char32_t first, int count, Glyph* out) const;
+  const Glyph& replacement() const;
+
   bool valid_ = false;
-  std::vector<uint8_t> fileData_;
-  std::vector<uint8_t> atlas_;
-  std::vector<Glyph> glyphs_;  // kFirst..kLast
-  std::vector<int> glyphIndex_;  // font glyph index of each, for kerning
+  mutable std::vector<std::string> paths_;  // a fallback's path is cleared once it was tried
+  mutable std::vector<std::unique_ptr<Face>> faces_;  // loaded as first needed; null when unreadable
+  std::unique_ptr<Packer> packer_;
+  std::vector<uint8_t> atlas_;  // written through the packer as glyphs are added
+  std::vector<Glyph> glyphs_;                              // kFirst..kLast
+  mutable std::unordered_map<char32_t, Glyph> packedLater_;  // everything else asked for so far
+  mutable uint32_t atlasVersion_ = 0;
+  mutable bool atlasFullLogged_ = false;
   float ascent_ = 0.8f, descent_ = 0.2f, lineGap_ = 0;
-  float scale_ = 0;  // font units to ems
-  struct Info;
-  std::shared_ptr<Info> info_;
 };
 
 }  // namespace eg

@@ -26,6 +26,8 @@ namespace {
 constexpr int kShadingCount = 4;
 // Standalone meshes not drawn for this many frames give their buffers back.
 constexpr uint64_t kEvictAfterFrames = 300;
+// Round a view capped to a portrait shape: dark, so the eye stays on the view.
+constexpr Color kBorder{0.08f, 0.09f, 0.11f, 1};
 
 // Vertex buffers of one standalone mesh.
 struct CachedMesh {
@@ -106,6 +108,7 @@ struct Renderer::Gpu {
   GLuint streamVao = 0, streamVbo = 0, streamIbo = 0;
   GLuint emptyVao = 0;
   GLuint atlas = 0;
+  uint32_t atlasVersion = 0;  // of the font atlas last uploaded
   GLuint fbo = 0, colorBuffer = 0, depthBuffer = 0;
   int fboWidth = 0, fboHeight = 0;
   std::unordered_map<uint64_t, CachedMesh> meshes;
@@ -166,21 +169,26 @@ struct Renderer::Gpu {
     return true;
   }
 
-  // The font atlas texture, uploaded the first time text is drawn.
+  // The font atlas texture, uploaded the first time text is drawn and again
+  // whenever the font packed new characters into it.
   GLuint fontAtlas() {
-    if (atlas) return atlas;
     const Font& font = Font::standard();
     if (!font.valid()) return 0;
-    glGenTextures(1, &atlas);
+    if (atlas && atlasVersion == font.atlasVersion()) return atlas;
+    if (!atlas) {
+      glGenTextures(1, &atlas);
+      glBindTexture(GL_TEXTURE_2D, atlas);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
     glBindTexture(GL_TEXTURE_2D, atlas);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasSize, Font::kAtlasSize, 0, GL_RED,
                  GL_UNSIGNED_BYTE, font.atlas().data());
     glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    atlasVersion = font.atlasVersion();
     return atlas;
   }
 
@@ -262,12 +270,19 @@ void Renderer::drawCameras(int width, int height) {
   Gpu& g = *gpu_;
   ++g.frame;
   stats_ = {};
+  // The border round a capped view first, then every camera inside the view.
   glViewport(0, 0, width, height);
+  const Screen::ViewRect rect = Screen::viewIn(width, height);
   const auto cameras = Camera::inDrawingOrder(world_);
-  if (cameras.empty()) {
-    glClearColor(0, 0, 0, 1);
+  if (cameras.empty() || rect.width != width || rect.height != height) {
+    glClearColor(kBorder.r, kBorder.g, kBorder.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
+  // GL counts rows from the bottom.
+  const int glY = height - rect.y - rect.height;
+  glViewport(rect.x, glY, rect.width, rect.height);
+  glScissor(rect.x, glY, rect.width, rect.height);
+  glEnable(GL_SCISSOR_TEST);
   const Lighting lighting = Light::of(world_);
   for (const Camera* camera : cameras) {
     ++stats_.cameras;
@@ -280,7 +295,7 @@ void Renderer::drawCameras(int width, int height) {
       glClear(GL_DEPTH_BUFFER_BIT);
     }
 
-    const ViewInfo view = ViewInfo::make(*camera, width, height);
+    const ViewInfo view = ViewInfo::make(*camera, rect.width, rect.height);
     DrawList& list = g.list;
     list.clear();
     for (Renderable* r : Renderable::active())
@@ -363,6 +378,7 @@ void Renderer::drawCameras(int width, int height) {
   glBindVertexArray(0);
   glUseProgram(0);
   glDepthMask(GL_TRUE);
+  glDisable(GL_SCISSOR_TEST);
   if (g.frame % 60 == 0) g.evictUnused();
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/utf8.h"
 #include "engine/render/font.h"
 
 namespace eg {
@@ -59,7 +60,7 @@ void TextMesh::layout() const {
   mesh_.clear();
   const Font& font = Font::standard();
   std::vector<std::u32string> lines(1);
-  for (char32_t c : Font::decodeUtf8(text_)) {
+  for (char32_t c : decodeUtf8(text_)) {
     if (c == U'\n') lines.emplace_back();
     else if (c != U'\r') lines.back().push_back(c);
   }

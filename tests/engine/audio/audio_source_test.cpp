@@ -1,8 +1,6 @@
 // Audio sources on a real world: settings kept per one-shot, stopping on
-// disable, silence without an audio system, and the SDL device path.
+// disable, silence without an audio system, and the device path.
 #include <gtest/gtest.h>
-
-#include <SDL.h>
 
 #include <chrono>
 #include <cstdlib>

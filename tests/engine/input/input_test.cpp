@@ -1,8 +1,7 @@
-// The primary finger: one press per real press, whatever SDL copies; taps
-// that fit in one frame; injected fingers on the same path.
+// The primary finger: one leads until it lifts, the mouse only while no
+// touch leads; taps that fit in one frame; injected fingers on the same path.
 #include "engine/input/input.h"
 
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include "engine/render/screen.h"
@@ -11,26 +10,8 @@
 namespace eg::test {
 namespace {
 
-SDL_Event mouseButton(bool down, int x, int y, Uint32 which = 0) {
-  SDL_Event e{};
-  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-  e.button.which = which;
-  e.button.button = SDL_BUTTON_LEFT;
-  e.button.x = x;
-  e.button.y = y;
-  return e;
-}
-
-SDL_Event touch(Uint32 type, float x, float y, SDL_FingerID finger = 1,
-                SDL_TouchID device = 7) {
-  SDL_Event e{};
-  e.type = type;
-  e.tfinger.touchId = device;
-  e.tfinger.fingerId = finger;
-  e.tfinger.x = x;
-  e.tfinger.y = y;
-  return e;
-}
+using Type = platform::Event::Type;
+using platform::Event;
 
 struct InputTest : ::testing::Test {
   InputTest() { Screen::reset(); }
@@ -45,53 +26,55 @@ struct InputTest : ::testing::Test {
   }
 };
 
-TEST_F(InputTest, TouchAndItsMouseCopyCountOnce) {
-  // A touch at the middle of the screen, and the mouse events SDL makes from it.
-  input.handleEvent(touch(SDL_FINGERDOWN, 0.5f, 0.25f));
-  input.handleEvent(mouseButton(true, 270, 240, SDL_TOUCH_MOUSEID));
-  FingerState s = frame();
-  EXPECT_TRUE(s.wentDown);
-  EXPECT_TRUE(s.held);
-  EXPECT_EQ(s.position, Vec2(270, 240));  // pixels of the 540 x 960 screen
-  EXPECT_FALSE(frame().wentDown);
-  input.handleEvent(touch(SDL_FINGERMOTION, 0.75f, 0.25f));
-  input.handleEvent(touch(SDL_FINGERUP, 0.75f, 0.25f));
-  input.handleEvent(mouseButton(false, 405, 240, SDL_TOUCH_MOUSEID));
-  s = frame();
-  EXPECT_TRUE(s.wentUp);
-  EXPECT_FALSE(s.held);
-  EXPECT_EQ(s.position.x, 405);
-  s = frame();
-  EXPECT_FALSE(s.wentUp || s.wentDown || s.held);
+TEST_F(InputTest, InACappedViewPositionsCountFromTheViewsLeftEdge) {
+  Screen::setMaxAspect(3.0f / 4.0f);
+  Screen::setSize(1280, 720);  // the view: 540 x 720 from x = 370
+  input.handleEvent(Event::touch(Type::pointerDown, 1, {640, 360}));
+  EXPECT_EQ(frame().position, Vec2(270, 360));
+  Screen::reset();
 }
 
-TEST_F(InputTest, MouseAndItsTouchCopyCountOnce) {
-  input.handleEvent(mouseButton(true, 100, 200));
-  input.handleEvent(touch(SDL_FINGERDOWN, 0.2f, 0.2f, 1, SDL_MOUSE_TOUCHID));
-  EXPECT_TRUE(frame().wentDown);
-  input.handleEvent(touch(SDL_FINGERUP, 0.2f, 0.2f, 1, SDL_MOUSE_TOUCHID));
-  EXPECT_TRUE(frame().held);  // the copy's lift is not the mouse's
-  input.handleEvent(mouseButton(false, 100, 200));
+TEST_F(InputTest, ATouchLeadsAndTheMouseWaits) {
+  input.handleEvent(Event::touch(Type::pointerDown, 1, {270, 240}));
+  input.handleEvent(Event::mouse(Type::pointerDown, {10, 10}));
+  FingerState s = frame();
+  EXPECT_TRUE(s.wentDown);
+  EXPECT_EQ(s.position, Vec2(270, 240));
+  input.handleEvent(Event::mouse(Type::pointerMove, {20, 20}));
+  input.handleEvent(Event::mouse(Type::pointerUp, {20, 20}));
+  input.handleEvent(Event::touch(Type::pointerMove, 1, {405, 240}));
+  s = frame();
+  EXPECT_TRUE(s.held);
+  EXPECT_EQ(s.position, Vec2(405, 240));
+  input.handleEvent(Event::touch(Type::pointerUp, 1, {405, 240}));
   EXPECT_TRUE(frame().wentUp);
-  // Other buttons are no finger.
-  SDL_Event right = mouseButton(true, 1, 1);
-  right.button.button = SDL_BUTTON_RIGHT;
-  input.handleEvent(right);
-  EXPECT_FALSE(frame().wentDown);
+  EXPECT_FALSE(frame().held);
+}
+
+TEST_F(InputTest, TheHeldMouseLeadsAndTouchesWait) {
+  input.handleEvent(Event::mouse(Type::pointerDown, {100, 200}));
+  input.handleEvent(Event::touch(Type::pointerDown, 1, {5, 5}));
+  EXPECT_TRUE(frame().wentDown);
+  input.handleEvent(Event::touch(Type::pointerUp, 1, {5, 5}));
+  FingerState s = frame();
+  EXPECT_TRUE(s.held);  // the touch's lift is not the mouse's
+  EXPECT_EQ(s.position, Vec2(100, 200));
+  input.handleEvent(Event::mouse(Type::pointerDown, {100, 200}));  // already down: nothing
+  input.handleEvent(Event::mouse(Type::pointerUp, {100, 200}));
+  EXPECT_TRUE(frame().wentUp);
 }
 
 TEST_F(InputTest, OnlyThePrimaryFingerCounts) {
-  input.handleEvent(touch(SDL_FINGERDOWN, 0.1f, 0.1f, 1));
-  input.handleEvent(touch(SDL_FINGERDOWN, 0.9f, 0.9f, 2));
-  input.handleEvent(mouseButton(true, 500, 900));
+  input.handleEvent(Event::touch(Type::pointerDown, 1, {54, 96}));
+  input.handleEvent(Event::touch(Type::pointerDown, 2, {486, 864}));
   EXPECT_EQ(frame().position, Vec2(54, 96));
-  input.handleEvent(touch(SDL_FINGERMOTION, 0.8f, 0.8f, 2));
-  input.handleEvent(touch(SDL_FINGERUP, 0.9f, 0.9f, 2));
+  input.handleEvent(Event::touch(Type::pointerMove, 2, {432, 768}));
+  input.handleEvent(Event::touch(Type::pointerUp, 2, {486, 864}));
   FingerState s = frame();
   EXPECT_TRUE(s.held);
   EXPECT_FALSE(s.wentUp);
   EXPECT_EQ(s.position, Vec2(54, 96));
-  input.handleEvent(touch(SDL_FINGERUP, 0.1f, 0.1f, 1));
+  input.handleEvent(Event::touch(Type::pointerUp, 1, {54, 96}));
   EXPECT_TRUE(frame().wentUp);
 }
 

@@ -1,10 +1,7 @@
 // The on-screen keyboard: open with a text, type into it, close it.
 #include "engine/input/screen_keyboard.h"
 
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
-
-#include <cstring>
 
 #include "engine/input/input.h"
 #include "support/headless.h"
@@ -12,19 +9,8 @@
 namespace eg::test {
 namespace {
 
-SDL_Event text(const char* utf8) {
-  SDL_Event e{};
-  e.type = SDL_TEXTINPUT;
-  std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
-  return e;
-}
-
-SDL_Event key(SDL_Keycode k) {
-  SDL_Event e{};
-  e.type = SDL_KEYDOWN;
-  e.key.keysym.sym = k;
-  return e;
-}
+using Type = platform::Event::Type;
+using platform::Event;
 
 TEST(ScreenKeyboardTest, TypesIntoTheOpenKeyboardOnly) {
   Headless h;
@@ -34,23 +20,23 @@ TEST(ScreenKeyboardTest, TypesIntoTheOpenKeyboardOnly) {
   EXPECT_TRUE(kb.active());
   EXPECT_EQ(kb.text(), "Ann");
 
-  input.handleEvent(text("a"));
-  input.handleEvent(text("\xc3\xa9"));  // é, two bytes
+  input.handleEvent(Event::typed("a"));
+  input.handleEvent(Event::typed("\xc3\xa9"));  // é, two bytes
   EXPECT_EQ(kb.text(), "Anna\xc3\xa9");
-  input.handleEvent(key(SDLK_BACKSPACE));  // removes the whole é
+  input.handleEvent(Event::of(Type::backspace));  // removes the whole é
   EXPECT_EQ(kb.text(), "Anna");
   EXPECT_FALSE(kb.done());
-  input.handleEvent(key(SDLK_RETURN));
+  input.handleEvent(Event::of(Type::submit));
   EXPECT_TRUE(kb.done());
 
   kb.setActive(false);
-  input.handleEvent(text("x"));
-  input.handleEvent(key(SDLK_BACKSPACE));
+  input.handleEvent(Event::typed("x"));
+  input.handleEvent(Event::of(Type::backspace));
   EXPECT_EQ(kb.text(), "Anna");  // still readable, no longer typed into
 
   ScreenKeyboard::open("");
   EXPECT_FALSE(kb.done());
-  input.handleEvent(key(SDLK_BACKSPACE));  // nothing to remove
+  input.handleEvent(Event::of(Type::backspace));  // nothing to remove
   EXPECT_EQ(kb.text(), "");
   kb.close();
   EXPECT_FALSE(kb.active());

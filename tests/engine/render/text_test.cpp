@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "engine/core/utf8.h"
 #include "engine/render/font.h"
 #include "render_fixture.h"
 
@@ -75,8 +76,47 @@ TEST(TextLayoutTest, LinesAlignmentAndAnchor) {
 
   t.setText("");
   EXPECT_TRUE(t.mesh().empty());
-  t.setText("caf\xc3\xa9 \xe2\x82\xac");  // Latin-1 shows, the euro sign becomes '?'
+  t.setText("caf\xc3\xa9 \xe2\x82\xac");  // Latin-1 and beyond it
   EXPECT_EQ(t.mesh().vertexCount(), 20);  // five glyphs and a space
+}
+
+bool sameGlyph(const Glyph& a, const Glyph& b) { return a.uvMin == b.uvMin && a.uvMax == b.uvMax; }
+
+// Greek and Cyrillic from the primary font, the rest from the fallback, each
+// packed once on first use; a character no font has is one visible glyph.
+TEST(TextLayoutTest, CharactersBeyondLatin1ComeFromTheFontChain) {
+  const Font& font = Font::standard();
+  const Glyph& replacement = font.glyph(kReplacementCharacter);
+  ASSERT_GT(replacement.boxMax.x, replacement.boxMin.x) << "the replacement is drawn, not blank";
+  for (char32_t c : {U'\u03A9', U'\u0416', U'\u6771', U'\u3055', U'\uC11C'}) {  // Ω Ж 東 さ 서
+    const uint32_t before = font.atlasVersion();
+    const Glyph& g = font.glyph(c);
+    EXPECT_FALSE(sameGlyph(g, replacement)) << static_cast<uint32_t>(c);
+    EXPECT_GT(g.boxMax.y, g.boxMin.y) << static_cast<uint32_t>(c);
+    EXPECT_GT(g.advance, 0.4f) << static_cast<uint32_t>(c);
+    EXPECT_GT(font.atlasVersion(), before) << "packed on first use";
+    const uint32_t packed = font.atlasVersion();
+    font.glyph(c);
+    EXPECT_EQ(font.atlasVersion(), packed) << "and only once";
+  }
+  EXPECT_TRUE(sameGlyph(font.glyph(U'\U0010FFFD'), replacement)) << "a character no font has";
+}
+
+TEST(TextLayoutTest, AMissingFallbackIsReportedOnceAndItsCharactersShowTheReplacement) {
+  log::Capture capture;
+  const Font font(std::vector<std::string>{Font::kDefaultPath, "/no/such/fallback.ttf"});
+  ASSERT_TRUE(font.valid());
+  EXPECT_TRUE(sameGlyph(font.glyph(U'\u6771'), font.glyph(kReplacementCharacter)));
+  font.glyph(U'\u4EAC');
+  EXPECT_EQ(capture.count("Fallback font not found or unreadable: /no/such/fallback.ttf"), 1);
+  EXPECT_FALSE(sameGlyph(font.glyph(U'\u03A9'), font.glyph(kReplacementCharacter))) << "the primary still serves";
+}
+
+TEST_F(TextTest, ChineseTextDrawsInk) {
+  addCamera({0, 0, -10});
+  h.world.createNode("Label").add<TextMesh>("\xe6\x9d\xb1\xe4\xba\xac", 3.0f, Color::white());
+  const Image img = draw(128, 128);
+  EXPECT_GT(inkIn(img, 16, 32, 112, 96), 0.08f);
 }
 
 TEST(TextLayoutTest, MissingFontIsReportedOnce) {
