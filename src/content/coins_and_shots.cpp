@@ -89,7 +89,10 @@ eg::Node& enemyBullet(eg::World& world) {
   shot.sphereColor = kShotRed;
   shot.ringColor = kShotRing;
   auto& body = n.add<eg::RigidBody>();
-  body.setMass(0.2f);
+  // Light: a shot that strikes a block glances off it and leaves it
+  // standing, so the walls the levels put before their enemy guns shield
+  // the lane until the player knocks them down.
+  body.setMass(0.02f);
   body.setUseGravity(false);
   body.setDrag(0);
   shot.body = &body;

@@ -278,15 +278,23 @@ void AutoplayBot::onPlaying(ShooterPlaySceneController& c) {
     return;
   }
   const float centre = eg::Screen::width() / 2.0f;
+  // An enemy gun gets taps, which fire faster than a held finger; measured
+  // from the screen's centre, a tap lands at the aim it swings to.
+  const bool tapping = !c.deviceIsIpad && aimedAt_ && aimedAt_->kind == Kind::enemyGun;
+  const float aimX = autoplay::fingerXForSwing(swing, c.deviceIsIpad ? c.mouseDownX : centre, eg::Screen::dpi(),
+                                               eg::Screen::width());
+  if (tapping && fingerDown_) {
+    liftFinger();
+    return;
+  }
   if (!fingerDown_) {
-    // Down at the centre: straight ahead whichever reference the controller uses.
-    fingerPos_ = fingerAt(centre);
+    // Held: down at the centre, straight ahead whichever reference the controller uses.
+    fingerPos_ = fingerAt(tapping ? aimX : centre);
     input->injectDown(fingerPos_);
     fingerDown_ = true;
     return;
   }
-  const float reference = c.deviceIsIpad ? c.mouseDownX : centre;
-  fingerPos_ = fingerAt(autoplay::fingerXForSwing(swing, reference, eg::Screen::dpi(), eg::Screen::width()));
+  fingerPos_ = fingerAt(aimX);
   input->injectMove(fingerPos_);
 }
 
