@@ -71,6 +71,14 @@ void applyStartLevel(const AppOptions& o) {
   KeyValueStore::current().setInt(AppState::key_highestLevelCompleted, *o.level - 1);
 }
 
+// What the store holds at start, in one line: the first thing to look at
+// when a player's progress seems lost.
+void logStoredProgress() {
+  const KeyValueStore& store = KeyValueStore::current();
+  log::info("Stored progress: " + std::to_string(store.getInt(AppState::key_coinCount)) +
+            " coins, highest level completed " + std::to_string(store.getInt(AppState::key_highestLevelCompleted)));
+}
+
 // `--test-snippet N`: the level manager builds "0" and then snippet N three
 // times, the editing tool's test mode.
 void applyTestSnippet(const AppOptions& o) {
@@ -110,12 +118,16 @@ struct Feed {
   const RunFile* replay = nullptr;  // a replay: the run
 };
 
-// A replay that ends before its run did has not played back the same.
+// A replay that parts from its run, or ends before it did, has not played
+// back the same: most likely another build of the game recorded it.
 int replayEnd(const RunPlayer& player, const RunFile& run, const std::string& path) {
-  if (player.endedEarly()) {
-    log::error("Replay: the game ended at frame " + std::to_string(player.frame()) + " of " +
-               std::to_string(run.frames) + "; " + path + " did not play back as recorded");
-    return 1;
+  std::string problem = player.divergence();
+  if (problem.empty() && player.endedEarly())
+    problem = "the game ended at frame " + std::to_string(player.frame()) + " of " + std::to_string(run.frames);
+  if (!problem.empty()) {
+    std::fprintf(stderr, "edgegunner: %s does not play back as recorded: %s (was it recorded by another build of edgegunner %s?)\n",
+                 path.c_str(), problem.c_str(), run.header.gameVersion.c_str());
+    return 2;
   }
   log::info("Replay: played " + std::to_string(player.frame()) + " of " + std::to_string(run.frames) +
             " frames of " + path);
@@ -144,8 +156,10 @@ int runSession(const AppOptions& launch, const AppOptions& options, const Feed& 
   std::optional<RunRecorder> recorder;
   if (feed.record) recorder.emplace(world, input, *feed.record, options.record, feed.runsDir);
   std::optional<RunPlayer> player;
-  if (feed.replay) player.emplace(*feed.replay, engine, input);
+  if (feed.replay) player.emplace(*feed.replay, engine, input, kReplayOnlyLayers);
   const int frames = options.frames < 0 ? INT32_MAX : options.frames;
+  // Every picture of a replay says so: the window's and a screenshot's.
+  if (player && !options.headless) content::showReplayBanner(world, options.replaySpeed);
 
   int code = 0;
   if (headless) {
@@ -156,10 +170,10 @@ int runSession(const AppOptions& launch, const AppOptions& options, const Feed& 
         !renderScreenshot(world, Screen::width(), Screen::height(), options.screenshot))
       code = 1;
   } else {
-    if (player) content::showReplayBanner(world, options.replaySpeed);
     code = runWindowed(options, world, engine, player ? &*player : nullptr);
   }
-  if (player && code == 0) code = replayEnd(*player, *feed.replay, options.replay);
+  if (player)
+    if (const int parted = replayEnd(*player, *feed.replay, options.replay)) code = parted;
   if (recorder) recorder->finish();
   world.destroyAll();
   platform::shutdown();
@@ -203,6 +217,7 @@ int runGame(const AppOptions& options) {
   Random::seed(seed);
   Platform platform(dir);
   applyStartLevel(options);
+  logStoredProgress();
   AppOptions launch = options;
   launch.headless = options.headless || !options.screenshot.empty();
   Feed feed;

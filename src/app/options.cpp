@@ -3,15 +3,22 @@
 #include <charconv>
 #include <functional>
 #include <map>
+#include <type_traits>
+
+#include "engine/core/float_chars.h"
 
 namespace eg::app {
 
 namespace {
 template <class T>
 bool parseNumber(const std::string& text, T& out) {
-  const char* end = text.data() + text.size();
-  auto [p, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc{} && p == end;
+  if constexpr (std::is_floating_point_v<T>) {
+    return parseWholeFloat(text, out);
+  } else {
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc{} && p == end;
+  }
 }
 
 bool parseSize(const std::string& text, int& w, int& h) {
@@ -19,6 +26,7 @@ bool parseSize(const std::string& text, int& w, int& h) {
   return x != std::string::npos && parseNumber(text.substr(0, x), w) &&
          parseNumber(text.substr(x + 1), h) && w >= 64 && h >= 64 && w <= 16384 && h <= 16384;
 }
+
 // A replay plays the run as it was launched; options that would launch it
 // differently are refused rather than quietly ignored.
 std::string replayConflict(const std::vector<std::string>& args, const AppOptions& o) {

@@ -6,6 +6,7 @@
 
 #include "content/scenes.h"
 #include "engine/core/log.h"
+#include "engine/input/run_player.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/platform/settings.h"
 
@@ -105,12 +106,17 @@ RunRecorder::~RunRecorder() {
   input_.recordTo(nullptr);
 }
 
-// Leaving the play scene ends an attempt: died, completed or given up.
+// Every scene's end is a checkpoint; leaving the play scene ends an
+// attempt (died, completed or given up), which is written.
 void RunRecorder::sceneUnloading() {
+  tape_.checkpoint(stateDigest(world_, kReplayOnlyLayers));
   if (world_.sceneName() == content::kPlayScene) write();
 }
 
-void RunRecorder::finish() { write(); }
+void RunRecorder::finish() {
+  tape_.checkpoint(stateDigest(world_, kReplayOnlyLayers));
+  write();
+}
 
 // Only what is new: the world's end unloads its scene after finish().
 void RunRecorder::write() {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <span>
 
 namespace eg {
 namespace {
@@ -80,17 +81,11 @@ TEST(RunFile, WhatTheTapeRecordedReadsBackExactly) {
   EXPECT_EQ(writeRunFile(read.run), sampleFile());
 }
 
-// The file with its checksum made right again after `change` (CRC-32, IEEE).
-std::vector<uint8_t> resealed(std::vector<uint8_t> bytes, const std::function<void(std::vector<uint8_t>&)>& change) {
+// The file with its checksum made right again after `change` to its header or body.
+std::vector<uint8_t> resealed(std::vector<uint8_t> bytes, const std::function<void(std::vector<uint8_t>&)>& change,
+                              uint32_t format = kRunFileFormat) {
   change(bytes);
-  uint32_t c = 0xFFFFFFFFu;
-  for (std::size_t i = 0; i + 4 < bytes.size(); ++i) {
-    c ^= bytes[i];
-    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-  }
-  c ^= 0xFFFFFFFFu;
-  for (int i = 0; i < 4; ++i) bytes[bytes.size() - 4 + i] = static_cast<uint8_t>(c >> (8 * i));
-  return bytes;
+  return sealRunFile(std::span(bytes).subspan(16, bytes.size() - 20), format);
 }
 
 TEST(RunFile, RefusesDamagedTruncatedAndForeignFilesNamingWhatIsWrong) {
@@ -102,7 +97,7 @@ TEST(RunFile, RefusesDamagedTruncatedAndForeignFilesNamingWhatIsWrong) {
   };
   std::vector<uint8_t> flipped = good;
   flipped[good.size() / 2] ^= 0x10;
-  const std::vector<uint8_t> otherFormat = resealed(good, [](auto& b) { b[8] = 2; });
+  const std::vector<uint8_t> otherFormat = resealed(good, [](auto&) {}, 2);
   const std::vector<uint8_t> extra = [&] {
     auto b = good;
     b.push_back(0);

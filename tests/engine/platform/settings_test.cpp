@@ -1,5 +1,6 @@
 // Settings: the shipped defaults, overrides key by key, broken files and
-// wrong types falling back, and the developer key kept out of the log.
+// wrong types falling back, the developer key kept out of the log and out
+// of a run file's copy of the settings, which reads back the same.
 #include "engine/platform/settings.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,8 @@ TEST(Settings, MalformedFileIsReportedOnceAndIgnored) {
   const Case cases[] = {
       {"override with a syntax error", kDefaults, "{\n  \"title\": {\"firstWord\": }\n}",
        "override.json is malformed (syntax error at line 2", "ONE"},
+      {"override with a number out of range", kDefaults, "{\"tuning\": {\"lives\": 1e999}}",
+       "override.json is malformed (syntax error at line 1", "ONE"},
       {"override that is not an object", kDefaults, "[1, 2]",
        "override.json is malformed (not a JSON object); using the defaults", "ONE"},
       {"broken asset", "{\"title\": ", R"({"title": {"firstWord": "MINE"}})",
@@ -109,6 +112,20 @@ TEST(Settings, WrongTypeIsReportedOnceAndTheLayerBelowStands) {
   EXPECT_TRUE(log.contains("\"display\" in"));
   EXPECT_EQ(s.getInt("title.firstWord", -1), -1);  // wrong type in every layer
   EXPECT_EQ(s.getInt("tuning.lives.deeper", -2), -2);
+}
+
+TEST(Settings, ARunsCopyLooksUpTheSameWithoutTheDeveloperKey) {
+  SettingsFiles files;
+  const Settings s = files.load(kDefaults, R"({"tuning": {"lives": "many", "fast": true}, "title": {"firstWord": "A"}})");
+  const std::string text = s.toJson();
+  EXPECT_EQ(text.find("AAAAbbbb"), std::string::npos) << text;
+  const Settings copy = Settings::fromJson(text);
+  EXPECT_EQ(copy.getInt("tuning.lives", 0), 3);  // the wrong override still falls through
+  EXPECT_TRUE(copy.getBool("tuning.fast", false));
+  EXPECT_EQ(copy.titleWords().first, "A");
+  EXPECT_EQ(copy.titleWords().second, "TWO");
+  EXPECT_EQ(copy.densityOverride(), 2.5f);
+  EXPECT_EQ(copy.attribution().appIdentifier, "com.example.app");
 }
 
 TEST(Settings, DeveloperKeyNeverReachesTheLog) {
