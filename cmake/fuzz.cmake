@@ -1,12 +1,14 @@
-# libFuzzer targets: fuzz_records for the level record reader, fuzz_run_file
-# for the run file reader.
+# libFuzzer targets: fuzz_records (the level record reader), fuzz_settings
+# (settings.json through the settings loader) and fuzz_run_file (the run file
+# reader).
 # libFuzzer comes with clang while the main build uses g++, so each fuzzer is
-# compiled by a custom command that calls clang++ on the reader's sources.
+# compiled by a custom command that calls clang++ on the sources it tests.
 # Without a working clang/libFuzzer the fuzzers are skipped, not an error.
 #   built:      <build>/fuzz_NAME, seeds copied into <build>/fuzz_NAME_corpus
-#               (fuzz_records: <build>/fuzz_corpus)
-#   make test:  ctest fuzz_NAME_smoke fuzzes each for 20 s
-#   make fuzz:  fuzzes each for 5 minutes, growing its corpus
+#   make test:  fuzz_NAME_corpus replays every committed seed once (for the
+#               records: every shipped snippet and classic level too);
+#               fuzz_NAME_smoke fuzzes for 20 s
+#   make fuzz:  fuzzes each for minutes, growing <build>/fuzz_NAME_corpus
 
 find_program(EG_CLANGXX NAMES clang++ clang++-14)
 if(NOT EG_CLANGXX)
@@ -28,47 +30,58 @@ if(NOT eg_fuzz_probe_result EQUAL 0)
   return()
 endif()
 
-# eg_fuzzer(NAME CORPUS SEEDS_DIR SOURCES ... HEADERS ...): <build>/NAME from
-# the sources, its seeds copied into <build>/CORPUS, and a 20 s smoke test.
-function(eg_fuzzer name corpus seeds)
-  cmake_parse_arguments(F "" "" "SOURCES;HEADERS" ${ARGN})
+# eg_fuzzer(NAME SOURCES files... SEEDS dirs...): the first seed directory is
+# the committed corpus copied into the build; every seed directory is read
+# only, and new inputs go to a scratch corpus.
+function(eg_fuzzer name)
+  cmake_parse_arguments(F "" "" "SOURCES;SEEDS" ${ARGN})
   set(bin ${CMAKE_BINARY_DIR}/${name})
+  set(sources)
+  foreach(s ${F_SOURCES})
+    list(APPEND sources ${CMAKE_SOURCE_DIR}/${s})
+  endforeach()
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.h)
   add_custom_command(
     OUTPUT ${bin}
     COMMAND ${EG_CLANGXX} ${eg_fuzz_flags} -I${CMAKE_SOURCE_DIR}/src -isystem /usr/include/glm
-            ${F_SOURCES} -o ${bin}
-    DEPENDS ${F_SOURCES} ${F_HEADERS}
+            -DEG_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets" ${sources} -o ${bin}
+    DEPENDS ${sources} ${headers}
     COMMENT "Building ${name} with clang++ (libFuzzer, ASan, UBSan)"
     VERBATIM)
 
-  # The seeds go into the corpus libFuzzer grows; files it added are kept.
-  file(GLOB seed_files CONFIGURE_DEPENDS ${seeds}/*)
+  list(GET F_SEEDS 0 committed)
+  file(GLOB seed_files CONFIGURE_DEPENDS ${committed}/*)
   add_custom_target(${name}_build ALL
     DEPENDS ${bin}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/${corpus} ${CMAKE_BINARY_DIR}/${name}_smoke_corpus
-    COMMAND ${CMAKE_COMMAND} -E copy_directory ${seeds} ${CMAKE_BINARY_DIR}/${corpus}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/${name}_corpus ${CMAKE_BINARY_DIR}/${name}_smoke_corpus
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${committed} ${CMAKE_BINARY_DIR}/${name}_corpus
     SOURCES ${seed_files}
     VERBATIM)
 
-  # New inputs found by the smoke run go to a scratch corpus, seeds are read only.
+  # -runs=0 runs every input of the directories once and fuzzes nothing.
+  add_test(NAME ${name}_corpus
+    COMMAND ${bin} -runs=0 -timeout=10 -rss_limit_mb=2048 -artifact_prefix=${CMAKE_BINARY_DIR}/${name}_
+            ${CMAKE_BINARY_DIR}/${name}_smoke_corpus ${F_SEEDS})
   add_test(NAME ${name}_smoke
     COMMAND ${bin} -max_total_time=20 -timeout=10 -rss_limit_mb=2048
             -artifact_prefix=${CMAKE_BINARY_DIR}/${name}_
-            ${CMAKE_BINARY_DIR}/${name}_smoke_corpus ${seeds})
-  set_tests_properties(${name}_smoke PROPERTIES TIMEOUT 120)
+            ${CMAKE_BINARY_DIR}/${name}_smoke_corpus ${F_SEEDS})
+  set_tests_properties(${name}_corpus ${name}_smoke PROPERTIES TIMEOUT 300)
 endfunction()
 
-eg_fuzzer(fuzz_records fuzz_corpus ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus
-  SOURCES ${CMAKE_SOURCE_DIR}/tests/fuzz/fuzz_records.cpp
-          ${CMAKE_SOURCE_DIR}/src/level/level_item_records.cpp
-          ${CMAKE_SOURCE_DIR}/src/engine/core/text_format.cpp
-          ${CMAKE_SOURCE_DIR}/src/engine/core/float_chars.cpp
-  HEADERS ${CMAKE_SOURCE_DIR}/src/level/level_item_records.h
-          ${CMAKE_SOURCE_DIR}/src/engine/core/text_format.h
-          ${CMAKE_SOURCE_DIR}/src/engine/core/float_chars.h
-          ${CMAKE_SOURCE_DIR}/src/engine/core/math.h)
+eg_fuzzer(fuzz_records
+  SOURCES tests/fuzz/fuzz_records.cpp src/level/level_item_records.cpp src/engine/core/text_format.cpp
+          src/engine/core/float_chars.cpp
+  SEEDS ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus
+        ${CMAKE_SOURCE_DIR}/assets/ShooterSnippets ${CMAKE_SOURCE_DIR}/assets/LevelScripts)
 
-eg_fuzzer(fuzz_run_file fuzz_run_file_corpus ${CMAKE_SOURCE_DIR}/tests/fuzz/run_corpus
-  SOURCES ${CMAKE_SOURCE_DIR}/tests/fuzz/fuzz_run_file.cpp
-          ${CMAKE_SOURCE_DIR}/src/engine/input/run_file.cpp
-  HEADERS ${CMAKE_SOURCE_DIR}/src/engine/input/run_file.h)
+eg_fuzzer(fuzz_settings
+  SOURCES tests/fuzz/fuzz_settings.cpp src/engine/platform/settings.cpp
+          src/engine/platform/data_dir.cpp src/engine/platform/regular_file.cpp
+          src/engine/platform/text_resource.cpp src/engine/platform/secret.cpp
+          src/engine/core/log.cpp src/engine/core/text_format.cpp src/engine/core/float_chars.cpp
+  SEEDS ${CMAKE_SOURCE_DIR}/tests/fuzz/settings_corpus)
+
+eg_fuzzer(fuzz_run_file
+  SOURCES tests/fuzz/fuzz_run_file.cpp src/engine/input/run_file.cpp
+  SEEDS ${CMAKE_SOURCE_DIR}/tests/fuzz/run_corpus)

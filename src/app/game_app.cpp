@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
 
@@ -19,8 +20,10 @@
 #include "engine/physics/physics_system.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/data_dir.h"
+#include "engine/platform/directory_lock.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/process_memory.h"
 #include "engine/platform/settings.h"
 #include "engine/render/screen.h"
 #include "play/autoplay_bot.h"
@@ -65,10 +68,10 @@ struct Platform {
   std::unique_ptr<JsonLinesAnalytics> analytics;
 };
 
-// `--level L` starts at L by recording L - 1 as the highest level completed.
+// `--level L` starts at L when the progress is loaded; the stored progress
+// only ever rises from it.
 void applyStartLevel(const AppOptions& o) {
-  if (!o.level) return;
-  KeyValueStore::current().setInt(AppState::key_highestLevelCompleted, *o.level - 1);
+  if (o.level) AppState::requestedStartLevel = *o.level;
 }
 
 // What the store holds at start, in one line: the first thing to look at
@@ -87,28 +90,57 @@ void applyTestSnippet(const AppOptions& o) {
   AppState::levelEditorSnippetNumber = std::to_string(*o.testSnippet);
 }
 
+// One line every ten levels of a `--levels` run, so a soak run shows
+// whether memory grows from level to level.
+void reportMemory(const AutoplayBot& bot) {
+  nlohmann::ordered_json line{{"levelsPlayed", bot.levelsPlayed()},
+                              {"levelsCompleted", bot.levelsCompleted()}};
+  if (const std::optional<int64_t> bytes = residentBytes()) line["residentBytes"] = *bytes;
+  std::printf("%s\n", line.dump().c_str());
+}
+
 // `--autoplay`: the bot plays. Headless, it prints one JSON line per attempt
-// and ends the run after a completed level or its last attempt; in a window
-// it plays on from level to level. In a replay it plays exactly as it did,
-// but its finger goes nowhere: the recorded finger drives the game.
+// and ends the run after `--levels` levels, each completed or out of
+// attempts; in a window it plays on from level to level. In a replay it
+// plays exactly as it did, but its finger goes nowhere: the recorded finger
+// drives the game.
 AutoplayBot* startAutoplay(const AppOptions& o, World& world, Engine& engine) {
   if (!o.autoplay) return nullptr;
   AutoplayBot& bot = AutoplayBot::create(world);
   bot.maxAttempts = o.attempts;
+  bot.levelsToPlay = o.levels;
   bot.playOn = !o.headless;
-  bot.attemptEnded = [](const AutoplayBot::Attempt& a) {
+  bot.attemptEnded = [&bot, reported = 0](const AutoplayBot::Attempt& a) mutable {
     std::printf("%s\n", AutoplayBot::toJsonLine(a).c_str());
+    const int played = bot.levelsPlayed();
+    if (bot.levelsToPlay >= 10 && played != reported && played % 10 == 0) reportMemory(bot);
+    reported = played;
     std::fflush(stdout);
   };
   bot.runOver = [&engine] { engine.quit(); };
   return &bot;
 }
 
-// Headless autoplay: 0 when the level was completed, 3 when every attempt
-// failed; a run cut short by --frames is not a failure.
+// Headless autoplay: 0 when every level asked for was completed, 3 when
+// the attempts at any ran out; a run cut short by --frames is not a failure.
 int autoplayExitCode(const AutoplayBot* bot) {
-  if (!bot || !bot->finished() || bot->completed()) return 0;
+  if (!bot || !bot->finished() || bot->levelsCompleted() >= bot->levelsToPlay) return 0;
   return 3;
+}
+
+// Holds the data directory for this process. False when another game has
+// it: the run must end before it touches anything there, its log included.
+bool lockDataDir(const DataDir& dir, std::unique_ptr<DirectoryLock>& lock) {
+  DirectoryLock::Outcome outcome;
+  std::string message;
+  lock = DirectoryLock::acquire(dir.path(), outcome, message);
+  if (outcome == DirectoryLock::Outcome::inUse) {
+    log::error("Data directory: " + message + "; close it or give another --data-dir");
+    return false;
+  }
+  if (outcome == DirectoryLock::Outcome::unavailable && !dir.path().empty())
+    log::warn("Data directory: " + message + "; running without the lock");
+  return true;
 }
 
 // How the run is fed: live (and recorded) or from a run file.
@@ -138,6 +170,7 @@ int replayEnd(const RunPlayer& player, const RunFile& run, const std::string& pa
 // a replay meets exactly the start its run met. `launch` holds the options
 // that shape play (the run's own in a replay), `options` how to show it.
 int runSession(const AppOptions& launch, const AppOptions& options, const Feed& feed) {
+  applyStartLevel(launch);
   applyTestSnippet(launch);
   World world;
   Engine engine(world);
@@ -215,8 +248,9 @@ int runGame(const AppOptions& options) {
   if (!options.replay.empty()) return replayRun(options, dir);
   const uint64_t seed = options.seed ? *options.seed : (uint64_t{std::random_device{}()} << 32) ^ std::random_device{}();
   Random::seed(seed);
+  std::unique_ptr<DirectoryLock> lock;  // held until the platform below has closed
+  if (!lockDataDir(dir, lock)) return kExitDataDirInUse;
   Platform platform(dir);
-  applyStartLevel(options);
   logStoredProgress();
   AppOptions launch = options;
   launch.headless = options.headless || !options.screenshot.empty();

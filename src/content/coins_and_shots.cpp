@@ -95,6 +95,7 @@ eg::Node& enemyBullet(eg::World& world) {
   body.setMass(0.02f);
   body.setUseGravity(false);
   body.setDrag(0);
+  body.setContinuousCollision(true);  // fast and small: swept, so it never passes through the gun
   shot.body = &body;
   parts::collider<eg::SphereCollider>(n).setRadius(kRadius);
   return n;
