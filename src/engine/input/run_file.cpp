@@ -189,7 +189,7 @@ std::string readHeader(Reader& r, RunHeader& h) {
 // One event after its frame delta; an empty string, or what is wrong with it.
 std::string readEvent(Reader& r, RunEvent& e) {
   const uint8_t kind = r.u8();
-  if (kind < 1 || kind > static_cast<uint8_t>(RunEvent::Kind::checkpoint))
+  if (kind < 1 || kind > static_cast<uint8_t>(RunEvent::Kind::back))
     return "an event of unknown kind " + std::to_string(kind);
   e.kind = static_cast<RunEvent::Kind>(kind);
   if (hasValues(e.kind)) {
@@ -247,6 +247,7 @@ const char* runEventName(RunEvent::Kind kind) {
     case RunEvent::Kind::submit: return "submit";
     case RunEvent::Kind::pause: return "pause";
     case RunEvent::Kind::resume: return "resume";
+    case RunEvent::Kind::back: return "back";
     case RunEvent::Kind::checkpoint: return "checkpoint";
   }
   return "?";

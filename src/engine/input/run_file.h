@@ -54,6 +54,7 @@ struct RunEvent {
     pause,       // the app went out of view
     resume,
     checkpoint,  // digest: the game's state where a scene ended, or the run did (u64)
+    back,        // Escape or a phone's back key
   };
   uint32_t frame = 0;
   Kind kind = Kind::step;
@@ -98,7 +99,7 @@ public:
   // An input arriving now, read at the start of the next frame.
   void finger(RunEvent::Kind kind, float x, float y);
   void text(std::string_view utf8);
-  void signal(RunEvent::Kind kind);  // backspace, submit, pause, resume
+  void signal(RunEvent::Kind kind);  // backspace, submit, pause, resume, back
   void checkpoint(uint64_t digest);
   // A decoded event again, and the frame count: rebuilding a read run.
   void append(const RunEvent& event);

@@ -373,7 +373,10 @@ private:
   }
 
   void set(std::string_view key, Value value) {
-    const auto it = values_.insert_or_assign(std::string(key), std::move(value)).first;
+    // An existing key is updated in place: no new key string each write.
+    auto it = values_.find(key);
+    if (it != values_.end()) it->second = std::move(value);
+    else it = values_.emplace(std::string(key), std::move(value)).first;
     std::string reason;
     if (file_ && !file_->write(key, it->second, reason)) reportFailedWrite(key, reason);
   }

@@ -123,6 +123,16 @@ TEST(RunFile, RefusesDamagedTruncatedAndForeignFilesNamingWhatIsWrong) {
   EXPECT_TRUE(readRunFile(writeRunFile(sampleHeader("9.9.9"), sampleTape()), "").ok());
 }
 
+TEST(RunFile, TheBackKeyReadsBack) {
+  RunTape t;
+  t.beginFrame(0.016f, {540, 960, 0});
+  t.signal(Kind::back);
+  const RunFileRead read = readRunFile(writeRunFile(sampleHeader(), t), "1.2.3");
+  ASSERT_TRUE(read.ok()) << read.error;
+  ASSERT_FALSE(read.run.events.empty());
+  EXPECT_EQ(read.run.events.back().kind, Kind::back);
+}
+
 TEST(RunFile, ABodyThatMakesNoSenseIsDamagedEvenWithAGoodChecksum) {
   const std::vector<uint8_t> good = sampleFile();
   // The last event is a finger up: its kind byte sits 9 bytes before the checksum.
