@@ -98,8 +98,8 @@ async function pictureWhen(page, check, timeoutMs) {
 
 const TRACK = [108, 156, 113];
 
-test('a tap on PLAY starts level 1 and a finger dragged on the screen fires', async () => {
-  await withGame('?verbose=1', async ({ page }) => {
+test('a tap on PLAY starts level 1, a finger dragged on the screen fires, and Escape pauses', async () => {
+  await withGame('?verbose=1', async ({ page, consoleLines }) => {
     await waitUntilPlayable(page);
     await sleep(1500);
     await tap(page, PLAY_BUTTON);
@@ -111,6 +111,8 @@ test('a tap on PLAY starts level 1 and a finger dragged on the screen fires', as
     const held = await pictureWhen(page, (p) => bulletPixels(p) > 100, 8_000);
     await page.touchscreen.touchEnd();
     assert.ok(bulletPixels(held) > 100, `bullets fly while the finger is held (${bulletPixels(held)} pixels)`);
+    await page.keyboard.press('Escape');
+    await waitForLine(consoleLines, /^Game paused/, 5_000);
   });
 });
 
@@ -148,5 +150,84 @@ test('a lost WebGL context comes back drawn and play goes on', async () => {
     assert.ok(beforeLoss > 0.2 && afterLoss > beforeLoss / 2,
               `the track is drawn again (${(100 * beforeLoss).toFixed(0)}% of the view before, ${(100 * afterLoss).toFixed(0)}% after)`);
     await waitForLine(consoleLines, COMPLETE, BOT_SECONDS);
+  });
+});
+
+test('the page can be installed and, once visited, plays offline', async () => {
+  await withGame('?verbose=1', async ({ page }) => {
+    await waitUntilPlayable(page);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const cdp = await page.createCDPSession();
+    assert.deepEqual((await cdp.send('Page.getInstallabilityErrors')).installabilityErrors, []);
+    await page.setOfflineMode(true);
+    await page.reload();
+    await waitUntilPlayable(page);
+    assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null), 'served by the service worker');
+  });
+});
+
+test('the canvas follows the page in device pixels, up to 2x', async () => {
+  await withGame('?verbose=1', async ({ page }) => {
+    await waitUntilPlayable(page);
+    const canvasSize = () => page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    assert.deepEqual(await canvasSize(), [720, 1560]);
+    // A 3x phone (1080x2340 pixels) draws no more than a 2x one.
+    await page.setViewport({ width: 360, height: 780, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    await page.waitForFunction(() => Module.canvas.width === 720, { timeout: 5_000 }).catch(() => {});
+    assert.deepEqual(await canvasSize(), [720, 1560]);
+    await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+    await page.waitForFunction(() => Module.canvas.width === 390, { timeout: 5_000 }).catch(() => {});
+    assert.deepEqual(await canvasSize(), [390, 844], 'a resized page resizes the canvas');
+  });
+});
+
+test('a page put out of view pauses at once and copies progress to storage', async () => {
+  await withGame('?verbose=1', async ({ chromium, page, consoleLines }) => {
+    await waitUntilPlayable(page);
+    await page.evaluate(() => {
+      const copy = Module.persistData;
+      window.copies = 0;
+      Module.persistData = () => { ++window.copies; copy(); };
+    });
+    const other = await chromium.browser.newPage();
+    await other.bringToFront();  // the game's page is hidden now, and gets no frames
+    await waitForLine(consoleLines, /^Paused: the app is out of view/, 5_000);
+    assert.ok(await page.evaluate(() => window.copies) > 0, 'hiding copied the data folder');
+    await page.bringToFront();
+    await waitForLine(consoleLines, /^Resumed: the app is back in view/, 5_000);
+  });
+});
+
+test('the name field sends the game each edit as backspaces and typing, and return as submit', async () => {
+  await withGame('?verbose=1', async ({ page }) => {
+    await waitUntilPlayable(page);
+    // What the game opens when the name screen asks for the keyboard.
+    await page.evaluate(() => {
+      window.sent = [];
+      const text = (ptr) => new TextDecoder().decode(Module.HEAPU8.subarray(ptr, Module.HEAPU8.indexOf(0, ptr)));
+      // The runtime swaps its exports for the raw ones on first use: the spy puts itself back.
+      const spy = (name, describe) => {
+        const real = Module[name];
+        const spying = (...args) => {
+          window.sent.push(describe(...args));
+          const result = real(...args);
+          Module[name] = spying;
+          return result;
+        };
+        Module[name] = spying;
+      };
+      spy('_eg_web_typed', (ptr) => 'type ' + text(ptr));
+      spy('_eg_web_backspace', () => 'backspace');
+      spy('_eg_web_submit', () => 'submit');
+      Module.showNameField(true, 'ANNA');
+    });
+    assert.equal(await page.$eval('#name', (f) => f.value), 'ANNA', 'the field starts with the game\'s text');
+    await page.keyboard.press('Backspace');
+    await page.keyboard.press('Backspace');
+    await page.keyboard.type('DY');
+    await page.keyboard.press('Enter');
+    assert.deepEqual(await page.evaluate(() => window.sent), ['backspace', 'backspace', 'type D', 'type Y', 'submit']);
+    await page.evaluate(() => Module.showNameField(false, ''));
+    assert.equal(await page.$eval('#name', (f) => getComputedStyle(f).display), 'none');
   });
 });

@@ -202,6 +202,7 @@ void World::loadSceneNow(const std::string& name) {
 }
 
 void World::performSceneLoad(const std::string& name) {
+  pauseRequested_ = false;
   for (auto* s : systems_) s->sceneUnloading();
   for (const auto& n : nodes_)
     if (!n->parent_ && !n->survivesLoads() && !n->destroyPending()) n->destroy();

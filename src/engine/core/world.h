@@ -86,6 +86,12 @@ public:
   // Increases with every scene load; lets holders of old handles notice.
   uint64_t sceneGeneration() const { return sceneGeneration_; }
 
+  // ---- the game's own pause (a pause screen): the engine stops time while
+  // it is asked, as when the app is away; presses and drawing go on. A
+  // scene load ends it: a new scene starts running.
+  void requestPause(bool paused) { pauseRequested_ = paused; }
+  bool pauseRequested() const { return pauseRequested_; }
+
   // ---- frame phases (driven by Engine)
   void startPending();
   void physicsStepComponents();
@@ -128,6 +134,7 @@ private:
   uint64_t sceneGeneration_ = 0;
   uint64_t nextNodeId_ = 1;
   bool hasPendingScene_ = false;
+  bool pauseRequested_ = false;
   World* previous_ = nullptr;
 };
 

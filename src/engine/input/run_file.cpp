@@ -189,7 +189,7 @@ std::string readHeader(Reader& r, RunHeader& h) {
 // One event after its frame delta; an empty string, or what is wrong with it.
 std::string readEvent(Reader& r, RunEvent& e) {
   const uint8_t kind = r.u8();
-  if (kind < 1 || kind > static_cast<uint8_t>(RunEvent::Kind::checkpoint))
+  if (kind < 1 || kind > static_cast<uint8_t>(RunEvent::Kind::back))
     return "an event of unknown kind " + std::to_string(kind);
   e.kind = static_cast<RunEvent::Kind>(kind);
   if (hasValues(e.kind)) {
@@ -216,9 +216,11 @@ std::string readBody(Reader& r, RunFile& run) {
   run.events.reserve(std::min<uint64_t>(n, 1 << 16));  // the count is the file's word only
   uint64_t frame = 0;
   for (uint64_t i = 0; i < n && !r.short_; ++i) {
-    frame += r.varint();
-    // Events during the last frame come before a frame that never ran.
-    if (frame > run.frames) return "event " + std::to_string(i + 1) + " comes after the last frame";
+    // Events during the last frame come before a frame that never ran. (So
+    // checked, a huge step cannot wrap the count round to an earlier frame.)
+    const uint64_t since = r.varint();
+    if (since > run.frames - frame) return "event " + std::to_string(i + 1) + " comes after the last frame";
+    frame += since;
     RunEvent e;
     e.frame = static_cast<uint32_t>(frame);
     if (std::string problem = readEvent(r, e); !problem.empty())
@@ -247,6 +249,7 @@ const char* runEventName(RunEvent::Kind kind) {
     case RunEvent::Kind::submit: return "submit";
     case RunEvent::Kind::pause: return "pause";
     case RunEvent::Kind::resume: return "resume";
+    case RunEvent::Kind::back: return "back";
     case RunEvent::Kind::checkpoint: return "checkpoint";
   }
   return "?";

@@ -123,6 +123,16 @@ TEST(RunFile, RefusesDamagedTruncatedAndForeignFilesNamingWhatIsWrong) {
   EXPECT_TRUE(readRunFile(writeRunFile(sampleHeader("9.9.9"), sampleTape()), "").ok());
 }
 
+TEST(RunFile, TheBackKeyReadsBack) {
+  RunTape t;
+  t.beginFrame(0.016f, {540, 960, 0});
+  t.signal(Kind::back);
+  const RunFileRead read = readRunFile(writeRunFile(sampleHeader(), t), "1.2.3");
+  ASSERT_TRUE(read.ok()) << read.error;
+  ASSERT_FALSE(read.run.events.empty());
+  EXPECT_EQ(read.run.events.back().kind, Kind::back);
+}
+
 TEST(RunFile, ABodyThatMakesNoSenseIsDamagedEvenWithAGoodChecksum) {
   const std::vector<uint8_t> good = sampleFile();
   // The last event is a finger up: its kind byte sits 9 bytes before the checksum.
@@ -135,6 +145,22 @@ TEST(RunFile, ABodyThatMakesNoSenseIsDamagedEvenWithAGoodChecksum) {
     EXPECT_FALSE(read.ok());
     EXPECT_NE(read.error.find("damaged: event 11 is"), std::string::npos) << read.error;
   }
+}
+
+TEST(RunFile, AFrameStepThatWouldWrapRoundToAnEarlierFrameIsRefused) {
+  RunTape tape;
+  tape.setFrames(10);
+  std::vector<uint8_t> body = writeRunFile(sampleHeader(), tape);
+  body = {body.begin() + 16, body.end() - 4};
+  ASSERT_EQ(body.back(), 0);  // no events yet
+  body.back() = 2;
+  const uint8_t resume = static_cast<uint8_t>(Kind::resume);
+  // One event at frame 8, then one 2^64 - 5 frames later: frame 3, were it added up.
+  const uint8_t events[] = {8, resume, 0xFB, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, resume};
+  body.insert(body.end(), std::begin(events), std::end(events));
+  const RunFileRead read = readRunFile(sealRunFile(body), "1.2.3");
+  EXPECT_FALSE(read.ok());
+  EXPECT_NE(read.error.find("event 2 comes after the last frame"), std::string::npos) << read.error;
 }
 
 }  // namespace
