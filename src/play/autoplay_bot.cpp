@@ -486,7 +486,8 @@ float AutoplayBot::wantedSwing(ShooterPlaySceneController& c) {
 float AutoplayBot::saferSwing(const ShooterPlaySceneController& c, float wanted) {
   // Swung hard, the gun's box reaches sideways: never into a block beside it.
   const float clearRight = clearRight_ - kBesideMargin, clearLeft = clearLeft_ - kBesideMargin;
-  const auto clearOfBlocks = [&](float s) {
+  // Captured by value, small enough for std::function to hold without the heap.
+  const auto clearOfBlocks = [this, clearRight, clearLeft](float s) {
     return footprint_.reachRight(s) < clearRight && footprint_.reachLeft(s) < clearLeft;
   };
   // Going round a turn the gun is carried, not driven: taken as standing.
