@@ -59,8 +59,10 @@ std::optional<float> firstKillingShot(const Road& road, eg::Vec3 muzzle, eg::Vec
   return first;
 }
 
-std::vector<IncomingShot> incomingShots(const ShooterPlaySceneController& c) {
-  std::vector<IncomingShot> shots;
+const std::vector<IncomingShot>& incomingShots(const ShooterPlaySceneController& c) {
+  // One list refilled every frame, so dodging allocates nothing in play.
+  static std::vector<IncomingShot> shots;
+  shots.clear();
   if (!c.gun) return shots;
   const float timeScale = eg::Time::timeScale();
   for (std::size_t i = 0; i < c.enemyBullets.size(); ++i) {

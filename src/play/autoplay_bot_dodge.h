@@ -37,7 +37,8 @@ inline constexpr float kDodgeHorizon = 1.0f;  // real seconds
 inline constexpr float kDodgeReach = 80;
 
 // Every live enemy bullet of the controller's pool within kDodgeReach of its gun.
-std::vector<IncomingShot> incomingShots(const ShooterPlaySceneController& c);
+// The list is refilled at each call.
+const std::vector<IncomingShot>& incomingShots(const ShooterPlaySceneController& c);
 
 // Whether the box turned to `gun.heading` meets `shot` within `horizon` seconds.
 bool meets(const Footprint& box, const GunMotion& gun, const IncomingShot& shot, float horizon);
