@@ -22,6 +22,7 @@
 #include "engine/render/screen.h"
 #include "play/autoplay_bot.h"
 #include "state/app_state.h"
+#include "state/scene_names.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ struct LevelRun {
     AppState::gameState = AppState::GameState::introScreen;
     content::applyCollisionLayers();
     content::registerScenes();
-    world.loadSceneNow(content::kPlayScene);
+    world.loadSceneNow(GameScenes::kPlay);
     bot.runOver = [this] { engine.quit(); };
   }
   ~LevelRun() {

@@ -21,6 +21,7 @@
 #include "engine/render/screen.h"
 #include "play/autoplay_bot.h"
 #include "state/app_state.h"
+#include "state/scene_names.h"
 
 namespace eg::app {
 
@@ -102,7 +103,7 @@ int runGame(const AppOptions& options) {
   Screen::setSize(options.width, options.height);
   AudioSystem audio(world, options.headless || !options.screenshot.empty() ? AudioSystem::Device::none : AudioSystem::Device::open);
   content::registerScenes();
-  world.loadSceneNow(content::kStartupScene);
+  world.loadSceneNow(GameScenes::kStartup);
 
   // A screenshot run draws offscreen after its frames: no window, no device.
   const bool headless = options.headless || !options.screenshot.empty();

@@ -16,6 +16,7 @@
 #include "engine/render/light.h"
 #include "engine/render/screen_overlay.h"
 #include "play/controller.h"
+#include "state/scene_names.h"
 
 namespace content {
 
@@ -89,6 +90,6 @@ void buildPlayScene(eg::World& world) {
 
 }  // namespace
 
-void registerPlayScene() { eg::World::registerScene(kPlayScene, buildPlayScene); }
+void registerPlayScene() { eg::World::registerScene(GameScenes::kPlay, buildPlayScene); }
 
 }  // namespace content

@@ -1,10 +1,8 @@
-// Registers every scene of the game with the world's scene registry.
+// Registers every scene of the game with the world's scene registry, under
+// the names in state/scene_names.h.
 #pragma once
 
 namespace content {
-
-inline constexpr const char* kStartupScene = "StartupScene";
-inline constexpr const char* kPlayScene = "ShooterLevelScene";
 
 void registerScenes();
 

@@ -9,6 +9,7 @@
 #include "engine/physics/physics_system.h"
 #include "play/controller.h"
 #include "state/app_state.h"
+#include "state/scene_names.h"
 #include "support/headless.h"
 #include "content/collision_layers.h"
 
@@ -26,7 +27,7 @@ Drive drive(int level) {
   AppState::HighestLevelCompleted(level - 1);
   AppState::currentLevelNumber = level;
   content::registerScenes();
-  h.world.loadSceneNow(content::kPlayScene);
+  h.world.loadSceneNow(GameScenes::kPlay);
   h.frames(1);
   for (Block* b : h.world.findComponents<Block>()) b->node().setActive(false);
 
