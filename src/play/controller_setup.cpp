@@ -25,6 +25,12 @@ void ShooterPlaySceneController::onDestroy() {
   if (staticRef == this) staticRef = nullptr;
 }
 
+ShooterPlaySceneController* playController(std::string_view forWhat) {
+  if (!ShooterPlaySceneController::staticRef)
+    eg::log::warn("No play scene controller for " + std::string(forWhat));
+  return ShooterPlaySceneController::staticRef;
+}
+
 // ---------------------------------------------------------------- set-up
 void ShooterPlaySceneController::onStart() {
   eg::Time::setTargetFrameRate(60);
@@ -50,9 +56,9 @@ void ShooterPlaySceneController::hideSideScreensAndPowerups() {
 // A later load (next level, replay, restart after a death): no title screen.
 void ShooterPlaySceneController::setUpForNextLevel() {
   setShown(nextLevelButton, false);
-  setShown(lowerButtonsNode(), false);
-  setShown(playButton, false);
-  setShown(introScreenGunGraphic, false);
+  showIfPresent(lowerButtonsNode(), false);
+  showIfPresent(playButton, false);
+  showIfPresent(introScreenGunGraphic, false);
   setShown(rankScreen, false);
   setShown(MetersWrapper, false);
   startRoutine(introSequence());
@@ -64,21 +70,20 @@ void ShooterPlaySceneController::setUpTitleScreen() {
   setFade(1);
   setShown(nextLevelButton, false);
 
-  if (eg::Node* row = lowerButtonsNode()) {
-    row->setActive(true);
-    layOutLowerButtons();
-    greyOutReplayButton();
-  }
-  setShown(playButton, true);
-  setShown(titlePanel, true);
-  setShown(starHolder, false);
+  setShown(lowerButtonsNode(), true);
+  layOutLowerButtons();
+  greyOutReplayButton();
+  showIfPresent(playButton, true);
+  showIfPresent(titlePanel, true);
+  showIfPresent(starHolder, false);
 
   if (titleText) {
     const eg::TitleWords words = eg::Settings::current().titleWords();
     titleText->setText(words.first + "\n" + words.second);
   }
   showTitleRank();
-  if (gunScript) gunScript->forwardSpeed = 0;
+  EG_ASSERT(gunScript);
+  gunScript->forwardSpeed = 0;
   InitMeters();
   ShowMeters(false);
 }
@@ -131,10 +136,9 @@ void ShooterPlaySceneController::setUpProgressBarAndCoinCounter() {
   colorMesh(progressMeterOuter, eg::Color::black());
   for (eg::MeshRenderer* m : {progressMeterInner, leftSphere, rightSphere}) colorMesh(m, eg::Color::white());
   colorMesh(coinCountBg, coinCountBgColor);
-  if (coinCounterGraphic) {
-    coinGraphicOriginalScale = coinCounterGraphic->localScale();
-    coinGraphicOriginalRot = coinCounterGraphic->localRotation();
-  }
+  EG_ASSERT(coinCounterGraphic);
+  coinGraphicOriginalScale = coinCounterGraphic->localScale();
+  coinGraphicOriginalRot = coinCounterGraphic->localRotation();
   setText(coinCountText, std::to_string(localCoinCount));
   const int level = AppState::getCurrentLevelNumber();
   setText(currentLevelNumberText, std::to_string(level));
@@ -152,7 +156,8 @@ void ShooterPlaySceneController::startButtonTapped() {
 }
 
 void ShooterPlaySceneController::LoadSelectedGun() {
-  if (gunScript) gunScript->LoadGun();
+  EG_ASSERT(gunScript);
+  gunScript->LoadGun();
 }
 
 void ShooterPlaySceneController::registerListenerForGunChange(std::function<void()> action) {

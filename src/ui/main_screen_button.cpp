@@ -11,7 +11,6 @@
 
 namespace {
 using ui_support::colour;
-using ui_support::controller;
 
 bool leavingLevel() {
   return AppState::gameState == AppState::GameState::levelComplete ||
@@ -61,7 +60,7 @@ void MainScreenButton::act() {
   // Only a level being left can be replayed: on the title screen the greyed
   // replay button does nothing.
   if (ButtonType == MainScreenButtonTypes::REPLAY && !leavingLevel()) return;
-  ShooterPlaySceneController* c = controller();
+  ShooterPlaySceneController* c = playController("the button's action");
   if (!c) return;
   switch (ButtonType) {
     case MainScreenButtonTypes::REPLAY:
