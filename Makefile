@@ -3,14 +3,14 @@
 
 BUILD ?= build
 JOBS  ?= $(shell nproc)
-PACKAGES := cmake ninja-build g++ clang libclang-rt-14-dev pkg-config \
+PACKAGES := cmake ninja-build g++ clang clang-format libclang-rt-14-dev pkg-config \
   libsdl2-dev libepoxy-dev libbullet-dev libglm-dev libsqlite3-dev libstb-dev \
   fonts-dejavu-core fonts-wqy-microhei nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev \
   libgl1-mesa-dri libegl-mesa0 libegl1
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 RUN_ARGS ?=
 
-.PHONY: all deps configure build run test bench fuzz clean
+.PHONY: all deps configure build run test bench fuzz format clean
 
 all: build
 
@@ -40,6 +40,10 @@ bench: build
 
 fuzz: build
 	$(BUILD)/fuzz_records -max_total_time=300 $(BUILD)/fuzz_corpus
+
+# Formats the lines changed since .clang-format came in (what make test checks).
+format:
+	tools/check_format.sh --fix
 
 clean:
 	rm -rf $(BUILD)

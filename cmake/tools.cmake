@@ -15,3 +15,6 @@ if(TARGET edgegunner-tools)
       PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
   endif()
 endif()
+
+# Lines changed since .clang-format came in must follow it (make format fixes).
+add_test(NAME format_check COMMAND sh ${CMAKE_SOURCE_DIR}/tools/check_format.sh)

@@ -2,10 +2,6 @@
 
 namespace content {
 
-void registerStartupScene();
-void registerPlayScene();
-void registerClassicPlayScene();
-
 void registerScenes() {
   registerStartupScene();
   registerPlayScene();

@@ -6,4 +6,9 @@ namespace content {
 
 void registerScenes();
 
+// One per scene, each beside the scene it builds.
+void registerStartupScene();
+void registerPlayScene();
+void registerClassicPlayScene();
+
 }  // namespace content

@@ -2,11 +2,11 @@
 
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/platform/attribution.h"
+#include "engine/platform/settings.h"
 #include "state/app_state.h"
 #include "state/player_preferences.h"
 #include "state/scene_names.h"
-#include "engine/platform/attribution.h"
-#include "engine/platform/settings.h"
 
 void LoadingSceneController::onStart() { startRoutine(waitThenStart()); }
 

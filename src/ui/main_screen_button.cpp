@@ -5,9 +5,9 @@
 
 #include "engine/core/log.h"
 #include "fx/mesh_colouring.h"
-#include "ui/button_support.h"
 #include "play/controller.h"
 #include "state/app_state.h"
+#include "ui/button_support.h"
 
 namespace {
 using ui_support::colour;

@@ -4,9 +4,9 @@
 #include "engine/core/log.h"
 #include "engine/platform/haptics.h"
 #include "fx/mesh_colouring.h"
-#include "ui/button_support.h"
 #include "play/controller.h"
 #include "state/app_state.h"
+#include "ui/button_support.h"
 
 using ui_support::colour;
 

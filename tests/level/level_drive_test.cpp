@@ -5,13 +5,13 @@
 
 #include "actors/block.h"
 #include "actors/gun.h"
+#include "content/collision_layers.h"
 #include "content/scenes.h"
 #include "engine/physics/physics_system.h"
 #include "play/controller.h"
 #include "state/app_state.h"
 #include "state/scene_names.h"
 #include "support/headless.h"
-#include "content/collision_layers.h"
 
 namespace {
 
