@@ -6,11 +6,13 @@ JOBS  ?= $(shell nproc)
 PACKAGES := cmake ninja-build g++ clang clang-format libclang-rt-14-dev pkg-config \
   libsdl2-dev libepoxy-dev libbullet-dev libglm-dev libsqlite3-dev libstb-dev \
   fonts-dejavu-core fonts-wqy-microhei nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev \
-  libgl1-mesa-dri libegl-mesa0 libegl1
+  libgl1-mesa-dri libegl-mesa0 libegl1 desktop-file-utils appstream
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 RUN_ARGS ?=
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: all deps configure build run test bench fuzz format clean
+.PHONY: all deps configure build run test bench fuzz format install clean
 
 all: build
 
@@ -29,7 +31,9 @@ configure: deps $(BUILD)/build.ninja
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only the game: tests, benchmarks and tools are left for `make test`.
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target edgegunner
 	$(BUILD)/edgegunner $(RUN_ARGS)
 
 test: build
@@ -44,6 +48,11 @@ fuzz: build
 # Formats the lines changed since .clang-format came in (what make test checks).
 format:
 	tools/check_format.sh --fix
+
+# The game, assets, desktop entry, icon and metadata under DESTDIR/PREFIX.
+install: configure
+	cmake --build $(BUILD) -j $(JOBS) --target edgegunner edgegunner-tools
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 clean:
 	rm -rf $(BUILD)

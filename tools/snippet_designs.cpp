@@ -430,13 +430,13 @@ std::vector<PlacedItem> difficultySnippet(int number, int difficulty, int indexI
 std::vector<PlacedItem> startRunway() {
   L l(0);
   l.addFloor(0, -24, 0, geo::kTrackWidth);  // behind the gun, under the camera
-  pylons(l, -18, 36);
+  pylons(l, -18, 48);
   // Two posts frame the start: nothing to shoot yet.
   for (float s : {-1.0f, 1.0f}) {
     auto& post = l.place(T::bgWall, s * (kHalfTrack + 0.6f), 0, 8, 0, {0.4f, 2.5f, 0.4f});
     post.color = {0.95f, 0.95f, 0.95f, 1};
   }
-  return l.finish(36);
+  return l.finish(48);
 }
 
 std::vector<PlacedItem> firstLesson() {  // 1066: one block in the way, then a few

@@ -7,6 +7,7 @@
 
 #include "app/game_app.h"
 #include "app/options.h"
+#include "engine/platform/data_dir.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -17,7 +18,7 @@ int main(int argc, char** argv) {
   }
   const auto& options = parsed.options;
   if (options.help) {
-    std::fputs(eg::app::usage().c_str(), stdout);
+    std::fputs(eg::app::usage(eg::DataDir::resolve(options.dataDir).path()).c_str(), stdout);
     return 0;
   }
   if (options.version) {

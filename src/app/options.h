@@ -19,6 +19,10 @@ struct AppOptions {
   std::string screenshot;        // draw offscreen after the frames and write this PNG
   bool fullscreen = false;
   int width = 540, height = 960;
+  bool verbose = false;   // every log line on the console, not only warnings and errors
+  std::string record;     // also write the run to this file
+  std::string replay;     // play this run file (or "last") back
+  float replaySpeed = 1;  // a replay in a window: times as fast as the run
   bool help = false, version = false;
 };
 
@@ -28,6 +32,7 @@ struct ParseResult {
 };
 
 ParseResult parseOptions(const std::vector<std::string>& args);
-std::string usage();
+// The help text; `dataDir` is where this run would keep its files.
+std::string usage(const std::string& dataDir);
 
 }  // namespace eg::app

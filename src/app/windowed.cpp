@@ -1,8 +1,10 @@
 // The window loop: events, frames, pacing, pause on minimise.
 #include "app/windowed.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
+#include <optional>
 
 #include "engine/core/log.h"
 #include "engine/input/app_events.h"
@@ -34,9 +36,32 @@ bool takeEvents(AppEvents& events) {
   return running;
 }
 
+// A replay is paced by its own steps, not the display's: a display frame
+// plays the run's frames that fit in `seconds` (what is left over carries
+// to the next) and shows only the last of them.
+class ReplayPace {
+public:
+  ReplayPace(RunPlayer& player, Renderer& renderer, GraphicsContext& context)
+      : player_(player), renderer_(renderer), context_(context) {}
+  void play(double seconds) {
+    owed_ = std::min(owed_ + seconds, kMostOwed);
+    renderer_.setDrawsToWindow(false);
+    while (owed_ > 0 && !player_.finished()) owed_ -= player_.playFrame();
+    renderer_.drawToWindow();
+    context_.swap();
+  }
+
+private:
+  static constexpr double kMostOwed = 1.0;  // after a hitch, catch up at most a second
+  RunPlayer& player_;
+  Renderer& renderer_;
+  GraphicsContext& context_;
+  double owed_ = 0;
+};
+
 }  // namespace
 
-int runWindowed(const AppOptions& options, World& world, Engine& engine) {
+int runWindowed(const AppOptions& options, World& world, Engine& engine, RunPlayer* replay) {
   auto context = GraphicsContext::open(windowOptions(options));
   if (!context) return 1;
   Screen::setNativeDpi(platform::displayDpi(context->window()));
@@ -47,12 +72,15 @@ int runWindowed(const AppOptions& options, World& world, Engine& engine) {
   std::unique_ptr<Input> ownInput;
   if (!Input::current()) ownInput = std::make_unique<Input>(world);
   AppEvents events(engine);
+  std::optional<ReplayPace> pace;
+  if (replay) pace.emplace(*replay, renderer, *context);
 
   using Clock = std::chrono::steady_clock;
   Clock::time_point last = Clock::now();
   int frame = 0;
   platform::runFrames([&] {
     if (engine.quitting() || (options.frames >= 0 && frame >= options.frames)) return false;
+    if (replay && replay->finished()) return false;
     ++frame;
     if (!takeEvents(events)) return false;
     const Clock::time_point now = Clock::now();
@@ -60,7 +88,8 @@ int runWindowed(const AppOptions& options, World& world, Engine& engine) {
     const float seconds = events.away() ? 0.0f : std::chrono::duration<float>(now - last).count();
     last = now;
     renderer.setDrawsToWindow(!events.away());
-    engine.frame(seconds);
+    if (!pace) engine.frame(seconds);
+    else if (!events.away()) pace->play(seconds * options.replaySpeed);  // away: held
     return true;
   });
 

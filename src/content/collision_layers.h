@@ -24,6 +24,7 @@ inline constexpr int turns = 18;        // turn triggers
 inline constexpr int catchVolume = 19;  // below the track
 inline constexpr int menus = 20;        // buttons: pressed by raycast, touch nothing
 inline constexpr int missiles = 21;     // air-strike missiles: set off by whatever they fly into
+inline constexpr int replayBanner = 30;  // drawn by the replay banner's own camera only
 }  // namespace layer
 
 // Sets the engine's collision table to the game's.

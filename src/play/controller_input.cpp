@@ -24,7 +24,9 @@ void ShooterPlaySceneController::updateProgressBarAndCoinIcon() {
 
 void ShooterPlaySceneController::readFinger() {
   const eg::FingerState& finger = eg::Input::finger();
-  if (finger.wentDown) {
+  // A finger already down when the scene started (held through a death and
+  // the reload) is held: it fires without being lifted and pressed again.
+  if (finger.wentDown || (finger.held && !mouseDown && !finger.wentUp)) {
     mouseDown = true;
     mouseDownX = finger.position.x;
   }

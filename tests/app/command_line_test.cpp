@@ -41,7 +41,6 @@ TEST(CommandLine, HeadlessRunKeepsOnePlayerIdentifier) {
   TempDir d;
   const GameRun first = runGame("--headless --frames 60 --data-dir " + d.path.string());
   ASSERT_EQ(first.code, 0) << first.output;
-  EXPECT_NE(first.output.find("Loading scene ShooterLevelScene"), std::string::npos) << first.output;
   const std::string id = storedPlayerId(d.path / "store.sqlite");
   EXPECT_EQ(id.size(), 36u);
   ASSERT_EQ(runGame("--headless --frames 60 --data-dir " + d.path.string()).code, 0);
@@ -61,12 +60,53 @@ TEST(CommandLine, CorruptStoreIsSetAsideNotFatal) {
   EXPECT_EQ(storedPlayerId(d.path / "store.sqlite").size(), 36u);
 }
 
+static std::string readAll(const fs::path& p) {
+  std::ifstream in(p);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The game's own lines go to the log file; the console shows them only
+// with --verbose. Three runs' files are kept, the newest without a number.
+TEST(CommandLine, LogLinesGoToARotatingFileAndToTheConsoleWhenVerbose) {
+  TempDir d;
+  const std::string args = "--headless --frames 30 --data-dir " + d.path.string();
+  const GameRun quiet = runGame(args);
+  ASSERT_EQ(quiet.code, 0) << quiet.output;
+  EXPECT_EQ(quiet.output.find("Loading scene ShooterLevelScene"), std::string::npos) << quiet.output;
+  EXPECT_NE(readAll(d.path / "edgegunner.log").find("Loading scene ShooterLevelScene at "), std::string::npos);
+
+  const GameRun verbose = runGame(args + " --verbose");
+  EXPECT_NE(verbose.output.find("Loading scene ShooterLevelScene"), std::string::npos) << verbose.output;
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(runGame(args).code, 0);
+  EXPECT_TRUE(fs::exists(d.path / "edgegunner.log"));
+  EXPECT_TRUE(fs::exists(d.path / "edgegunner.log.1"));
+  EXPECT_TRUE(fs::exists(d.path / "edgegunner.log.2"));
+  EXPECT_FALSE(fs::exists(d.path / "edgegunner.log.3"));
+}
+
 TEST(CommandLine, HelpAndBadOptions) {
-  const GameRun help = runGame("--help");
+  TempDir d;
+  const GameRun help = runGame("--data-dir " + d.path.string() + " --help");
   EXPECT_EQ(help.code, 0);
-  for (const char* opt : {"--headless", "--frames", "--data-dir", "--seed", "--level", "--autoplay", "--screenshot"})
+  EXPECT_NE(help.output.find("Data directory (progress, settings.json, analytics, edgegunner.log, runs/): " +
+                             d.path.string() + "\n"),
+            std::string::npos)
+      << help.output;
+  for (const char* opt : {"--headless", "--frames", "--data-dir", "--seed", "--level", "--autoplay", "--screenshot",
+                          "--record", "--replay", "--replay-speed"})
     EXPECT_NE(help.output.find(opt), std::string::npos) << opt;
-  const struct { const char* args; } bad[] = {{"--bogus"}, {"--frames"}, {"--frames ten"}, {"--seed -1"}, {"--size 12"}};
+  // A replay is launched as its run was: options that would change that are refused.
+  const struct {
+    const char* args;
+  } bad[] = {{"--bogus"},
+             {"--frames"},
+             {"--frames ten"},
+             {"--seed -1"},
+             {"--size 12"},
+             {"--replay r.run --seed 3"},
+             {"--replay r.run --autoplay"},
+             {"--replay-speed 2"},
+             {"--replay r.run --replay-speed 0"}};
   for (const auto& b : bad) {
     const GameRun r = runGame(b.args);
     EXPECT_EQ(r.code, 2) << b.args;

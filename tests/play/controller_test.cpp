@@ -140,6 +140,22 @@ TEST(Firing, HeldFingerFiresFourTimesARealSecondAfterTheHoldOff) {
   EXPECT_EQ(s.haptics.count(eg::HapticKind::selection), static_cast<int>(frames.size()));
 }
 
+TEST(Firing, AFingerHeldThroughADeathAndTheReloadFiresInTheNewScene) {
+  PlayScene s({.state = GS::died});
+  s.press(270);
+  s.frames(60 * 3);
+  ASSERT_FALSE(shotFrames(s, 15).empty());
+  eg::Node& block = s.h.world.createNode("Block");
+  block.setLayer(Gun::kBlockLayer);
+  PlayScene::gun().onTriggerBegin(block.add<eg::BoxCollider>());
+  ASSERT_GT(s.framesUntilReload(60 * 3), 0);
+  // Still held, never lifted: the new scene's gun fires after its hold-off.
+  const std::vector<int> frames = shotFrames(s, 60 * 4);
+  ASSERT_FALSE(frames.empty());
+  EXPECT_GT(frames[0], 110);
+  EXPECT_TRUE(PlayScene::controller().mouseDown);
+}
+
 TEST(Firing, ATapSoonAfterAReleaseFiresEarlierThanAHeldFinger) {
   PlayScene s({.state = GS::died});
   s.press(270);

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr uint64_t kGolden = 0xd34f981cd78b3057;
+constexpr uint64_t kGolden = 0xb7b5ee7b976d3203;
 constexpr int kFrames = 20 * 60;
 
 std::string hex(uint64_t v) {

@@ -13,9 +13,9 @@ struct GameRun {
   std::string output;  // stdout and stderr together
 };
 
-// `environment` is a list of NAME=VALUE words set for this run only.
-inline GameRun runGame(const std::string& args, const std::string& environment = "") {
-  const std::string cmd = "env " + environment + " " + EG_GAME_BINARY + " " + args + " 2>&1";
+// Runs `program` with `args`; `environment` is a list of NAME=VALUE words set for this run only.
+inline GameRun runProgram(const std::string& program, const std::string& args, const std::string& environment = "") {
+  const std::string cmd = "env " + environment + " " + program + " " + args + " 2>&1";
   GameRun r{-1, {}};
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -24,6 +24,10 @@ inline GameRun runGame(const std::string& args, const std::string& environment =
   const int status = pclose(p);
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
+}
+
+inline GameRun runGame(const std::string& args, const std::string& environment = "") {
+  return runProgram(EG_GAME_BINARY, args, environment);
 }
 
 }  // namespace eg::test

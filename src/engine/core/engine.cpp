@@ -10,6 +10,7 @@ void Engine::frame(float realSeconds) {
   // Counted before input, so a routine started by a press waits for the
   // next frame like any other, not only for this frame's routine pass.
   if (!paused_) ++Time::frameCount_;
+  Time::loopSeconds_ = realSeconds;
   for (auto* s : world_.systems()) s->beginFrame();
   if (!paused_) {
     const float real = std::clamp(realSeconds, 0.0f, kMaxFrame);

@@ -1,4 +1,5 @@
-// The debug log: one line per call, written to stderr exactly as given.
+// The debug log: one line per call, written exactly as given to stderr
+// (from a chosen level up) and to the log file when one is open.
 // Tests capture lines with log::Capture to assert on what the game said.
 #pragma once
 #include <string>
@@ -18,6 +19,17 @@ inline void error(std::string_view line) { write(Level::error, line); }
 
 // Silences stderr output (benchmarks, fuzzers); captures still see every line.
 void setQuiet(bool quiet);
+// The lowest level that reaches stderr (info unless set).
+void setConsoleLevel(Level lowest);
+
+// Every line from now on also goes to `path`. The files of earlier runs are
+// kept beside it as path.1 (the last run) to path.<keepRuns - 1>; older ones
+// are removed. A run writes at most `maxBytes`, then one line saying so, so
+// a long session cannot fill the disk. False, with an error line, when the
+// file cannot be opened.
+bool openFile(const std::string& path, int keepRuns = 3, std::size_t maxBytes = 1 << 20);
+// Closes the log file (the end of the run).
+void closeFile();
 
 // While alive, records every line written. Captures nest.
 class Capture {

@@ -16,7 +16,7 @@ void Time::setFixedDeltaTime(float s) {
 }
 
 void Time::reset() {
-  deltaTime_ = unscaledDeltaTime_ = 0;
+  deltaTime_ = unscaledDeltaTime_ = loopSeconds_ = 0;
   timeScale_ = 1;
   fixedDeltaTime_ = kDefaultStep;
   time_ = unscaledTime_ = fixedTime_ = 0;

@@ -14,6 +14,9 @@ public:
   static float deltaTime() { return inPhysicsStep_ ? fixedDeltaTime_ : deltaTime_; }
   // Real seconds of the current frame, unaffected by the time scale.
   static float unscaledDeltaTime() { return unscaledDeltaTime_; }
+  // What the loop handed the current frame, before clamping and even while
+  // paused: what a replay hands that frame again.
+  static float loopSeconds() { return loopSeconds_; }
   // Scaled and real seconds since the engine started.
   static double time() { return time_; }
   static double unscaledTime() { return unscaledTime_; }
@@ -36,7 +39,7 @@ public:
 
 private:
   friend class Engine;
-  static inline float deltaTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1;
+  static inline float deltaTime_ = 0, unscaledDeltaTime_ = 0, loopSeconds_ = 0, timeScale_ = 1;
   static inline float fixedDeltaTime_ = kDefaultStep;
   static inline double time_ = 0, unscaledTime_ = 0, fixedTime_ = 0;
   static inline uint64_t frameCount_ = 0;

@@ -11,6 +11,10 @@ AppEvents::~AppEvents() { setAway(false); }
 void AppEvents::setAway(bool away) {
   if (away == away_) return;
   away_ = away;
+  Input* input = Input::current();
+  // A replay pauses where its run paused, not where its window hides.
+  if (input && input->replaying()) return;
+  if (input && input->tape()) input->tape()->signal(away ? RunEvent::Kind::pause : RunEvent::Kind::resume);
   engine_.setPaused(away);
   log::info(away ? "Paused: the app is out of view" : "Resumed: the app is back in view");
 }

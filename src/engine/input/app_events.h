@@ -2,7 +2,9 @@
 // restore, going to the background and back. Minimised or in the
 // background, the engine is paused (time stands still, components get
 // onPause); back in view it resumes. Every other event goes on to the
-// current Input (fingers, typing).
+// current Input (fingers, typing). Pause and resume go on the current
+// Input's tape when it records; while it replays, being away pauses
+// nothing (the replay's loop waits, and pauses where the run paused).
 #pragma once
 #include "engine/core/engine.h"
 #include "engine/platform/platform_events.h"

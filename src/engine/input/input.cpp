@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/component.h"
+#include "engine/core/time.h"
 #include "engine/input/screen_keyboard.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_system.h"
@@ -47,7 +48,45 @@ void Input::injectDown(Vec2 pixel) { queue(Kind::down, pixel); }
 void Input::injectMove(Vec2 pixel) { queue(Kind::move, pixel); }
 void Input::injectUp(Vec2 pixel) { queue(Kind::up, pixel); }
 
-void Input::queue(Kind kind, Vec2 pixel) { pending_.push_back({kind, pixel}); }
+void Input::queue(Kind kind, Vec2 pixel) {
+  if (!replaying_) feedFinger(kind, pixel);
+}
+
+void Input::feedFinger(Kind kind, Vec2 pixel) {
+  static constexpr RunEvent::Kind onTape[] = {RunEvent::Kind::fingerDown, RunEvent::Kind::fingerMove,
+                                              RunEvent::Kind::fingerUp};
+  if (tape_) tape_->finger(onTape[static_cast<int>(kind)], pixel.x, pixel.y);
+  pending_.push_back({kind, pixel});
+}
+
+void Input::feedText(std::string_view utf8) {
+  if (tape_) tape_->text(utf8);
+  ScreenKeyboard::instance().type(utf8);
+}
+
+void Input::feedKey(RunEvent::Kind key) {
+  if (tape_) tape_->signal(key);
+  if (key == RunEvent::Kind::backspace) ScreenKeyboard::instance().backspace();
+  else ScreenKeyboard::instance().submit();
+}
+
+void Input::replay(const RunEvent& e) {
+  switch (e.kind) {
+    case RunEvent::Kind::fingerDown: feedFinger(Kind::down, {e.x, e.y}); return;
+    case RunEvent::Kind::fingerMove: feedFinger(Kind::move, {e.x, e.y}); return;
+    case RunEvent::Kind::fingerUp: feedFinger(Kind::up, {e.x, e.y}); return;
+    case RunEvent::Kind::text: feedText(e.text); return;
+    case RunEvent::Kind::backspace:
+    case RunEvent::Kind::submit: feedKey(e.kind); return;
+    default: return;  // steps, screens and pauses are the loop's
+  }
+}
+
+// From the window's drawable pixels to the view's, which may be a centred part of it.
+Vec2 Input::toView(Vec2 drawablePixel) {
+  const Screen::ViewRect v = Screen::view();
+  return {drawablePixel.x - static_cast<float>(v.x), drawablePixel.y - static_cast<float>(v.y)};
+}
 
 void Input::handleEvent(const platform::Event& e) {
   using Type = platform::Event::Type;
@@ -58,9 +97,13 @@ void Input::handleEvent(const platform::Event& e) {
       if (e.pointer == platform::Event::Pointer::mouse) handleMouse(e);
       else handleTouch(e);
       return;
-    case Type::text: ScreenKeyboard::instance().type(e.text); return;
-    case Type::backspace: ScreenKeyboard::instance().backspace(); return;
-    case Type::submit: ScreenKeyboard::instance().submit(); return;
+    case Type::text:
+      if (!replaying_) feedText(e.text);
+      return;
+    case Type::backspace:
+    case Type::submit:
+      if (!replaying_) feedKey(e.type == Type::backspace ? RunEvent::Kind::backspace : RunEvent::Kind::submit);
+      return;
     default: return;
   }
 }
@@ -68,11 +111,11 @@ void Input::handleEvent(const platform::Event& e) {
 // The mouse is no finger while a touch leads.
 void Input::handleMouse(const platform::Event& e) {
   if (touchFinger_ >= 0) return;
-  if (e.type == platform::Event::Type::pointerMove) return queue(Kind::move, e.position);
+  if (e.type == platform::Event::Type::pointerMove) return queue(Kind::move, toView(e.position));
   const bool down = e.type == platform::Event::Type::pointerDown;
   if (down == mouseHeld_) return;
   mouseHeld_ = down;
-  queue(down ? Kind::down : Kind::up, e.position);
+  queue(down ? Kind::down : Kind::up, toView(e.position));
 }
 
 // The first finger down leads until it lifts; the others are ignored.
@@ -80,16 +123,19 @@ void Input::handleTouch(const platform::Event& e) {
   if (e.type == platform::Event::Type::pointerDown) {
     if (touchFinger_ >= 0 || mouseHeld_) return;
     touchFinger_ = e.finger;
-    queue(Kind::down, e.position);
+    queue(Kind::down, toView(e.position));
   } else if (e.finger == touchFinger_) {
     const bool up = e.type == platform::Event::Type::pointerUp;
     if (up) touchFinger_ = -1;
-    queue(up ? Kind::up : Kind::move, e.position);
+    queue(up ? Kind::up : Kind::move, toView(e.position));
   }
 }
 
 // ---------------------------------------------------------------- the frame
 void Input::beginFrame() {
+  if (tape_)
+    tape_->beginFrame(Time::loopSeconds(),
+                      {Screen::targetWidth(), Screen::targetHeight(), Screen::nativeDpi().value_or(0.0f)});
   finger_.wentDown = finger_.wentUp = false;
   bool changed = false;
   while (!pending_.empty()) {

@@ -9,7 +9,8 @@
 // Events are queued as they arrive and applied at the start of the next
 // frame (the engine's input phase). A frame takes at most one down and one
 // up, so a tap quicker than a frame still shows as down in one frame and up
-// in the next. Positions are pixels from the top-left of the screen.
+// in the next. Positions are pixels from the top-left of the screen's view
+// (Screen::view(), all of the window unless the game caps its aspect).
 //
 // Presses: when the finger goes down, a ray from each camera (menu camera
 // first, i.e. highest depth first) is cast against the layers that camera
@@ -18,6 +19,12 @@
 // onRelease, wherever the finger is then.
 //
 // Tests and the autoplay bot drive the same path with inject*().
+//
+// Recording and replay: with a tape set, every input that reaches the game
+// (finger, typed text and keys, each frame's step and the screen) is also
+// written to it, tagged with the frame that reads it. While replaying, live
+// input (the window's events, injected fingers) is dropped and only
+// replay() feeds the game, exactly as the recorded inputs first came.
 #pragma once
 #include <cstdint>
 #include <deque>
@@ -26,6 +33,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/world.h"
+#include "engine/input/run_file.h"
 #include "engine/platform/platform_events.h"
 #include "engine/render/camera.h"
 
@@ -62,6 +70,14 @@ public:
   void injectMove(Vec2 pixel);
   void injectUp(Vec2 pixel);
 
+  // ---- recording and replay
+  void recordTo(RunTape* tape) { tape_ = tape; }
+  RunTape* tape() const { return tape_; }
+  void setReplaying(bool on) { replaying_ = on; }
+  bool replaying() const { return replaying_; }
+  // A recorded finger, text or key input, fed as it first came.
+  void replay(const RunEvent& event);
+
   // ---- presses
   // How presses find colliders. By default the world's physics raycast
   // (triggers included); without physics, presses reach nothing.
@@ -78,12 +94,16 @@ private:
     Kind kind;
     Vec2 position;
   };
-  void queue(Kind kind, Vec2 pixel);
+  void queue(Kind kind, Vec2 pixel);  // live: dropped while replaying
+  void feedFinger(Kind kind, Vec2 pixel);
+  void feedText(std::string_view utf8);
+  void feedKey(RunEvent::Kind key);
   void deliverPress();
   void deliverRelease();
   Node* castPressRay(const Ray& ray, float maxDistance, LayerMask layers) const;
   void handleMouse(const platform::Event& event);
   void handleTouch(const platform::Event& event);
+  static Vec2 toView(Vec2 drawablePixel);
 
   World& world_;
   Input* previous_;
@@ -94,6 +114,8 @@ private:
   PressRaycast raycast_;
   // By id, not pointer: the node may be destroyed while the finger is down.
   uint64_t pressedId_ = 0;  // 0: none
+  RunTape* tape_ = nullptr;
+  bool replaying_ = false;
 };
 
 }  // namespace eg

@@ -1,7 +1,7 @@
 // Where the game keeps what it writes on this device: the store, the
-// settings override and the analytics log. By default the system's per-user
-// data path; `--data-dir DIR` names another directory (tests, tools, several
-// profiles side by side).
+// settings override, the analytics log, the game's own log and the last
+// runs. By default the system's per-user data path; `--data-dir DIR` names
+// another directory (tests, tools, several profiles side by side).
 #pragma once
 #include <string>
 
@@ -19,6 +19,10 @@ public:
   std::string storePath() const { return file("store.sqlite"); }
   std::string settingsPath() const { return file("settings.json"); }
   std::string analyticsPath() const { return file("analytics.jsonl"); }
+  // The game's log of its latest run (earlier runs beside it as .1, .2).
+  std::string logPath() const { return file("edgegunner.log"); }
+  // The ring of the last attempts' run files.
+  std::string runsPath() const { return file("runs"); }
 
 private:
   explicit DataDir(std::string path) : path_(std::move(path)) {}

@@ -248,6 +248,7 @@ public:
   void setString(std::string_view key, std::string_view value) override {
     set(key, std::string(value));
   }
+  std::vector<Entry> entries() const override { return {values_.begin(), values_.end()}; }
   const std::string& path() const override { return path_; }
 
 private:

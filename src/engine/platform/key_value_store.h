@@ -8,6 +8,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
 
 namespace eg {
 
@@ -35,6 +38,9 @@ public:
   }
   virtual void setInt(std::string_view key, int value) = 0;
   virtual void setString(std::string_view key, std::string_view value) = 0;
+  // Every key and its value, in key order (what a run file keeps of the store).
+  using Entry = std::pair<std::string, std::variant<int, std::string>>;
+  virtual std::vector<Entry> entries() const = 0;
   // Path of the file, empty for an in-memory store.
   virtual const std::string& path() const = 0;
 };

@@ -93,5 +93,7 @@ void setTextInput(bool on);
 // The per-user directory where this app may write, created if missing;
 // empty, with one log line, when the system gives none.
 std::string userDataPath(const std::string& org, const std::string& app);
+// The directory holding the running program; empty when the system cannot tell.
+std::string executableDir();
 
 }  // namespace eg::platform

@@ -129,6 +129,37 @@ Settings Settings::load(const DataDir& dataDir) {
 }
 
 namespace {
+json withoutSecrets(json values) {
+  if (auto a = values.find("attribution"); a != values.end() && a->is_object()) a->erase("developerKey");
+  return values;
+}
+
+json objectAt(const json& j, const char* key) {
+  const auto it = j.find(key);
+  return it != j.end() && it->is_object() ? *it : json::object();
+}
+}  // namespace
+
+Settings Settings::fromJson(const std::string& text) {
+  Settings settings;
+  std::string problem;
+  if (std::optional<json> parsed = parseObject(text, problem)) {
+    settings.layers_->overrides = {"the run's settings", objectAt(*parsed, "overrides")};
+    settings.layers_->defaults = {"the run's default settings", objectAt(*parsed, "defaults")};
+  } else {
+    log::error("Settings: the run's settings are malformed (" + problem + "); using the built-in defaults");
+  }
+  return settings;
+}
+
+std::string Settings::toJson() const {
+  // Both layers as they are, so every lookup falls through exactly as here.
+  return json{{"overrides", withoutSecrets(layers_->overrides.values)},
+              {"defaults", withoutSecrets(layers_->defaults.values)}}
+      .dump();
+}
+
+namespace {
 const Settings* currentSettings = nullptr;
 }  // namespace
 

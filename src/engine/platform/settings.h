@@ -35,6 +35,10 @@ public:
   static Settings load(const std::string& defaultsPath, const std::string& overridePath);
   // The usual pair: the assets' settings.json and the data directory's one.
   static Settings load(const DataDir& dataDir);
+  // Both layers as one JSON text, the developer key left out: it is a
+  // secret and plays no part in a run. fromJson makes the same settings again.
+  std::string toJson() const;
+  static Settings fromJson(const std::string& text);
   ~Settings();
   Settings(Settings&&) noexcept;
   Settings& operator=(Settings&&) noexcept;

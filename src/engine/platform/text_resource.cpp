@@ -6,12 +6,25 @@
 #include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/platform/platform.h"
 
 namespace eg {
 namespace {
 
+// An installed game keeps its assets at <prefix>/share/edgegunner/assets
+// beside <prefix>/bin; a game run from its build tree uses the source's.
+std::string defaultRoot() {
+  if (const std::string bin = platform::executableDir(); !bin.empty()) {
+    const std::filesystem::path installed = std::filesystem::path(bin) / ".." / "share" / "edgegunner" / "assets";
+    std::error_code ec;
+    if (std::filesystem::is_directory(installed / "ShooterSnippets", ec))
+      return std::filesystem::weakly_canonical(installed, ec).string();
+  }
+  return EG_ASSETS_DIR;
+}
+
 std::string& root() {
-  static std::string assets = EG_ASSETS_DIR;
+  static std::string assets = defaultRoot();
   return assets;
 }
 

@@ -8,7 +8,9 @@
 
 namespace eg {
 
-// The assets directory: the build's EG_ASSETS_DIR unless set at run time.
+// The assets directory: <dir of the binary>/../share/edgegunner/assets when
+// the game is installed there, else the build's EG_ASSETS_DIR, unless set
+// at run time.
 const std::string& assetsRoot();
 void setAssetsRoot(std::string root);
 

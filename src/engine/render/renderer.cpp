@@ -26,6 +26,8 @@ namespace {
 constexpr int kShadingCount = 4;
 // Standalone meshes not drawn for this many frames give their buffers back.
 constexpr uint64_t kEvictAfterFrames = 300;
+// Round a view capped to a portrait shape: dark, so the eye stays on the view.
+constexpr Color kBorder{0.08f, 0.09f, 0.11f, 1};
 
 // Vertex buffers of one standalone mesh.
 struct CachedMesh {
@@ -268,12 +270,19 @@ void Renderer::drawCameras(int width, int height) {
   Gpu& g = *gpu_;
   ++g.frame;
   stats_ = {};
+  // The border round a capped view first, then every camera inside the view.
   glViewport(0, 0, width, height);
+  const Screen::ViewRect rect = Screen::viewIn(width, height);
   const auto cameras = Camera::inDrawingOrder(world_);
-  if (cameras.empty()) {
-    glClearColor(0, 0, 0, 1);
+  if (cameras.empty() || rect.width != width || rect.height != height) {
+    glClearColor(kBorder.r, kBorder.g, kBorder.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
+  // GL counts rows from the bottom.
+  const int glY = height - rect.y - rect.height;
+  glViewport(rect.x, glY, rect.width, rect.height);
+  glScissor(rect.x, glY, rect.width, rect.height);
+  glEnable(GL_SCISSOR_TEST);
   const Lighting lighting = Light::of(world_);
   for (const Camera* camera : cameras) {
     ++stats_.cameras;
@@ -286,7 +295,7 @@ void Renderer::drawCameras(int width, int height) {
       glClear(GL_DEPTH_BUFFER_BIT);
     }
 
-    const ViewInfo view = ViewInfo::make(*camera, width, height);
+    const ViewInfo view = ViewInfo::make(*camera, rect.width, rect.height);
     DrawList& list = g.list;
     list.clear();
     for (Renderable* r : Renderable::active())
@@ -369,6 +378,7 @@ void Renderer::drawCameras(int width, int height) {
   glBindVertexArray(0);
   glUseProgram(0);
   glDepthMask(GL_TRUE);
+  glDisable(GL_SCISSOR_TEST);
   if (g.frame % 60 == 0) g.evictUnused();
 }
 

@@ -14,7 +14,15 @@ float Screen::dpi() {
   if (nativeDpi_ && *nativeDpi_ > 0) return *nativeDpi_;
   // Swing is pixels x dpi, so keeping their product at the phone's makes a
   // finger at the window's edge swing the gun as far as at the phone's edge.
-  return kPhoneDpi * kPhoneWidth / static_cast<float>(width_);
+  return kPhoneDpi * kPhoneWidth / static_cast<float>(width());
+}
+
+Screen::ViewRect Screen::viewIn(int targetWidth, int targetHeight) {
+  const int w = std::max(targetWidth, 1), h = std::max(targetHeight, 1);
+  if (!maxAspect_ || *maxAspect_ <= 0 || static_cast<float>(w) <= *maxAspect_ * static_cast<float>(h))
+    return {0, 0, w, h};
+  const int viewWidth = std::max(1, static_cast<int>(static_cast<float>(h) * *maxAspect_ + 0.5f));
+  return {(w - viewWidth) / 2, 0, viewWidth, h};
 }
 
 void Screen::setSize(int width, int height) {
@@ -27,6 +35,7 @@ void Screen::reset() {
   height_ = kDefaultHeight;
   nativeDpi_.reset();
   dpiOverride_.reset();
+  maxAspect_.reset();
 }
 
 }  // namespace eg

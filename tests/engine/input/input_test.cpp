@@ -26,6 +26,14 @@ struct InputTest : ::testing::Test {
   }
 };
 
+TEST_F(InputTest, InACappedViewPositionsCountFromTheViewsLeftEdge) {
+  Screen::setMaxAspect(3.0f / 4.0f);
+  Screen::setSize(1280, 720);  // the view: 540 x 720 from x = 370
+  input.handleEvent(Event::touch(Type::pointerDown, 1, {640, 360}));
+  EXPECT_EQ(frame().position, Vec2(270, 360));
+  Screen::reset();
+}
+
 TEST_F(InputTest, ATouchLeadsAndTheMouseWaits) {
   input.handleEvent(Event::touch(Type::pointerDown, 1, {270, 240}));
   input.handleEvent(Event::mouse(Type::pointerDown, {10, 10}));

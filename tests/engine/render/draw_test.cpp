@@ -174,5 +174,32 @@ TEST_F(DrawTest, PicturesBecomePngFiles) {
   EXPECT_TRUE(draw(0, 10).empty());
 }
 
+// A view capped to 3:4 in a landscape picture: the cameras draw only in the
+// centred portrait part, a plain border either side, and the view keeps its
+// shape (a cube in the middle stays square, not stretched sideways).
+TEST_F(DrawTest, ACappedViewIsCentredInAWideTargetWithABorderEitherSide) {
+  Screen::setMaxAspect(3.0f / 4.0f);
+  Screen::setSize(128, 64);
+  EXPECT_EQ(Screen::width(), 48);
+  EXPECT_EQ(Screen::height(), 64);
+  addCamera();
+  addMesh(primitives::cube(), {0, 0, 0}, kRed);
+  const Image img = draw(128, 64);
+  EXPECT_TRUE(near(img.pixel(64, 32), kRed));
+  EXPECT_TRUE(near(img.pixel(42, 32), kBlue));  // inside the view, beside the cube
+  EXPECT_TRUE(near(img.pixel(86, 32), kBlue));
+  for (int x : {2, 38, 90, 125}) EXPECT_FALSE(near(img.pixel(x, 32), kBlue, 0.3f)) << x;
+  // The cube's width on screen equals its height: the projection uses the view's shape.
+  int redWide = 0, redTall = 0;
+  for (int x = 0; x < 128; ++x) redWide += near(img.pixel(x, 32), kRed);
+  for (int y = 0; y < 64; ++y) redTall += near(img.pixel(64, y), kRed);
+  EXPECT_NEAR(redWide, redTall, 2);
+  // A target narrower than the cap is all view.
+  EXPECT_EQ(Screen::viewIn(540, 960).width, 540);
+  EXPECT_EQ(Screen::viewIn(768, 1024).x, 0);
+  EXPECT_EQ(Screen::viewIn(1280, 720).x, 370);
+  Screen::reset();
+}
+
 }  // namespace
 }  // namespace eg::test

@@ -35,4 +35,12 @@ std::string userDataPath(const std::string& org, const std::string& app) {
   return path;
 }
 
+std::string executableDir() {
+  char* const base = SDL_GetBasePath();
+  if (!base) return {};
+  std::string path = base;
+  SDL_free(base);
+  return path;
+}
+
 }  // namespace eg::platform
