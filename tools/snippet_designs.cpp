@@ -574,17 +574,26 @@ std::vector<PlacedItem> bossLevel(int number) {
   l.turn(diagonal, Turn::left);
   v = layStructures(l, late, style, 12, 2 + k / 3) + 14;
 
-  // The arena: wide, clear, pillars and coins at its edges.
-  const float arena = v, arenaLength = 210;
-  l.addFloor(0, arena, arena + arenaLength, 17);
+  // The arena: wide, clear, columns and coins at its edges. The boss backs
+  // away as fast as the gun drives (12 a second), so the arena is as long
+  // as the fight may last: to the barrage that ends an overlong one, or a
+  // minute for a boss without one, and a margin.
+  const int behaviours[] = {1, 3, 5, 7, 9};
+  const float fightLimits[] = {60, 60, 60, 90, 75};
+  const float arena = v, arenaLength = 60 + 12 * (fightLimits[k - 1] + 6);
+  // In pieces no longer than a plain arena: ray tests lose their way on one huge box.
+  constexpr float kFloorPiece = 210;
+  for (float from = arena; from < arena + arenaLength; from += kFloorPiece)
+    l.addFloor(0, from, std::min(from + kFloorPiece, arena + arenaLength), 17);
+  // Plain columns: over an arena this long, some capped pillar would
+  // always shed its cap while the level settles.
   for (float a = arena + 20; a + 15 < arena + arenaLength - 5; a += 30) {
-    capPillar(l, -7.4f, a);
-    capPillar(l, 7.4f, a + 15);
+    l.block(T::cylinderTall, -7.4f, a);
+    l.block(T::cylinderTall, 7.4f, a + 15);
   }
   lootBox(l, -5, arena + 10, 8, 9);
   lootBox(l, 5, arena + 10, 8, 9);
   auto& boss = l.place(T::boss1, 0, 0, arena + 45, 180);
-  const int behaviours[] = {1, 3, 5, 7, 9};
   boss.intParam1 = behaviours[k - 1];
   const eg::Color bodies[] = {{0.3f, 0.35f, 0.45f, 1}, {0.45f, 0.2f, 0.2f, 1}, {0.2f, 0.4f, 0.3f, 1},
                               {0.35f, 0.25f, 0.45f, 1}, {0.15f, 0.15f, 0.18f, 1}};

@@ -5,14 +5,14 @@
 #include "engine/physics/rigid_body.h"
 
 void throwDebris(eg::Vec3 centre, const std::vector<eg::Node*>& pieces,
-                 const std::vector<eg::RigidBody*>& bodies) {
+                 const std::vector<eg::RigidBody*>& bodies, float minForce, float maxForce) {
   for (std::size_t i = 0; i < pieces.size() && i < bodies.size(); ++i) {
     eg::RigidBody* body = bodies[i];
     if (!body) continue;
     const eg::Vec3 away = pieces[i]->position() - centre;
     const float length = glm::length(away);
     const eg::Vec3 d = (length > 1e-6f ? away / length : eg::Vec3{0}) + eg::Vec3{0, 3, 0};
-    body->addForce(d * eg::Random::range(100.01f, 400.01f));
+    body->addForce(d * eg::Random::range(minForce, maxForce));
     // Drawn in the order x, y, z.
     const float x = eg::Random::range(-100.1f, 100.1f);
     const float y = eg::Random::range(-100.1f, 100.1f);

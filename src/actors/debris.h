@@ -1,4 +1,4 @@
-// Debris thrown off an exploding object: the gun at its death, a loot box.
+// Debris thrown off an exploding object: the gun at its death, a loot box, the boss.
 #pragma once
 #include <vector>
 
@@ -10,6 +10,7 @@ class RigidBody;
 }  // namespace eg
 
 // Each piece is pushed away from `centre` and upwards for one physics step
-// and set spinning hard; pieces and bodies are parallel lists.
+// (with a strength drawn from `minForce` to `maxForce`) and set spinning
+// hard; pieces and bodies are parallel lists.
 void throwDebris(eg::Vec3 centre, const std::vector<eg::Node*>& pieces,
-                 const std::vector<eg::RigidBody*>& bodies);
+                 const std::vector<eg::RigidBody*>& bodies, float minForce = 100.01f, float maxForce = 400.01f);

@@ -21,12 +21,6 @@
 
 namespace {
 
-using Tolvane::Util::Utilities;
-
-void paint(eg::MeshRenderer* m, eg::Color c) {
-  if (m) Utilities::SetMeshColor(*m, c);
-}
-
 void hide(eg::MeshRenderer* m) {
   if (m) m->node().setActive(false);
 }
@@ -44,9 +38,9 @@ constexpr std::array<Chime, 3> kChimes{{{0.2f, 0.93f}, {0.275f, 1.0f}, {0.35f, 1
 
 // ================================================================ cannon set
 void SideCannons::onStart() {
-  for (eg::MeshRenderer* barrel : cannonMeshes) paint(barrel, barrelColor);
-  paint(storageMesh, barrelColor);
-  paint(tubesMesh, tubesColor);
+  for (eg::MeshRenderer* barrel : cannonMeshes) VertexColorUtil::ColorMeshSingleColor(barrel, barrelColor);
+  VertexColorUtil::ColorMeshSingleColor(storageMesh, barrelColor);
+  VertexColorUtil::ColorMeshSingleColor(tubesMesh, tubesColor);
 }
 
 void SideCannons::runPowerupSequence() { startRoutine(powerupSequence()); }
@@ -112,9 +106,9 @@ eg::Routine SideCannons::powerupSequence() {
 
 // ================================================================ pickup
 void SideCannonsPowerup::onStart() {
-  paint(bodyMesh, bodyColor);
-  paint(cannonsMesh, cannonsColor);
-  paint(tubesMesh, tubesColor);
+  VertexColorUtil::ColorMeshSingleColor(bodyMesh, bodyColor);
+  VertexColorUtil::ColorMeshSingleColor(cannonsMesh, cannonsColor);
+  VertexColorUtil::ColorMeshSingleColor(tubesMesh, tubesColor);
   auto own = [](eg::MeshRenderer* m) { return m ? &m->mutableMesh() : nullptr; };
   ring1mesh = own(ringMeshes[0]);
   ring2mesh = own(ringMeshes[1]);

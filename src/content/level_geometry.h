@@ -66,7 +66,6 @@ inline constexpr float kBombBlastRadius = 6.0f;
 inline constexpr Vec3 kEnemyGunSize{1.2f, 1.0f, 2.0f};
 inline constexpr Vec3 kLootBoxSize{1.2f, 1.2f, 1.2f};
 inline constexpr Vec3 kSideCannonsPickupSize{1.4f, 1.4f, 1.4f};
-inline constexpr Vec3 kBossSize{5.0f, 4.0f, 3.0f};
 inline constexpr Vec3 kMovingBoxSize{1.0f, 1.0f, 1.0f};
 
 }  // namespace content::geometry

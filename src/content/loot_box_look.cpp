@@ -2,6 +2,7 @@
 #include "content/loot_box_look.h"
 
 #include "actors/loot_box.h"
+#include "content/template_parts.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
@@ -12,6 +13,8 @@
 namespace content {
 
 namespace {
+
+using parts::effect;
 
 eg::MeshRenderer* meshOf(eg::Node& root, const char* part) {
   eg::Node* n = root.find(part);
@@ -42,13 +45,6 @@ eg::ParticleSettings burst() {
   s.palette.push_back({1, 0.85f, 0.1f, 1});
   s.palette.push_back({1, 0.95f, 0.5f, 1});
   return s;
-}
-
-eg::ParticleEffect& effect(eg::Node& root, const char* name, eg::Vec3 at, eg::ParticleSettings s) {
-  eg::Node& n = root.world().createNode(name, &root);
-  n.setLayer(root.layer());
-  n.setLocalPosition(at);
-  return n.add<eg::ParticleEffect>(std::move(s));
 }
 
 }  // namespace

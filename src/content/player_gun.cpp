@@ -18,11 +18,6 @@ namespace prim = eg::primitives;
 using namespace parts;
 
 // ---- effects
-eg::ParticleEffect& effect(eg::Node& parent, const char* name, eg::Vec3 at, eg::ParticleSettings s,
-                           eg::Vec3 euler = eg::Vec3{0}) {
-  eg::Node& n = child(parent, name, at, euler);
-  return n.add<eg::ParticleEffect>(std::move(s));
-}
 
 void addEffects(eg::Node& root, Gun& gun) {
   eg::ParticleSettings smoke = eg::particlePresets::smoke();
@@ -88,6 +83,9 @@ eg::Node& vehicle(eg::World& world) {
   // static turn triggers and the finish volume.
   kinematicBody(root);
   box(root, kTriggerSize, kTriggerCenter).setTrigger(true);
+  eg::Node& wake = child(root, "BossWakeSensor");
+  wake.setLayer(layer::bossWake);
+  box(wake, kBossWakeSize, kBossWakeCenter).setTrigger(true);
 
   addEffects(root, gun);
   addDebris(root, gun);

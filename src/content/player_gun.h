@@ -33,6 +33,10 @@ inline constexpr eg::Vec3 kSideMuzzleRight{1.15f, 0.6f, 1.3f};
 // so flat debris lying on the road (lower than any shot can hit) passes under.
 inline constexpr eg::Vec3 kTriggerSize{1.4f, 0.9f, 2.2f};
 inline constexpr eg::Vec3 kTriggerCenter{0, 0.8f, 0.2f};
+// The trigger that wakes a boss: it reaches 45 ahead of the gun, where a
+// boss stands clear in the upper half of the view, and across the arena.
+inline constexpr eg::Vec3 kBossWakeSize{12, 8, 45};
+inline constexpr eg::Vec3 kBossWakeCenter{0, 4, kBossWakeSize.z / 2};
 
 // The vehicle with its Gun (models list empty: the scene sets it).
 eg::Node& vehicle(eg::World& world);

@@ -22,6 +22,7 @@ namespace {
 
 namespace prim = eg::primitives;
 using parts::child;
+using parts::effect;
 using parts::shared;
 using parts::show;
 
@@ -39,10 +40,6 @@ eg::MeshRenderer* meshOf(eg::Node& root, const char* name) {
   return n ? n->get<eg::MeshRenderer>() : nullptr;
 }
 
-eg::ParticleEffect& effect(eg::Node& parent, const char* name, eg::Vec3 at, eg::ParticleSettings s) {
-  eg::Node& n = child(parent, name, at);
-  return n.add<eg::ParticleEffect>(std::move(s));
-}
 
 // A big fireball with a ring of fast sparks and a dark smoke tail: the bomb
 // is the loudest thing on the track.

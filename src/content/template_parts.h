@@ -7,6 +7,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_effect.h"
 
 namespace content::parts {
 
@@ -20,6 +21,10 @@ eg::MeshRef shared(const char* key, const std::function<eg::MeshRef()>& build);
 
 // Draws `mesh` on `n` with the default lit material, coloured `color`.
 eg::MeshRenderer& show(eg::Node& n, eg::MeshRef mesh, eg::Color color = eg::Color::white());
+
+// A particle effect on its own child node at a local pose.
+eg::ParticleEffect& effect(eg::Node& parent, const char* name, eg::Vec3 at, eg::ParticleSettings s,
+                           eg::Vec3 euler = eg::Vec3{0});
 
 template <class C>
 C& collider(eg::Node& n, eg::Vec3 center = eg::Vec3{0}) {

@@ -3,7 +3,8 @@
 // Sizes come from level_geometry.h. Split by kind:
 //   templates_track.cpp    floors, walls, bridges, end piece, moving box, catch volume
 //   templates_blocks.cpp   the sixteen block shapes
-//   templates_targets.cpp  bomb, enemy gun, loot box, side-cannon pickup, boss
+//   templates_targets.cpp  bomb, enemy gun, loot box, side-cannon pickup
+//   boss_look.cpp          the boss
 #pragma once
 #include "engine/core/math.h"
 #include "engine/core/world.h"

@@ -1,6 +1,6 @@
 // Target templates: node trees, meshes and colliders of the bomb, the enemy
-// gun, the loot box, the side-cannon pickup and the boss. Their behaviours
-// (Bomb, EnemyGun, LootBox, SideCannonsPowerup, Boss) attach to the roots
+// gun, the loot box and the side-cannon pickup (the boss has boss_look.cpp).
+// Their behaviours (Bomb, EnemyGun, LootBox, SideCannonsPowerup) attach to the roots
 // built here and take over the named parts; each builder ends at the spot
 // where its behaviour is added. Meshes are coloured as the behaviours will
 // colour them at rest, so a target looks right before its behaviour runs.
@@ -162,55 +162,6 @@ eg::Node& sideCannonsPowerupTarget(eg::World& world) {
   // The gun's own cannon set, at half size inside.
   makeSideCannonSet(root, {0, s.y / 2 - 0.3f, 0}, 0.5f);
   addSideCannonsPowerupBehaviour(root);
-  return root;
-}
-
-// Parts: Body, Core, FootLeft, FootRight (meshes); LeftGun and RightGun
-// (each Body, Hole, Shaft, Light1-3); ShotSpawnLeft, ShotSpawnRight,
-// ShotSpawnCenter (muzzles along +Z: the boss faces the player when turned
-// to 180); CoreCollider1, CoreCollider2; CoreDebris and BodyDebris
-// (inactive); the body and the hull box on the root (layer 11).
-eg::Node& bossTarget(eg::World& world) {
-  const eg::Vec3 s = geo::kBossSize;
-  eg::Node& root = targetRoot(world, "Boss", layer::boss);
-  auto& body = root.add<eg::RigidBody>();
-  body.setMass(60);
-  body.setAngularDrag(5);
-  box(root, {s.x * 0.6f, s.y * 0.55f, s.z}, {0, s.y * 0.55f, 0});
-  const eg::Color armour{0.35f, 0.38f, 0.45f, 1}, core{0.6f, 0.6f, 0.6f, 1}, dark{0.12f, 0.12f, 0.14f, 1};
-  show(child(root, "Body", {0, s.y * 0.55f, 0}),
-       shared("bossBody", [=] { return painted(prim::box({s.x * 0.6f, s.y * 0.55f, s.z}), armour); }));
-  show(child(root, "Core", {0, s.y * 0.6f, s.z / 2}),
-       shared("bossCore", [=] { return painted(prim::sphere(0.7f, 14, 10), core); }));
-  for (float side : {-1.0f, 1.0f}) {
-    show(child(root, side < 0 ? "FootLeft" : "FootRight", {side * s.x * 0.22f, 0.3f, 0}),
-         shared("bossFoot", [=] { return painted(prim::box({0.9f, 0.6f, 1.6f}), dark); }));
-    box(child(root, "FootCollider", {side * s.x * 0.22f, 0.3f, 0}), {0.9f, 0.6f, 1.6f});
-  }
-  eg::Node& coreA = child(root, "CoreCollider1", {0, s.y * 0.6f, s.z / 2});
-  collider<eg::SphereCollider>(coreA).setRadius(0.7f);
-  eg::Node& coreB = child(root, "CoreCollider2", {0, s.y * 0.6f + 0.6f, s.z / 2 - 0.2f});
-  collider<eg::SphereCollider>(coreB).setRadius(0.5f);
-
-  for (float side : {-1.0f, 1.0f}) {
-    eg::Node& gun = child(root, side < 0 ? "LeftGun" : "RightGun", {side * s.x * 0.4f, s.y * 0.6f, 0});
-    show(child(gun, "Body"), shared("bossGunBody", [=] { return painted(prim::box({1.0f, 1.0f, 1.6f}), armour); }));
-    box(gun, {1.0f, 1.0f, 1.6f});
-    show(child(gun, "Shaft", {0, 0, 1.1f}, {90, 0, 0}),
-         shared("bossGunShaft", [=] { return painted(prim::cylinder(0.22f, 0.8f, 10), dark); }));
-    show(child(gun, "Hole", {0, 0, 1.51f}, {-90, 0, 0}),
-         shared("bossGunHole", [] { return painted(prim::disk(0.16f, 10), kBlack); }));
-    for (int i = 0; i < 3; ++i) {
-      static const char* names[] = {"Light1", "Light2", "Light3"};
-      show(child(gun, names[i], {side * 0.51f, 0.25f - i * 0.25f, 0.3f}, {0, 0, side * 90}),
-           shared("bossGunLight", [] { return painted(prim::disk(0.1f, 8), kWhite); }));
-    }
-    child(root, side < 0 ? "ShotSpawnLeft" : "ShotSpawnRight", {side * s.x * 0.4f, s.y * 0.6f, 1.8f});
-  }
-  child(root, "ShotSpawnCenter", {0, s.y * 0.6f, s.z / 2 + 0.9f});
-  debris(root, "CoreDebris", "CoreDebrisPiece", 6, shared("bossCore", {}), {0.6f, 0.6f, 0.6f}, eg::Vec3{0.4f});
-  debris(root, "BodyDebris", "BodyDebrisPiece", 12, shared("bossBody", {}), {1.2f, 1.0f, 1.0f}, eg::Vec3{0.5f});
-  // Behaviour: Boss attaches here (and BossGun on LeftGun and RightGun).
   return root;
 }
 

@@ -34,6 +34,10 @@ class VertexColorUtil {
 public:
   // Every vertex colour of the holder's own mesh becomes `color`.
   static void ColorMeshSingleColor(eg::MeshRenderer& holder, eg::Color color);
+  // The same for a part a template may leave out: nothing when it is absent.
+  static void ColorMeshSingleColor(eg::MeshRenderer* holder, eg::Color color) {
+    if (holder) ColorMeshSingleColor(*holder, color);
+  }
 };
 
 // Gives part i the colour i when its object comes to life. Parts beyond the

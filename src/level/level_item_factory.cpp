@@ -2,6 +2,7 @@
 #include "level/level_item_factory.h"
 
 #include "actors/bomb.h"
+#include "actors/boss.h"
 #include "actors/loot_box.h"
 #include "actors/moving_box_collider.h"
 #include "actors/track_pieces.h"
@@ -30,10 +31,17 @@ void setMovingBoxFields(eg::Node& n, const LevelItemRecord& r) {
 // they take is read here; the behaviour's fields are set here once the
 // behaviour is part of the template:
 //   EnemyGun    bulletSpeed = floatParam1; framesBetweenShots = intParam1 when 1 or more
-//   Boss        bodyColor = record colour; behaviorType = intParam1
 // A bomb takes its blast power from floatParam1 when that is above 1000.
 void setTargetFields(eg::Node& target, const LevelItemRecord& record) {
   if (auto* bomb = target.get<Bomb>()) bomb->setBlastPowerFromRecord(record.floatParam1);
+}
+
+// A behaviour type outside 1 to 9 runs the first behaviour (the boss's own rule).
+void setBossFields(eg::Node& n, const LevelItemRecord& r, eg::Color recordColor) {
+  auto* boss = n.get<Boss>();
+  if (!boss) return;
+  boss->bodyColor = recordColor;
+  boss->behaviorType = r.intParam1;
 }
 
 void setLootBoxFields(eg::Node& n, const LevelItemRecord& r) {
@@ -97,7 +105,7 @@ eg::Node* createLevelItem(eg::World& world, const LevelTemplates& templates, con
     case T::bomb: setTargetFields(n, r); break;
     case T::enemyGun:
     case T::lootBox: setLootBoxFields(n, r); break;
-    case T::boss1: setTargetFields(n, r); break;
+    case T::boss1: setBossFields(n, r, recordColor); break;
     default: break;  // blocks take their colour in the block step; the pickup takes nothing
   }
   return &n;

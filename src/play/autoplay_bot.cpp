@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "actors/block.h"
+#include "actors/boss.h"
 #include "actors/falling_block_trigger.h"
 #include "actors/gun.h"
 #include "engine/core/log.h"
@@ -110,6 +111,22 @@ std::vector<AutoplaySighting::Part> solidParts(const eg::Node& root, const Block
 
 }  // namespace
 
+// Where to shoot the boss: a side gun while one stands (the weaker first,
+// as each gun takes the hits on its side of the boss), then the core; led
+// by where its sway will have taken it when the shot arrives.
+eg::Vec3 bossAimPoint(const Boss& boss, eg::Vec3 gunPos, float shotSpeed) {
+  const eg::Node* part = nullptr;
+  const bool left = boss.leftGunHp > 0 && boss.leftGun, right = boss.rightGunHp > 0 && boss.rightGun;
+  if (left && right) part = boss.leftGunHp <= boss.rightGunHp ? boss.leftGun : boss.rightGun;
+  else if (left) part = boss.leftGun;
+  else if (right) part = boss.rightGun;
+  else if (boss.coreMesh) part = &boss.coreMesh->node();
+  const eg::Vec3 centre = boss.node().position();
+  const eg::Vec3 at = part ? part->position() : centre;
+  const float flight = shotSpeed > 0 ? glm::length(at - gunPos) / shotSpeed : 0;
+  return at + boss.positionIn(flight) - centre;
+}
+
 // ---------------------------------------------------------------- sightings
 std::vector<AutoplaySighting*>& AutoplaySighting::registry() {
   static std::vector<AutoplaySighting*> sightings;
@@ -141,6 +158,8 @@ std::string AutoplayBot::toJsonLine(const Attempt& a) {
   j["blocksKnocked"] = a.blocksKnocked;
   j["blocksTotal"] = a.blocksTotal;
   j["coins"] = a.coins;
+  j["boss"] = a.boss;
+  if (a.result == Result::complete) j["completedBy"] = a.boss == "destroyed" ? "boss" : "finish";
   return j.dump();
 }
 
@@ -267,9 +286,17 @@ void AutoplayBot::onPlaying(ShooterPlaySceneController& c) {
 // its missiles may come down just ahead of the gun and their blast throws
 // whatever is near back at it. Each button is there once per attempt.
 eg::Node* AutoplayBot::powerupWanted(const ShooterPlaySceneController& c) const {
-  if (crowdAhead_ < kCrowdForPowerup || pressCooldown_ > 0) return nullptr;
   auto shown = [](eg::Node* n) { return n && n->activeInHierarchy(); };
-  if (shown(c.tripleShotPowerupButton) && !c.sideCannonsEnabled) return c.tripleShotPowerupButton;
+  if (pressCooldown_ > 0) return nullptr;
+  // With a boss ahead the triple shot is kept for it: three barrels at
+  // twice the rate strip its guns in seconds.
+  const Boss* boss = levelBoss();
+  const bool bossAlive = boss && boss->node().activeInHierarchy() && !boss->dying();
+  if (bossAlive && aimedAt_ && aimedAt_->kind == Kind::boss && aimedDistance_ < kBossPowerupReach &&
+      shown(c.tripleShotPowerupButton) && !c.sideCannonsEnabled)
+    return c.tripleShotPowerupButton;
+  if (crowdAhead_ < kCrowdForPowerup) return nullptr;
+  if (!bossAlive && shown(c.tripleShotPowerupButton) && !c.sideCannonsEnabled) return c.tripleShotPowerupButton;
   if (shown(c.missilePowerupButton) && nearestBlock_ > kAirStrikeClearance) return c.missilePowerupButton;
   return nullptr;
 }
@@ -334,8 +361,22 @@ void AutoplayBot::endAttempt(Result r) {
   a.blocksKnocked = FallingBlockTrigger::catchCount;
   a.blocksTotal = ShooterLevelManager::numberOfBlocksInLevel;
   a.coins = playStarted_ ? AppState::CoinCount() - coinsAtStart_ : 0;
+  a.boss = bossState();
   attempts_.push_back(a);
   if (attemptEnded) attemptEnded(a);
+}
+
+const Boss* AutoplayBot::levelBoss() {
+  for (const AutoplaySighting* s : AutoplaySighting::all())
+    if (s->kind == Kind::boss)
+      if (const Boss* boss = s->node().get<Boss>()) return boss;
+  return nullptr;
+}
+
+const char* AutoplayBot::bossState() {
+  const Boss* boss = levelBoss();
+  if (!boss) return "none";
+  return boss->dying() ? "destroyed" : "alive";
 }
 
 void AutoplayBot::finishRun() {
@@ -375,13 +416,15 @@ float AutoplayBot::wantedSwing(ShooterPlaySceneController& c) {
   const autoplay::Road road = roadAhead(c);
   const eg::Vec3 gunPos = c.gun->position();
   const std::optional<Aim> threat = nearestThreat(road, shotModelOf(c), gunPos);
-  const std::optional<Aim> target = bestTarget(road, gunPos, c.gunRotOffset);
+  const std::optional<Aim> target =
+      bestTarget(road, gunPos, c.gunRotOffset, c.bulletStartingSpeed * eg::Time::timeScale());
   std::optional<Aim> aim = threat;
   const bool targetFirst = threat && target && target->what->kind != Kind::lootBox &&
                            target->distance + kTargetFirstMargin < threat->distance;
   if (!threat || targetFirst) aim = target;
   if (!aim) return 0;
   aimedAt_ = aim->what;
+  aimedDistance_ = aim->distance;
   ++aimedAt_->aimedFrames;
   const float swing = autoplay::swingTowards(gunPos, aim->point, c.gunRotOffset);
   // Swung hard, the gun's box reaches sideways: never into a block beside it.
@@ -441,16 +484,19 @@ void AutoplayBot::noteBeside(const autoplay::Road::Span& s) {
 // The most useful target in reach ahead: the boss, enemy guns, side-cannon
 // pickups, bombs, loot boxes, in that order, the nearest of a kind first.
 std::optional<AutoplayBot::Aim> AutoplayBot::bestTarget(const autoplay::Road& road, eg::Vec3 gunPos,
-                                                        float gunRotOffset) const {
+                                                        float gunRotOffset, float shotSpeed) const {
   const float widest = autoplay::maxSwing(eg::Screen::width() / 2.0f, eg::Screen::dpi(), eg::Screen::width());
   std::optional<Aim> best;
   for (AutoplaySighting* s : AutoplaySighting::all()) {
     if (s->kind == Kind::block || s->kind == Kind::turn || s->kind == Kind::other) continue;
     if (!s->node().activeInHierarchy()) continue;
-    const eg::Vec3 p = s->node().position();
+    eg::Vec3 p = s->node().position();
     if (p.y < gunPos.y - 2) continue;  // fallen off the track
     const autoplay::Road::Place place = road.place(p);
-    if (place.distance < 3 || place.distance > kTargetRange) continue;
+    const Boss* boss = s->kind == Kind::boss ? s->node().get<Boss>() : nullptr;
+    if (boss && boss->dying()) continue;
+    if (place.distance < 3 || place.distance > (boss ? kBossRange : kTargetRange)) continue;
+    if (boss) p = bossAimPoint(*boss, gunPos, shotSpeed);
     if (std::abs(autoplay::swingTowards(gunPos, p, gunRotOffset)) > widest) continue;
     if (best && (priority(s->kind) > priority(best->what->kind) ||
                  (priority(s->kind) == priority(best->what->kind) && place.distance >= best->distance)))

@@ -8,7 +8,8 @@
 // presses the play and next-level buttons where the menu camera shows them.
 //
 // It lives on a node that survives scene loads, so it sees every reload of
-// a level. Each attempt ends "complete" (the gun reached the finish),
+// a level. Each attempt ends "complete" (the gun reached the finish or
+// destroyed the boss; its line says which),
 // "died" (with a log line on what killed the gun) or "timeout" (no result
 // within the level's time allowance; the bot then reloads the level
 // itself). A headless run stops after a completed level (once the
@@ -24,6 +25,7 @@
 #include "engine/core/math.h"
 #include "play/autoplay_bot_aim.h"
 
+class Boss;
 class ShooterPlaySceneController;
 
 // Marks a node the bot keeps an eye on; its registry forgets the node when
@@ -68,6 +70,7 @@ public:
     int blocksKnocked = 0;
     int blocksTotal = 0;
     int coins = 0;
+    std::string boss = "none";  // the level's boss: "none", "alive" or "destroyed"
   };
   static const char* resultName(Result r);
   // {"level":L,"attempt":n,"result":"...","gameSeconds":...,"shots":...,...}
@@ -100,6 +103,9 @@ public:
   static constexpr float kLaneHalfWidth = 1.0f;  // the gun's trigger half-width and a margin
   static constexpr float kGunBottom = 0.1f, kGunTop = 1.3f;  // the gun's height band above its origin
   static constexpr float kTargetRange = 60;    // targets farther than this are left alone
+  // The boss is shot from farther: standing still before it wakes, every shot counts.
+  static constexpr float kBossRange = 150;
+  static constexpr float kBossPowerupReach = 70;  // the triple shot goes on a boss this near
   static constexpr float kFingerHeight = 0.45f;  // where on the screen the finger rests (share of height)
   // Power-ups: used when this many blocks lie across the lane within kCrowdReach;
   // the air strike only when no block at all is within kAirStrikeClearance of the gun.
@@ -136,7 +142,11 @@ private:
     float distance;  // along the road
   };
   std::optional<Aim> nearestThreat(const autoplay::Road& road, const autoplay::ShotModel& shot, eg::Vec3 gunPos);
-  std::optional<Aim> bestTarget(const autoplay::Road& road, eg::Vec3 gunPos, float gunRotOffset) const;
+  // `shotSpeed`: a shot's speed in units per real second (to lead a moving target).
+  std::optional<Aim> bestTarget(const autoplay::Road& road, eg::Vec3 gunPos, float gunRotOffset,
+                                float shotSpeed) const;
+  static const Boss* levelBoss();
+  static const char* bossState();
   void noteBeside(const autoplay::Road::Span& span);
   autoplay::Road roadAhead(ShooterPlaySceneController& c) const;
   // One log line on what killed the gun, where, and whether the bot saw it.
@@ -173,6 +183,7 @@ private:
   eg::Node* powerupButton_ = nullptr;
   // What the bot aimed at last (for the death report); null: straight ahead.
   AutoplaySighting* aimedAt_ = nullptr;
+  float aimedDistance_ = 0;  // along the road to it
   // The finger
   bool fingerDown_ = false;
   eg::Vec2 fingerPos_{0};

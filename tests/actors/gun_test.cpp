@@ -296,9 +296,10 @@ TEST(GunOnTheTrack, DrivesEachLevelToTheFinishThroughItsTurnsWhenNothingIsInTheW
     eg::log::Capture log;
     PlayScene s({.highestLevelCompleted = level - 1, .state = GS::died});
     s.frames(1);
-    // Clear the way: blocks, targets and everything deadly off.
+    // Clear the way: blocks, targets, the boss and everything deadly off.
     for (eg::Node* n : s.h.world.nodes())
-      if (n->get<eg::Collider>() && (n->layer() == 0 || n->layer() == 13 || n->layer() == 16)) n->setActive(false);
+      if (n->get<eg::Collider>() && (n->layer() == 0 || n->layer() == 11 || n->layer() == 13 || n->layer() == 16))
+        n->setActive(false);
     Gun& gun = PlayScene::gun();
     for (int f = 0; f < 60 * 120 && !gun.reachedTheFinish && !gun.died; ++f) s.frames(1);
     EXPECT_TRUE(gun.reachedTheFinish) << "level " << level;

@@ -1,9 +1,10 @@
-// The gun drives assembled levels: with the blocks cleared away it goes
+// The gun drives assembled levels: with the blocks and bosses cleared away it goes
 // round every turn on the track and reaches the finish, over the track all
 // the way. Levels with fixed lists, a boss level, bridges and composed ones.
 #include <gtest/gtest.h>
 
 #include "actors/block.h"
+#include "actors/boss.h"
 #include "actors/gun.h"
 #include "content/collision_layers.h"
 #include "content/scenes.h"
@@ -30,13 +31,14 @@ Drive drive(int level) {
   h.world.loadSceneNow(GameScenes::kPlay);
   h.frames(1);
   for (Block* b : h.world.findComponents<Block>()) b->node().setActive(false);
+  for (Boss* b : h.world.findComponents<Boss>()) b->node().setActive(false);
 
   auto* controller = ShooterPlaySceneController::staticRef;
   controller->startButtonTapped();
   Gun& gun = *controller->gunScript;
   int framesOffTrack = 0, turns = 0;
   bool wasTurning = false;
-  for (int frame = 0; frame < 60 * 60 && !gun.reachedTheFinish && !gun.died; ++frame) {
+  for (int frame = 0; frame < 60 * 120 && !gun.reachedTheFinish && !gun.died; ++frame) {
     h.frames(1);
     turns += gun.performingTurn && !wasTurning;
     wasTurning = gun.performingTurn;

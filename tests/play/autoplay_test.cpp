@@ -112,7 +112,10 @@ TEST(AutoplayBot, ResultLineHasTheFieldsInOrder) {
                          .shots = 120, .blocksKnocked = 30, .blocksTotal = 52, .coins = 7};
   EXPECT_EQ(AutoplayBot::toJsonLine(a),
             R"({"level":4,"attempt":2,"result":"died","gameSeconds":41.24,"shots":120,)"
-            R"("blocksKnocked":30,"blocksTotal":52,"coins":7})");
+            R"("blocksKnocked":30,"blocksTotal":52,"coins":7,"boss":"none"})");
+  a.result = AutoplayBot::Result::complete;
+  a.boss = "destroyed";
+  EXPECT_NE(AutoplayBot::toJsonLine(a).find(R"("boss":"destroyed","completedBy":"boss"})"), std::string::npos);
 }
 
 // ---------------------------------------------------------------- whole levels
@@ -132,6 +135,18 @@ TEST(AutoplayBot, PlaysLevelOneToTheEndAndPressesNextLevel) {
   EXPECT_TRUE(run.bot.completed());
   // The next-level press went through the button: level 1 is stored as done.
   EXPECT_EQ(AppState::HighestLevelCompleted(), 1);
+}
+
+TEST(AutoplayBot, FightsTheBossOfLevelFiveAndWinsByItsDeath) {
+  PlayScene s({.highestLevelCompleted = 4, .seed = 7});
+  BotRun run(s);
+  run.run(60 * 60 * 6);
+  ASSERT_TRUE(run.over);
+  const auto last = nlohmann::json::parse(run.lines.back());
+  EXPECT_EQ(last["level"], 5);
+  EXPECT_EQ(last["result"], "complete") << run.lines.back();
+  EXPECT_EQ(last["boss"], "destroyed");
+  EXPECT_EQ(last["completedBy"], "boss");
 }
 
 TEST(AutoplayBot, StopsAfterItsLastAttemptWhenEveryAttemptDies) {

@@ -296,6 +296,7 @@ void Physics::applySettings(RigidBody& b) {
     rb.setCollisionFlags(rb.getCollisionFlags() & ~kKinds);
   }
   rb.updateInertiaTensor();
+  rb.setAngularFactor(toBt(b.angularFactor_));
   if (b.useGravity_) {
     rb.setFlags(rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
     rb.setGravity(btVector3(0, PhysicsSystem::kGravity, 0));

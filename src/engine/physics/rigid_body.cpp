@@ -69,6 +69,11 @@ void RigidBody::setUseGravity(bool use) {
   if (state_) physics_->applySettings(*this);
 }
 
+void RigidBody::setRotationLocks(bool x, bool y, bool z) {
+  angularFactor_ = {x ? 0.0f : 1.0f, y ? 0.0f : 1.0f, z ? 0.0f : 1.0f};
+  if (state_) physics_->applySettings(*this);
+}
+
 void RigidBody::setKinematic(bool kinematic) {
   if (kinematic_ == kinematic) return;
   kinematic_ = kinematic;

@@ -42,6 +42,10 @@ public:
   void setUseGravity(bool use);
   bool isKinematic() const { return kinematic_; }
   void setKinematic(bool kinematic);
+  // Locks the turning about world x, y or z against contacts and forces
+  // (a walker that must not tip over); code may still set the rotation.
+  void setRotationLocks(bool x, bool y, bool z);
+  bool rotationLocked(int axis) const { return angularFactor_[axis] == 0; }
 
   // ---- motion (a kinematic body's velocity is what its moves amount to)
   Vec3 velocity() const;
@@ -79,6 +83,7 @@ private:
   float angularDrag_ = 0.05f;
   bool useGravity_ = true;
   bool kinematic_ = false;
+  Vec3 angularFactor_{1};  // 0 on a locked axis
   // Motion kept while the body is out of the Bullet world.
   Vec3 velocity_{0};
   Vec3 angularVelocity_{0};

@@ -2,6 +2,7 @@
 // kinematic moves, and bad input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -169,4 +170,29 @@ TEST(RigidBodyTest, BadInputIsLoggedAndNeverReachesBullet) {
   s.steps(1);
   EXPECT_TRUE(capture.contains("not finite; it stays at"));
   EXPECT_NEAR(body.node().position().y, 0.5f, 0.02f);
+}
+
+TEST(RigidBodyTest, RotationLocksKeepATallBoxUprightWhenPushedOffCentre) {
+  // A tall box shoved at its top would topple; locked about x and z it
+  // slides upright, and code may still turn it about y.
+  for (const bool locked : {false, true}) {
+    PhysicsScene s;
+    s.floor();
+    RigidBody& tall = s.box("tall", {0, 2, 0}, {1, 4, 1});
+    if (locked) tall.setRotationLocks(true, false, true);
+    s.steps(30);
+    Node& ram = s.box("ram", {-6, 3.5f, 0}, Vec3{1}, 0, 50).node();
+    ram.get<RigidBody>()->setUseGravity(false);
+    ram.get<RigidBody>()->setVelocity({12, 0, 0});
+    s.steps(240);
+    const float tilt = glm::degrees(std::acos(std::clamp(glm::dot(tall.node().up(), kUp), -1.0f, 1.0f)));
+    if (locked) {
+      EXPECT_LT(tilt, 0.5f);
+      tall.node().setRotation(fromEuler(0, 30, 0));
+      s.steps(2);
+      EXPECT_NEAR(toEuler(tall.node().rotation()).y, 30, 0.5f);
+    } else {
+      EXPECT_GT(tilt, 30) << "the unlocked box topples";
+    }
+  }
 }
