@@ -12,5 +12,5 @@ class RigidBody;
 // Each piece is pushed away from `centre` and upwards for one physics step
 // (with a strength drawn from `minForce` to `maxForce`) and set spinning
 // hard; pieces and bodies are parallel lists.
-void throwDebris(eg::Vec3 centre, const std::vector<eg::Node*>& pieces,
-                 const std::vector<eg::RigidBody*>& bodies, float minForce = 100.01f, float maxForce = 400.01f);
+void throwDebris(eg::Vec3 centre, const std::vector<eg::Node*>& pieces, const std::vector<eg::RigidBody*>& bodies,
+                 float minForce = 100.01f, float maxForce = 400.01f);

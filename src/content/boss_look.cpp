@@ -118,8 +118,8 @@ eg::MeshRef trimMesh() {
   const eg::MeshRef unit = prim::cube(1);
   for (float side : {-1.0f, 1.0f})
     for (int i = 0; i < 3; ++i)
-      m->append(*unit, pose({side * (1.55f + 0.3f * i), 3.32f - 0.09f * i, 1.0f}, {0, 0, -side * 16},
-                            {0.14f, 0.05f, 0.5f}));
+      m->append(*unit,
+                pose({side * (1.55f + 0.3f * i), 3.32f - 0.09f * i, 1.0f}, {0, 0, -side * 16}, {0.14f, 0.05f, 0.5f}));
   m->append(*unit, pose({0, 3.24f, 1.43f}, {-18, 0, 0}, {2.4f, 0.05f, 0.1f}));
   return painted(m, kHazard);
 }
@@ -129,7 +129,8 @@ eg::MeshRef visorMesh() {
   eg::MeshRef m = eg::Mesh::make();
   const eg::MeshRef unit = prim::cube(1);
   m->append(*unit, pose({0, 3.45f, 0.66f}, {}, {1.5f, 0.12f, 0.06f}));
-  for (float side : {-1.0f, 1.0f}) m->append(*unit, pose({side * 0.45f, 3.62f, 0.66f}, {0, 0, side * 12}, {0.4f, 0.14f, 0.06f}));
+  for (float side : {-1.0f, 1.0f})
+    m->append(*unit, pose({side * 0.45f, 3.62f, 0.66f}, {0, 0, side * 12}, {0.4f, 0.14f, 0.06f}));
   return painted(m, kVisor);
 }
 
@@ -153,7 +154,6 @@ eg::ParticleSettings muzzleFlash(eg::Color hot, eg::Color warm) {
   return s;
 }
 
-
 // ---- parts
 eg::MeshRenderer& glowing(eg::Node& n, eg::MeshRef mesh) {
   return n.add<eg::MeshRenderer>(std::move(mesh), eg::Material::defaultUnlit());
@@ -172,8 +172,9 @@ BossGun& sideGun(eg::Node& root, const char* name, float side) {
   eg::MeshRenderer** lights[] = {&g.light1, &g.light2, &g.light3};
   for (int i = 0; i < 3; ++i) {
     static const char* names[] = {"Light1", "Light2", "Light3"};
-    *lights[i] = &glowing(child(gun, names[i], {(i - 1) * 0.32f, 0.36f, front + 0.02f}),
-                          shared("bossGunLight", [] { return prim::box({0.22f, 0.16f, 0.04f}); }));
+    *lights[i] = &glowing(child(gun, names[i], {(i - 1) * 0.32f, 0.36f, front + 0.02f}), shared("bossGunLight", [] {
+                            return prim::box({0.22f, 0.16f, 0.04f});
+                          }));
   }
   return g;
 }
@@ -234,8 +235,12 @@ void addBehaviour(eg::Node& root, eg::RigidBody& body) {
   boss.coreCollider1 = root.find("CoreCollider1")->get<eg::Collider>();
   boss.coreCollider2 = root.find("CoreCollider2")->get<eg::Collider>();
   boss.coreDebris = debris(root, "CoreDebris", "bossCoreShard",
-                           {{0, 1.05f, 1.5f}, {0.3f, 1.3f, 1.4f}, {-0.3f, 1.3f, 1.4f}, {0.3f, 0.8f, 1.4f},
-                            {-0.3f, 0.8f, 1.4f}, {0, 1.05f, 1.1f}},
+                           {{0, 1.05f, 1.5f},
+                            {0.3f, 1.3f, 1.4f},
+                            {-0.3f, 1.3f, 1.4f},
+                            {0.3f, 0.8f, 1.4f},
+                            {-0.3f, 0.8f, 1.4f},
+                            {0, 1.05f, 1.1f}},
                            0.38f);
   boss.bodyDebris = debris(root, "BodyDebris", "bossHullChunk", hullSpots(), 0.75f);
 }
@@ -256,7 +261,8 @@ eg::Node& bossTarget(eg::World& world) {
   show(child(root, "Feet"), shared("bossFeet", feetMesh));
   show(child(root, "Trim"), shared("bossTrim", trimMesh));
   glowing(child(root, "Visor"), shared("bossVisor", visorMesh));
-  glowing(child(root, "Core", kCore), shared("bossCore", [] { return painted(prim::sphere(kCoreRadius, 16, 12), kCoreGlow); }));
+  glowing(child(root, "Core", kCore),
+          shared("bossCore", [] { return painted(prim::sphere(kCoreRadius, 16, 12), kCoreGlow); }));
   show(child(root, "CoreFrame", kCore, {90, 0, 0}),
        shared("bossCoreFrame", [] { return painted(prim::torus(kCoreRadius + 0.1f, 0.13f, 20, 8), kFrame); }));
 

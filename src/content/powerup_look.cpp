@@ -40,7 +40,6 @@ eg::MeshRenderer* meshOf(eg::Node& root, const char* name) {
   return n ? n->get<eg::MeshRenderer>() : nullptr;
 }
 
-
 // A big fireball with a ring of fast sparks and a dark smoke tail: the bomb
 // is the loudest thing on the track.
 eg::ParticleSettings bombBlast() {

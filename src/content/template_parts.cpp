@@ -28,8 +28,7 @@ eg::MeshRenderer& show(eg::Node& n, eg::MeshRef mesh, eg::Color color) {
   return r;
 }
 
-eg::ParticleEffect& effect(eg::Node& parent, const char* name, eg::Vec3 at, eg::ParticleSettings s,
-                           eg::Vec3 euler) {
+eg::ParticleEffect& effect(eg::Node& parent, const char* name, eg::Vec3 at, eg::ParticleSettings s, eg::Vec3 euler) {
   return child(parent, name, at, euler).add<eg::ParticleEffect>(std::move(s));
 }
 

@@ -114,7 +114,7 @@ std::vector<AutoplaySighting::Part> solidParts(const eg::Node& root, const Block
 // Where to shoot the boss: a side gun while one stands (the weaker first,
 // as each gun takes the hits on its side of the boss), then the core; led
 // by where its sway will have taken it when the shot arrives.
-eg::Vec3 bossAimPoint(const Boss& boss, eg::Vec3 gunPos, float shotSpeed) {
+static eg::Vec3 bossAimPoint(const Boss& boss, eg::Vec3 gunPos, float shotSpeed) {
   const eg::Node* part = nullptr;
   const bool left = boss.leftGunHp > 0 && boss.leftGun, right = boss.rightGunHp > 0 && boss.rightGun;
   if (left && right) part = boss.leftGunHp <= boss.rightGunHp ? boss.leftGun : boss.rightGun;
@@ -483,8 +483,8 @@ void AutoplayBot::noteBeside(const autoplay::Road::Span& s) {
 
 // The most useful target in reach ahead: the boss, enemy guns, side-cannon
 // pickups, bombs, loot boxes, in that order, the nearest of a kind first.
-std::optional<AutoplayBot::Aim> AutoplayBot::bestTarget(const autoplay::Road& road, eg::Vec3 gunPos,
-                                                        float gunRotOffset, float shotSpeed) const {
+std::optional<AutoplayBot::Aim> AutoplayBot::bestTarget(const autoplay::Road& road, eg::Vec3 gunPos, float gunRotOffset,
+                                                        float shotSpeed) const {
   const float widest = autoplay::maxSwing(eg::Screen::width() / 2.0f, eg::Screen::dpi(), eg::Screen::width());
   std::optional<Aim> best;
   for (AutoplaySighting* s : AutoplaySighting::all()) {

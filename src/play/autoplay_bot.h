@@ -143,8 +143,7 @@ private:
   };
   std::optional<Aim> nearestThreat(const autoplay::Road& road, const autoplay::ShotModel& shot, eg::Vec3 gunPos);
   // `shotSpeed`: a shot's speed in units per real second (to lead a moving target).
-  std::optional<Aim> bestTarget(const autoplay::Road& road, eg::Vec3 gunPos, float gunRotOffset,
-                                float shotSpeed) const;
+  std::optional<Aim> bestTarget(const autoplay::Road& road, eg::Vec3 gunPos, float gunRotOffset, float shotSpeed) const;
   static const Boss* levelBoss();
   static const char* bossState();
   void noteBeside(const autoplay::Road::Span& span);

@@ -110,9 +110,8 @@ TEST(AutoplayAim, SwungGunReachesSidewaysAndIsHeldClearOfBlocksBeside) {
 TEST(AutoplayBot, ResultLineHasTheFieldsInOrder) {
   AutoplayBot::Attempt a{.level = 4, .attempt = 2, .result = AutoplayBot::Result::died, .gameSeconds = 41.237,
                          .shots = 120, .blocksKnocked = 30, .blocksTotal = 52, .coins = 7};
-  EXPECT_EQ(AutoplayBot::toJsonLine(a),
-            R"({"level":4,"attempt":2,"result":"died","gameSeconds":41.24,"shots":120,)"
-            R"("blocksKnocked":30,"blocksTotal":52,"coins":7,"boss":"none"})");
+  EXPECT_EQ(AutoplayBot::toJsonLine(a), R"({"level":4,"attempt":2,"result":"died","gameSeconds":41.24,"shots":120,)"
+                                        R"("blocksKnocked":30,"blocksTotal":52,"coins":7,"boss":"none"})");
   a.result = AutoplayBot::Result::complete;
   a.boss = "destroyed";
   EXPECT_NE(AutoplayBot::toJsonLine(a).find(R"("boss":"destroyed","completedBy":"boss"})"), std::string::npos);
