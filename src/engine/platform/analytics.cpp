@@ -10,17 +10,6 @@
 
 namespace eg {
 
-namespace {
-Analytics* currentAnalytics = nullptr;
-}  // namespace
-
-Analytics& Analytics::current() {
-  static RecordingAnalytics beforeTheApp;
-  return currentAnalytics ? *currentAnalytics : beforeTheApp;
-}
-
-void Analytics::setCurrent(Analytics* analytics) { currentAnalytics = analytics; }
-
 JsonLinesAnalytics::JsonLinesAnalytics(std::string path) : path_(std::move(path)) {
   if (path_.empty()) {
     log::error("Analytics: no data directory; events are not saved this run");
