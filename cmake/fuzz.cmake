@@ -29,10 +29,12 @@ endif()
 set(eg_fuzz_sources
   ${CMAKE_SOURCE_DIR}/tests/fuzz/fuzz_records.cpp
   ${CMAKE_SOURCE_DIR}/src/level/level_item_records.cpp
-  ${CMAKE_SOURCE_DIR}/src/engine/core/text_format.cpp)
+  ${CMAKE_SOURCE_DIR}/src/engine/core/text_format.cpp
+  ${CMAKE_SOURCE_DIR}/src/engine/core/float_chars.cpp)
 set(eg_fuzz_headers
   ${CMAKE_SOURCE_DIR}/src/level/level_item_records.h
   ${CMAKE_SOURCE_DIR}/src/engine/core/text_format.h
+  ${CMAKE_SOURCE_DIR}/src/engine/core/float_chars.h
   ${CMAKE_SOURCE_DIR}/src/engine/core/math.h)
 set(eg_fuzz_seeds ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus)
 set(eg_fuzz_bin ${CMAKE_BINARY_DIR}/fuzz_records)

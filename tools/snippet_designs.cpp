@@ -581,15 +581,17 @@ std::vector<PlacedItem> bossLevel(int number) {
   const int behaviours[] = {1, 3, 5, 7, 9};
   const float fightLimits[] = {60, 60, 60, 90, 75};
   const float arena = v, arenaLength = 60 + 12 * (fightLimits[k - 1] + 6);
+  // Wide enough that the walker swaying across it never reaches the columns.
+  constexpr float kArenaWidth = 22, kColumnsAt = 10;
   // In pieces no longer than a plain arena: ray tests lose their way on one huge box.
   constexpr float kFloorPiece = 210;
   for (float from = arena; from < arena + arenaLength; from += kFloorPiece)
-    l.addFloor(0, from, std::min(from + kFloorPiece, arena + arenaLength), 17);
+    l.addFloor(0, from, std::min(from + kFloorPiece, arena + arenaLength), kArenaWidth);
   // Plain columns: over an arena this long, some capped pillar would
   // always shed its cap while the level settles.
   for (float a = arena + 20; a + 15 < arena + arenaLength - 5; a += 30) {
-    l.block(T::cylinderTall, -7.4f, a);
-    l.block(T::cylinderTall, 7.4f, a + 15);
+    l.block(T::cylinderTall, -kColumnsAt, a);
+    l.block(T::cylinderTall, kColumnsAt, a + 15);
   }
   lootBox(l, -5, arena + 10, 8, 9);
   lootBox(l, 5, arena + 10, 8, 9);

@@ -58,6 +58,9 @@ public:
   eg::ParticleEffect* shotSpawn1effect = nullptr;  // muzzle flashes
   eg::ParticleEffect* shotSpawn2effect = nullptr;
   eg::ParticleEffect* shotSpawn3effect = nullptr;
+  // A fireball of the walker's own size: it bursts with each of the death
+  // sequence's explosions and once more as the boss breaks apart (may be absent).
+  eg::ParticleEffect* explosionEffect = nullptr;
   eg::MeshRenderer* coreMesh = nullptr;
   eg::MeshRenderer* bodyMesh = nullptr;
   std::vector<eg::MeshRenderer*> feetMeshes;
@@ -76,6 +79,9 @@ public:
   int32_t behaviorType = 2;
   int32_t gunHp = 20;
   int32_t corehp = 40;
+  // Where the death's explosions, coins and debris centre, from the origin
+  // (the template's origin is on the floor under the walker).
+  eg::Vec3 bodyCentre{0};
 
   // ---- state
   bool activated = false;
@@ -156,6 +162,8 @@ private:
   void hitCore(eg::Vec3 p);
   void startDeathSequence();
   void breakApart();
+  void blast(eg::Vec3 at);
+  eg::Vec3 centre() const;  // bodyCentre in the world
 
   bool dying_ = false;
 };

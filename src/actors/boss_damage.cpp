@@ -122,11 +122,12 @@ eg::Routine Boss::fullDeathSequence() {
       sounds()->playBombExplodeSound();
       sounds()->playCollectSound();
     }
-    const eg::Vec3 q = scatter(node().position(), across, up, along);
+    const eg::Vec3 q = scatter(centre(), across, up, along);
     puff(q, 6.5f, 8.4f);
+    blast(q);
     popCoin(q);
     co_await eg::WaitRealSeconds{0.1f};
-    popCoin(scatter(node().position(), across, up, along));
+    popCoin(scatter(centre(), across, up, along));
     co_await eg::WaitRealSeconds{0.1f};
   }
 
@@ -139,19 +140,30 @@ eg::Routine Boss::fullDeathSequence() {
   for (eg::Collider* core : {coreCollider1, coreCollider2})
     if (core) core->setEnabled(false);
   breakApart();
-  for (int i = 0; i < 3; ++i) popCoin(node().position());
+  for (int i = 0; i < 3; ++i) popCoin(centre());
   node().setActive(false);
 }
 
 // The pieces leave the boss behind: they stay in the world when it goes.
+eg::Vec3 Boss::centre() const { return node().transformPoint(bodyCentre); }
+
+void Boss::blast(eg::Vec3 at) {
+  if (!explosionEffect) return;
+  explosionEffect->node().setPosition(at);
+  explosionEffect->play();
+}
+
 void Boss::breakApart() {
-  const eg::Vec3 centre = node().position();
+  const eg::Vec3 from = centre();
+  // The last fireball outlives the boss, like the pieces.
+  blast(from);
+  if (explosionEffect) explosionEffect->node().setParent(nullptr, true);
   for (auto* pieces : {&coreDebris, &bodyDebris}) {
     for (eg::Node* piece : *pieces) {
       piece->setParent(nullptr, true);
       piece->setActive(true);
     }
-    ::throwDebris(centre, *pieces, pieces == &coreDebris ? coreDebrisRigidBodies : bodyDebrisRigidBodies, 200.01f,
+    ::throwDebris(from, *pieces, pieces == &coreDebris ? coreDebrisRigidBodies : bodyDebrisRigidBodies, 200.01f,
                   400.01f);
   }
 }

@@ -73,6 +73,14 @@ void applyStartLevel(const AppOptions& o) {
   KeyValueStore::current().setInt(AppState::key_highestLevelCompleted, *o.level - 1);
 }
 
+// What the store holds at start, in one line: the first thing to look at
+// when a player's progress seems lost.
+void logStoredProgress() {
+  const KeyValueStore& store = KeyValueStore::current();
+  log::info("Stored progress: " + std::to_string(store.getInt(AppState::key_coinCount)) +
+            " coins, highest level completed " + std::to_string(store.getInt(AppState::key_highestLevelCompleted)));
+}
+
 // `--test-snippet N`: the level manager builds "0" and then snippet N three
 // times, the editing tool's test mode.
 void applyTestSnippet(const AppOptions& o) {
@@ -205,6 +213,7 @@ int runGame(const AppOptions& options) {
   Random::seed(seed);
   Platform platform(dir);
   applyStartLevel(options);
+  logStoredProgress();
   AppOptions launch = options;
   launch.headless = options.headless || !options.screenshot.empty();
   Feed feed;

@@ -3,15 +3,22 @@
 #include <charconv>
 #include <functional>
 #include <map>
+#include <type_traits>
+
+#include "engine/core/float_chars.h"
 
 namespace eg::app {
 
 namespace {
 template <class T>
 bool parseNumber(const std::string& text, T& out) {
-  const char* end = text.data() + text.size();
-  auto [p, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc{} && p == end;
+  if constexpr (std::is_floating_point_v<T>) {
+    return parseWholeFloat(text, out);
+  } else {
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc{} && p == end;
+  }
 }
 
 bool parseSize(const std::string& text, int& w, int& h) {

@@ -26,13 +26,31 @@ WindowOptions windowOptions(const AppOptions& o) {
   return w;
 }
 
+// The drawing context's comings and goings, which only the window loop's
+// renderer cares about; false for any other event.
+bool handleGraphicsEvent(const platform::Event& e, Renderer& renderer, bool& contextLost) {
+  using Type = platform::Event::Type;
+  if (e.type == Type::graphicsLost) {
+    contextLost = true;
+  } else if (e.type == Type::graphicsRestored) {
+    renderer.rebuildAfterContextLoss();
+    contextLost = false;
+  } else {
+    return false;
+  }
+  return true;
+}
+
 // Hands the frame's events on; false when the app should end. While away,
 // sleeps in the wait for one instead of spinning.
-bool takeEvents(AppEvents& events) {
+bool takeEvents(AppEvents& events, Renderer& renderer, bool& contextLost) {
   platform::Event e;
   bool running = true;
-  if (events.away() && platform::waitEvent(e, 100)) running = events.handle(e);
-  while (running && platform::pollEvent(e)) running = events.handle(e);
+  const auto handle = [&] {
+    if (!handleGraphicsEvent(e, renderer, contextLost)) running = events.handle(e);
+  };
+  if (events.away() && platform::waitEvent(e, 100)) handle();
+  while (running && platform::pollEvent(e)) handle();
   return running;
 }
 
@@ -78,16 +96,17 @@ int runWindowed(const AppOptions& options, World& world, Engine& engine, RunPlay
   using Clock = std::chrono::steady_clock;
   Clock::time_point last = Clock::now();
   int frame = 0;
+  bool contextLost = false;  // play goes on undrawn until the context is back
   platform::runFrames([&] {
     if (engine.quitting() || (options.frames >= 0 && frame >= options.frames)) return false;
     if (replay && replay->finished()) return false;
     ++frame;
-    if (!takeEvents(events)) return false;
+    if (!takeEvents(events, renderer, contextLost)) return false;
     const Clock::time_point now = Clock::now();
     // Back from a pause, the time away is not a frame.
     const float seconds = events.away() ? 0.0f : std::chrono::duration<float>(now - last).count();
     last = now;
-    renderer.setDrawsToWindow(!events.away());
+    renderer.setDrawsToWindow(!events.away() && !contextLost);
     if (!pace) engine.frame(seconds);
     else if (!events.away()) pace->play(seconds * options.replaySpeed);  // away: held
     return true;

@@ -1,5 +1,5 @@
-// The boss template: a four-legged armoured walker twice the gun's height
-// and four times its width, with a hulking cannon slung low at each side, a
+// The boss template: a four-legged armoured walker five times the gun's
+// height and width, with a hulking cannon slung low at each side, a
 // glowing core in its chest between them and a red visor above. Its front
 // is local +Z (it stands turned to 180, facing the gun coming up the track).
 //
@@ -39,15 +39,20 @@ constexpr eg::Color kHazard{1, 0.72f, 0.08f, 1};
 constexpr eg::Color kVisor{1, 0.12f, 0.08f, 1};
 constexpr eg::Color kCoreGlow{0.35f, 0.9f, 1, 1};
 
-// ---- where things are (boss space, origin on the floor under its middle)
-constexpr float kShotHeight = 0.95f;  // the height both sides' shots fly at
-constexpr float kGunX = 2.55f;        // side cannons' centre, either side
-constexpr float kGunZ = 0.35f;
+// ---- where things are: model space, origin on the floor under its middle.
+// The model is built at a walker's proportions and shown kScale times as
+// large; whatever shots meet or leave sits at their height in the world.
+constexpr float kScale = 1.4f;
+constexpr float kShotHeight = 0.95f / kScale;  // the height both sides' shots fly at
+constexpr float kGunX = 2.75f;                 // side cannons' centre, either side
+constexpr float kGunZ = 0.1f;
 constexpr eg::Vec3 kGunHousing{1.15f, 1.1f, 2.1f};
 constexpr float kBarrelLength = 1.2f;
 constexpr float kMuzzleZ = kGunZ + kGunHousing.z / 2 + kBarrelLength + 0.05f;
-constexpr eg::Vec3 kCore{0, 1.05f, 1.45f};
+constexpr eg::Vec3 kCore{0, kShotHeight + 0.08f, 1.75f};
 constexpr float kCoreRadius = 0.62f;
+constexpr eg::Vec3 kFootPad{0.8f, 0.3f, 0.9f};
+constexpr eg::Vec3 footAt(float side, float end) { return {side * 2.0f, 0.15f, end * 1.6f}; }
 
 eg::Mat4 pose(eg::Vec3 at, eg::Vec3 euler = eg::Vec3{0}, eg::Vec3 scale = eg::Vec3{1}) {
   return glm::translate(eg::Mat4{1}, at) * glm::mat4_cast(eg::fromEuler(euler)) * glm::scale(eg::Mat4{1}, scale);
@@ -93,8 +98,8 @@ eg::MeshRef frameMesh() {
     m->append(*unit, beam({side * 1.6f, 2.5f, kGunZ}, {side * kGunX, kShotHeight + 0.3f, kGunZ}, 0.5f));
     for (float end : {-1.0f, 1.0f}) {
       const eg::Vec3 hip{side * 1.35f, 1.6f, end * 0.85f};
-      const eg::Vec3 kneeAt{side * 2.15f, 1.25f, end * 1.55f};
-      const eg::Vec3 foot{side * 2.2f, 0.3f, end * 1.7f};
+      const eg::Vec3 kneeAt{side * 1.95f, 1.3f, end * 1.45f};
+      const eg::Vec3 foot{side * 2.0f, 0.3f, end * 1.6f};
       m->append(*unit, beam(hip, kneeAt, 0.42f));
       m->append(*unit, beam(kneeAt, foot, 0.36f));
       m->append(*knee, pose(kneeAt));
@@ -106,9 +111,9 @@ eg::MeshRef frameMesh() {
 
 eg::MeshRef feetMesh() {
   eg::MeshRef m = eg::Mesh::make();
-  const eg::MeshRef pad = prim::box({0.95f, 0.3f, 1.15f});
+  const eg::MeshRef pad = prim::box(kFootPad);
   for (float side : {-1.0f, 1.0f})
-    for (float end : {-1.0f, 1.0f}) m->append(*pad, pose({side * 2.2f, 0.15f, end * 1.7f}));
+    for (float end : {-1.0f, 1.0f}) m->append(*pad, pose(footAt(side, end)));
   return m;
 }
 
@@ -139,18 +144,34 @@ eg::MeshRef visorMesh() {
 eg::ParticleSettings muzzleFlash(eg::Color hot, eg::Color warm) {
   eg::ParticleSettings s;
   s.duration = 0.15f;
-  s.bursts = {{0, 9}};
+  s.bursts = {{0, 12}};
   s.maxParticles = 40;
   s.shape = eg::ParticleSettings::Shape::cone;
-  s.coneAngle = 18;
-  s.radius = 0.12f;
-  s.speed = {3, 8};
-  s.lifetime = {0.08f, 0.18f};
-  s.size = {0.45f, 0.8f};
+  s.coneAngle = 20;
+  s.radius = 0.15f;
+  s.speed = {3, 9};
+  s.lifetime = {0.1f, 0.22f};
+  s.size = {0.8f, 1.4f};
   s.endSize = 0.3f;
   s.colorA = hot;
   s.colorB = warm;
   s.material = eg::Material::defaultAdditive();
+  return s;
+}
+
+// Rolling fire as wide as the walker, with its smoke.
+eg::ParticleSettings fireball() {
+  eg::ParticleSettings s = eg::particlePresets::explosion();
+  s.bursts = {{0, 60}};
+  s.maxParticles = 200;
+  s.radius = 0.9f;
+  s.speed = {4, 11};
+  s.size = {1.6f, 3.0f};
+  s.endSize = 2.2f;
+  s.lifetime = {0.45f, 1.0f};
+  s.palette = {
+      {1, 0.97f, 0.6f, 1}, {1, 0.8f, 0.25f, 1}, {1, 0.5f, 0.1f, 1}, {0.95f, 0.25f, 0.05f, 1}, {0.25f, 0.22f, 0.22f, 1}};
+  s.endColor = {0.18f, 0.16f, 0.16f, 1};
   return s;
 }
 
@@ -210,31 +231,35 @@ std::vector<eg::Vec3> hullSpots() {
   return spots;
 }
 
-void addBehaviour(eg::Node& root, eg::RigidBody& body) {
+void addBehaviour(eg::Node& root, eg::Node& model, eg::RigidBody& body) {
   auto& boss = root.add<Boss>();
   boss.body = &body;
-  boss.bodyMesh = root.find("Body")->get<eg::MeshRenderer>();
-  boss.coreMesh = root.find("Core")->get<eg::MeshRenderer>();
-  boss.feetMeshes = {root.find("Feet")->get<eg::MeshRenderer>()};
+  boss.bodyMesh = model.find("Body")->get<eg::MeshRenderer>();
+  boss.coreMesh = model.find("Core")->get<eg::MeshRenderer>();
+  boss.feetMeshes = {model.find("Feet")->get<eg::MeshRenderer>()};
   boss.coreColor = kCoreGlow;
+  // The front of the hull, where the camera sees the fire best.
+  boss.bodyCentre = {0, 2.3f * kScale, 1.4f * kScale};
   boss.bodyColor = kArmour;
-  boss.leftGunScript = &sideGun(root, "LeftGun", -1);
-  boss.rightGunScript = &sideGun(root, "RightGun", 1);
+  boss.leftGunScript = &sideGun(model, "LeftGun", -1);
+  boss.rightGunScript = &sideGun(model, "RightGun", 1);
   boss.leftGun = &boss.leftGunScript->node();
   boss.rightGun = &boss.rightGunScript->node();
-  boss.shotSpawnLeft = &child(root, "ShotSpawnLeft", {-kGunX, kShotHeight, kMuzzleZ});
-  boss.shotSpawnRight = &child(root, "ShotSpawnRight", {kGunX, kShotHeight, kMuzzleZ});
-  boss.shotSpawnCenter = &child(root, "ShotSpawnCenter", {0, kShotHeight, kCore.z + kCoreRadius + 0.2f});
+  boss.shotSpawnLeft = &child(model, "ShotSpawnLeft", {-kGunX, kShotHeight, kMuzzleZ});
+  boss.shotSpawnRight = &child(model, "ShotSpawnRight", {kGunX, kShotHeight, kMuzzleZ});
+  boss.shotSpawnCenter = &child(model, "ShotSpawnCenter", {0, kShotHeight, kCore.z + kCoreRadius + 0.2f});
   const eg::Color fire{1, 0.95f, 0.6f, 1}, orange{1, 0.45f, 0.1f, 1};
-  boss.shotSpawn1effect = &effect(root, "ShotSpawn1Effect", {-kGunX, kShotHeight, kMuzzleZ}, muzzleFlash(fire, orange));
-  boss.shotSpawn2effect = &effect(root, "ShotSpawn2Effect", {kGunX, kShotHeight, kMuzzleZ}, muzzleFlash(fire, orange));
+  boss.shotSpawn1effect =
+      &effect(model, "ShotSpawn1Effect", {-kGunX, kShotHeight, kMuzzleZ}, muzzleFlash(fire, orange));
+  boss.shotSpawn2effect = &effect(model, "ShotSpawn2Effect", {kGunX, kShotHeight, kMuzzleZ}, muzzleFlash(fire, orange));
   eg::ParticleSettings plasma = muzzleFlash({0.85f, 1, 1, 1}, {0.3f, 0.8f, 1, 1});
   plasma.bursts = {{0, 14}};
-  plasma.size = {0.6f, 1.1f};
-  boss.shotSpawn3effect = &effect(root, "ShotSpawn3Effect", boss.shotSpawnCenter->localPosition(), plasma);
-  boss.coreCollider1 = root.find("CoreCollider1")->get<eg::Collider>();
-  boss.coreCollider2 = root.find("CoreCollider2")->get<eg::Collider>();
-  boss.coreDebris = debris(root, "CoreDebris", "bossCoreShard",
+  plasma.size = {1.0f, 1.7f};
+  boss.shotSpawn3effect = &effect(model, "ShotSpawn3Effect", boss.shotSpawnCenter->localPosition(), plasma);
+  boss.explosionEffect = &effect(root, "Explosion", {0, 2.3f * kScale, 0}, fireball());
+  boss.coreCollider1 = model.find("CoreCollider1")->get<eg::Collider>();
+  boss.coreCollider2 = model.find("CoreCollider2")->get<eg::Collider>();
+  boss.coreDebris = debris(model, "CoreDebris", "bossCoreShard",
                            {{0, 1.05f, 1.5f},
                             {0.3f, 1.3f, 1.4f},
                             {-0.3f, 1.3f, 1.4f},
@@ -242,7 +267,7 @@ void addBehaviour(eg::Node& root, eg::RigidBody& body) {
                             {-0.3f, 0.8f, 1.4f},
                             {0, 1.05f, 1.1f}},
                            0.38f);
-  boss.bodyDebris = debris(root, "BodyDebris", "bossHullChunk", hullSpots(), 0.75f);
+  boss.bodyDebris = debris(model, "BodyDebris", "bossHullChunk", hullSpots(), 0.75f);
 }
 
 }  // namespace
@@ -255,33 +280,35 @@ eg::Node& bossTarget(eg::World& world) {
   body.setAngularDrag(5);
   // It walks: its code turns it, and nothing may tip it over.
   body.setRotationLocks(true, true, true);
+  eg::Node& model = child(root, "Model");
+  model.setLocalScale(kScale);
 
-  show(child(root, "Body"), shared("bossBody", hullMesh));
-  show(child(root, "Frame"), shared("bossFrame", frameMesh));
-  show(child(root, "Feet"), shared("bossFeet", feetMesh));
-  show(child(root, "Trim"), shared("bossTrim", trimMesh));
-  glowing(child(root, "Visor"), shared("bossVisor", visorMesh));
-  glowing(child(root, "Core", kCore),
+  show(child(model, "Body"), shared("bossBody", hullMesh));
+  show(child(model, "Frame"), shared("bossFrame", frameMesh));
+  show(child(model, "Feet"), shared("bossFeet", feetMesh));
+  show(child(model, "Trim"), shared("bossTrim", trimMesh));
+  glowing(child(model, "Visor"), shared("bossVisor", visorMesh));
+  glowing(child(model, "Core", kCore),
           shared("bossCore", [] { return painted(prim::sphere(kCoreRadius, 16, 12), kCoreGlow); }));
-  show(child(root, "CoreFrame", kCore, {90, 0, 0}),
+  show(child(model, "CoreFrame", kCore, {90, 0, 0}),
        shared("bossCoreFrame", [] { return painted(prim::torus(kCoreRadius + 0.1f, 0.13f, 20, 8), kFrame); }));
 
   // What bullets meet (layer 11): hull, chest plate and core, legs, feet.
-  box(root, {3.4f, 1.4f, 2.6f}, {0, 2.3f, 0});
-  collider<eg::SphereCollider>(child(root, "CoreCollider1", kCore)).setRadius(kCoreRadius);
-  box(child(root, "CoreCollider2", {0, 1.05f, 1.0f}), {3.2f, 1.3f, 0.5f});
+  box(model, {3.4f, 1.4f, 2.6f}, {0, 2.3f, 0});
+  collider<eg::SphereCollider>(child(model, "CoreCollider1", kCore)).setRadius(kCoreRadius);
+  box(child(model, "CoreCollider2", {0, kCore.y, 1.3f}), {3.4f, 1.2f, 0.5f});
   for (float side : {-1.0f, 1.0f})
     for (float end : {-1.0f, 1.0f}) {
-      box(child(root, "Foot", {side * 2.2f, 0.15f, end * 1.7f}), {0.95f, 0.3f, 1.15f});
-      box(child(root, "Shin", {side * 2.15f, 0.8f, end * 1.6f}), {0.45f, 1.1f, 0.45f});
+      box(child(model, "Foot", footAt(side, end)), kFootPad);
+      box(child(model, "Shin", {side * 1.98f, 0.8f, end * 1.52f}), {0.45f, 1.1f, 0.45f});
     }
   // What the gun dies on (layer 16): a trigger round the whole walker, so
   // it never stops a bullet on its way to the parts above.
-  eg::Node& hull = child(root, "Hull");
+  eg::Node& hull = child(model, "Hull");
   hull.setLayer(layer::deadly);
-  box(hull, {6.3f, 2.2f, 3.8f}, {0, 1.1f, 0.25f}).setTrigger(true);
+  box(hull, {7.0f, 2.2f, 4.4f}, {0, 1.1f, 0.4f}).setTrigger(true);
 
-  addBehaviour(root, body);
+  addBehaviour(root, model, body);
   return root;
 }
 

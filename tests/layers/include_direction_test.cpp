@@ -39,9 +39,11 @@ const std::map<std::string, std::set<std::string>> kMayInclude = {
     {"app", {"engine", "fx", "state", "actors", "level", "ui", "play", "content"}},
 };
 
-// System headers and the one folder each may appear in.
+// System headers and the one folder each may appear in. "backend" is any
+// backend folder of the platform seam (engine/platform/sdl/, .../web/).
 const std::vector<std::pair<std::string, std::string>> kSystemHeaderOwners = {
-    {"SDL", "engine/platform/sdl"},
+    {"SDL", "backend"},
+    {"emscripten/", "backend"},
     {"epoxy/", "engine/render"},
     {"bt", "engine/physics"},
     {"BulletCollision/", "engine/physics"},
@@ -51,6 +53,14 @@ const std::vector<std::pair<std::string, std::string>> kSystemHeaderOwners = {
 };
 
 bool startsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
+
+// "engine/platform/sdl/x.cpp" -> "engine/platform/sdl"; "" outside a backend.
+std::string backendOf(const std::string& path) {
+  const std::string platform = "engine/platform/";
+  if (!startsWith(path, platform)) return "";
+  const std::size_t end = path.find('/', platform.size());
+  return end == std::string::npos ? "" : path.substr(0, end);
+}
 
 // "engine/render/x.h" -> "engine/render"; "play/x.h" -> "play".
 std::string folderOf(const std::string& path) {
@@ -72,15 +82,17 @@ bool allowed(const std::set<std::string>& rules, const std::string& included) {
 std::optional<std::string> includeViolation(const std::string& file, const std::string& included, bool system) {
   const std::string from = folderOf(file);
   if (system) {
-    for (const auto& [prefix, owner] : kSystemHeaderOwners)
-      if (startsWith(included, prefix) && !startsWith(file, owner + "/"))
-        return "<" + included + "> belongs behind " + owner + "/";
+    for (const auto& [prefix, owner] : kSystemHeaderOwners) {
+      const bool inOwner = owner == "backend" ? !backendOf(file).empty() : startsWith(file, owner + "/");
+      if (startsWith(included, prefix) && !inOwner)
+        return "<" + included + "> belongs behind " + (owner == "backend" ? "a platform backend" : owner + "/");
+    }
     return std::nullopt;
   }
+  if (const std::string backend = backendOf(included); !backend.empty() && backend != backendOf(file))
+    return "a platform backend's own header, outside its folder";
   const std::string to = folderOf(included);
   if (to == from) return std::nullopt;
-  if (startsWith(included, "engine/platform/sdl/"))
-    return "the platform backend's own header, outside its folder";
   const auto rules = kMayInclude.find(from);
   if (rules == kMayInclude.end()) return "a folder the layers do not know: " + from;
   if (allowed(rules->second, included)) return std::nullopt;
@@ -126,6 +138,10 @@ TEST(IncludeDirection, UpwardIncludesAreCaught) {
       {"engine/input/input.cpp", "engine/render/camera.h", false, true},
       {"engine/input/input.cpp", "engine/platform/sdl/sdl_backend.h", false, false},
       {"engine/platform/sdl/sdl_events.cpp", "engine/platform/sdl/sdl_backend.h", false, true},
+      {"engine/platform/data_dir.cpp", "engine/platform/sdl/sdl_backend.h", false, false},
+      {"engine/platform/web/web_window.cpp", "engine/platform/sdl/sdl_backend.h", false, false},
+      {"engine/platform/web/web_system.cpp", "SDL.h", true, true},
+      {"engine/render/renderer.cpp", "emscripten/html5.h", true, false},
       {"engine/input/input.cpp", "SDL.h", true, false},
       {"engine/platform/sdl/sdl_audio.cpp", "SDL.h", true, true},
       {"play/autoplay_bot.cpp", "btBulletDynamicsCommon.h", true, false},

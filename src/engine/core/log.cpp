@@ -8,6 +8,7 @@ namespace eg::log {
 namespace {
 Capture* innermost = nullptr;
 bool quiet = false;
+Writer writer = nullptr;
 Level consoleLevel = Level::info;
 
 struct File {
@@ -49,13 +50,17 @@ void rotate(const std::string& path, int keepRuns) {
 void write(Level level, std::string_view line) {
   for (Capture* c = innermost; c; c = c->outer_) c->lines_.emplace_back(line);
   writeToFile(line);
-  if (!quiet && level >= consoleLevel) {
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fputc('\n', stderr);
+  if (quiet || level < consoleLevel) return;
+  if (writer) {
+    writer(level, line);
+    return;
   }
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fputc('\n', stderr);
 }
 
 void setQuiet(bool q) { quiet = q; }
+void setWriter(Writer w) { writer = w; }
 void setConsoleLevel(Level lowest) { consoleLevel = lowest; }
 
 bool openFile(const std::string& path, int keepRuns, std::size_t maxBytes) {

@@ -31,6 +31,11 @@ bool openFile(const std::string& path, int keepRuns = 3, std::size_t maxBytes = 
 // Closes the log file (the end of the run).
 void closeFile();
 
+// Where lines go instead of stderr (a browser's console, which keeps the
+// level); null goes back to stderr.
+using Writer = void (*)(Level level, std::string_view line);
+void setWriter(Writer writer);
+
 // While alive, records every line written. Captures nest.
 class Capture {
 public:

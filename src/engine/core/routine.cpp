@@ -47,7 +47,7 @@ void releaseFrame(void* p, std::size_t n) {
 constexpr double kWaitEpsilon = 1e-5;
 
 template <class W>
-void WaitAwaiter<W>::await_suspend(std::coroutine_handle<> h) noexcept {
+void WaitAwaiter<W>::await_suspend(coro::coroutine_handle<> h) noexcept {
   slot->leaf = h;
   slot->wakeFrame = Time::frameCount() + 1;
   if constexpr (std::is_same_v<W, WaitSeconds>) {
@@ -71,22 +71,22 @@ template struct WaitAwaiter<WaitPhysicsStep>;
 }  // namespace detail
 
 // ---------------------------------------------------------------- Routine
-std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
-    std::coroutine_handle<promise_type> h) noexcept {
+void Routine::promise_type::FinalAwaiter::await_suspend(coro::coroutine_handle<promise_type> h) noexcept {
   auto& p = h.promise();
-  if (p.continuation) return p.continuation;
-  if (p.slot) {
-    p.slot->done = true;
-    p.slot->wait = detail::WaitKind::none;
+  if (!p.slot) return;
+  if (p.continuation) {
+    p.slot->handover = p.continuation;
+    return;
   }
-  return std::noop_coroutine();
+  p.slot->done = true;
+  p.slot->wait = detail::WaitKind::none;
 }
 
-std::coroutine_handle<> Routine::await_suspend(Handle outer) noexcept {
+void Routine::await_suspend(Handle outer) noexcept {
   auto& inner = h_.promise();
   inner.slot = outer.promise().slot;
   inner.continuation = outer;
-  return h_;
+  if (inner.slot) inner.slot->handover = h_;
 }
 
 // ---------------------------------------------------------------- scheduler
@@ -132,8 +132,8 @@ void RoutineScheduler::resumeSlot(uint32_t index) {
   detail::Slot* s = slots_[index];
   s->running = true;
   s->wait = detail::WaitKind::none;
-  s->leaf.resume();
-  s = slots_[index];
+  // Nested routines starting or ending hand over here, one frame at a time.
+  for (coro::coroutine_handle<> next = s->leaf; next; next = std::exchange(s->handover, {})) next.resume();
   s->running = false;
   if (s->done || s->stopRequested) finish(index);
 }

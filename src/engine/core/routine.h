@@ -17,12 +17,13 @@
 // when stopped. Coroutine frames come from a pool that is never shrunk, so
 // steady play does not touch the heap.
 #pragma once
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
 #include <vector>
+
+#include "engine/core/coroutine.h"
 
 namespace eg {
 
@@ -46,13 +47,13 @@ class [[nodiscard]] Routine {
 public:
   struct promise_type {
     detail::Slot* slot = nullptr;       // the running routine this frame belongs to
-    std::coroutine_handle<> continuation;  // outer routine awaiting this one
+    coro::coroutine_handle<> continuation;  // outer routine awaiting this one
 
     Routine get_return_object() { return Routine{Handle::from_promise(*this)}; }
-    std::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
       bool await_ready() noexcept { return false; }
-      std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept;
+      void await_suspend(coro::coroutine_handle<promise_type> h) noexcept;
       void await_resume() noexcept {}
     };
     FinalAwaiter final_suspend() noexcept { return {}; }
@@ -66,7 +67,7 @@ public:
     auto await_transform(W w);
     Routine&& await_transform(Routine&& inner) { return std::move(inner); }
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   Routine() = default;
   Routine(Routine&& o) noexcept : h_(std::exchange(o.h_, {})) {}
@@ -79,7 +80,7 @@ public:
 
   // Awaiting a routine from inside another runs it as a nested step.
   bool await_ready() const noexcept { return !h_ || h_.done(); }
-  std::coroutine_handle<> await_suspend(Handle outer) noexcept;
+  void await_suspend(Handle outer) noexcept;
   void await_resume() const noexcept {}
 
 private:
@@ -101,8 +102,12 @@ namespace detail {
 enum class WaitKind : uint8_t { none, scaled, real, frame, physics };
 struct Slot {
   Component* owner = nullptr;
-  std::coroutine_handle<> root;  // owns the whole chain of frames
-  std::coroutine_handle<> leaf;  // the innermost frame, resumed when the wait is over
+  coro::coroutine_handle<> root;  // owns the whole chain of frames
+  coro::coroutine_handle<> leaf;  // the innermost frame, resumed when the wait is over
+  // A frame to resume as soon as the running one suspends: a nested routine
+  // that starts, or the outer one when a nested routine ends. The scheduler
+  // hands over instead of a tail call, which older browsers' WebAssembly lacks.
+  coro::coroutine_handle<> handover;
   WaitKind wait = WaitKind::none;
   double wakeTime = 0;
   uint64_t wakeFrame = 0;
@@ -118,7 +123,7 @@ struct WaitAwaiter {
   W wait;
   Slot* slot;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<> h) noexcept;
+  void await_suspend(coro::coroutine_handle<> h) noexcept;
   void await_resume() const noexcept {}
 };
 }  // namespace detail

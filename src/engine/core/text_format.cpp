@@ -1,11 +1,12 @@
-// Number text for level files. std::to_chars / std::from_chars never look at
-// the locale, so a designer's machine set to "1,5" cannot corrupt a file.
+// Number text for level files. Nothing here looks at the locale, so a
+// designer's machine set to "1,5" cannot corrupt a file.
 #include "engine/core/text_format.h"
 
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+
+#include "engine/core/float_chars.h"
 
 namespace eg {
 namespace {
@@ -27,11 +28,8 @@ struct Decimal {
 };
 
 Decimal toDecimal(float value) {
-  std::array<char, 32> buf{};
-  const auto end = std::to_chars(buf.data(), buf.data() + buf.size(), value,
-                                 std::chars_format::scientific, significantDigits - 1)
-                       .ptr;
-  const std::string_view text(buf.data(), static_cast<size_t>(end - buf.data()));
+  const std::string scientific = formatScientific(value, significantDigits - 1);
+  const std::string_view text(scientific);
   Decimal d;
   size_t i = 0;
   if (text[i] == '-') {
@@ -96,9 +94,7 @@ float parseFloatField(std::string_view field) {
   std::string_view body;
   if (!numberBody(field, body)) return 0.0f;
   float value = 0.0f;
-  const auto [end, error] = std::from_chars(body.data(), body.data() + body.size(), value);
-  if (error != std::errc{} || end != body.data() + body.size()) return 0.0f;
-  return value;
+  return parseWholeFloat(body, value) ? value : 0.0f;
 }
 
 int32_t parseIntField(std::string_view field) {

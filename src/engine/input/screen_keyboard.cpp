@@ -23,7 +23,7 @@ ScreenKeyboard& ScreenKeyboard::open(std::string initialText) {
 void ScreenKeyboard::setActive(bool active) {
   if (active_ == active) return;
   active_ = active;
-  platform::setTextInput(active);
+  platform::setTextInput(active, text_);
 }
 
 void ScreenKeyboard::type(std::string_view utf8) {

@@ -15,6 +15,7 @@
 #include <variant>
 
 #include "engine/core/log.h"
+#include "engine/platform/platform.h"
 #include "engine/platform/utc_time.h"
 
 namespace eg {
@@ -61,7 +62,8 @@ public:
       sqlite3_bind_text(upsert_, 2, s.data(), int(s.size()), SQLITE_TRANSIENT);
     }
     const bool done = sqlite3_step(upsert_) == SQLITE_DONE;
-    if (!done) reason = sqlite3_errmsg(db_);
+    if (done) platform::persistUserData();
+    else reason = sqlite3_errmsg(db_);
     sqlite3_reset(upsert_);
     sqlite3_clear_bindings(upsert_);
     return done;

@@ -1,7 +1,7 @@
 // The seam between the engine and the system it runs on: the window and its
 // OpenGL context, events, the frame loop, the audio device, text input and
 // the per-user data path. One backend folder implements every function here
-// (sdl/ on desktops and phones); no other engine or game file includes a
+// (sdl/ on desktops and phones, web/ in browsers); no other engine or game file includes a
 // system header for these, so another system is another folder.
 //
 // A part of the system starts on first use (a window starts video, a device
@@ -87,7 +87,8 @@ void setPaused(AudioDevice& device, bool paused);
 // Whether text can be typed at all: a system keyboard or a physical one.
 bool hasTextInput();
 // Shows or hides the system keyboard and starts or stops text events.
-void setTextInput(bool on);
+// `text` is what is typed so far, for a system whose field shows it.
+void setTextInput(bool on, const std::string& text = {});
 
 // ---------------------------------------------------------------- files
 // The per-user directory where this app may write, created if missing;
@@ -95,5 +96,9 @@ void setTextInput(bool on);
 std::string userDataPath(const std::string& org, const std::string& app);
 // The directory holding the running program; empty when the system cannot tell.
 std::string executableDir();
+// Files under userDataPath() changed. Where files written are not yet safe
+// (the browser keeps them in memory until copied to its storage), they are
+// copied soon after; elsewhere this does nothing.
+void persistUserData();
 
 }  // namespace eg::platform

@@ -22,6 +22,11 @@ struct Event {
     text,       // `text` was typed
     backspace,  // the key that removes a character
     submit,     // return or enter
+    // The drawing context was taken away (browsers do it when memory runs
+    // short or the app is switched) and is given back later, empty: every
+    // GPU object has to be made again.
+    graphicsLost,
+    graphicsRestored,
   };
   enum class Pointer : uint8_t { mouse, touch };
 

@@ -36,15 +36,30 @@ std::string positionOf(const std::string& text, size_t byte) {
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
+// Builds the document like nlohmann's own parser but keeps the first error's
+// byte offset instead of throwing: a throw ends the program where exceptions
+// are off (the browser build), and a number out of range is an error too.
+class PositionedParser : public nlohmann::detail::json_sax_dom_parser<json> {
+public:
+  explicit PositionedParser(json& result) : json_sax_dom_parser(result, /*allow_exceptions=*/false) {}
+  bool parse_error(std::size_t byte, const std::string&, const nlohmann::detail::exception&) {
+    errorByte = byte;
+    return false;
+  }
+  std::optional<std::size_t> errorByte;
+};
+
 // nullopt when the text is not a JSON object; `problem` then says why.
 std::optional<json> parseObject(const std::string& text, std::string& problem) {
-  try {
-    json parsed = json::parse(text, nullptr, true, /*ignore_comments=*/true);
-    if (parsed.is_object()) return parsed;
-    problem = "not a JSON object";
-  } catch (const json::parse_error& e) {
-    problem = "syntax error at " + positionOf(text, e.byte);
+  json parsed;
+  PositionedParser parser(parsed);
+  json::sax_parse(text, &parser, json::input_format_t::json, /*strict=*/true, /*ignore_comments=*/true);
+  if (parser.errorByte) {
+    problem = "syntax error at " + positionOf(text, *parser.errorByte);
+    return std::nullopt;
   }
+  if (parsed.is_object()) return parsed;
+  problem = "not a JSON object";
   return std::nullopt;
 }
 

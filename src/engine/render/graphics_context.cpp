@@ -31,10 +31,13 @@ std::unique_ptr<GraphicsContext> GraphicsContext::openOffscreen(int width, int h
 
 std::unique_ptr<GraphicsContext> GraphicsContext::checked(platform::WindowPtr window) {
   if (!window) return nullptr;  // the platform said why
+  // The renderer needs OpenGL 3.3 core, or OpenGL ES 3.0 (phones, WebGL 2).
+  const bool desktop = epoxy_is_desktop_gl();
   const int version = epoxy_gl_version();
-  if (version < 33) {
-    log::error("No OpenGL 3.3 core context: the driver offers only OpenGL " + std::to_string(version / 10) +
-               "." + std::to_string(version % 10));
+  if (version < (desktop ? 33 : 30)) {
+    log::error(std::string(desktop ? "No OpenGL 3.3 core context: the driver offers only OpenGL "
+                                   : "No OpenGL ES 3.0 context: the driver offers only OpenGL ES ") +
+               std::to_string(version / 10) + "." + std::to_string(version % 10));
     return nullptr;
   }
   std::unique_ptr<GraphicsContext> ctx(new GraphicsContext(std::move(window)));

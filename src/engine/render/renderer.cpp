@@ -133,6 +133,16 @@ struct Renderer::Gpu {
     freeTarget();
   }
 
+  // The context these objects lived in is gone: their names mean nothing
+  // now, so the destructor must not hand them to the new one.
+  void forget() {
+    programs = {};
+    fullView = {};
+    streamVao = streamVbo = streamIbo = emptyVao = atlas = 0;
+    fbo = colorBuffer = depthBuffer = 0;
+    meshes.clear();
+  }
+
   void freeTarget() {
     if (fbo) glDeleteFramebuffers(1, &fbo);
     if (colorBuffer) glDeleteRenderbuffers(1, &colorBuffer);
@@ -232,6 +242,11 @@ Renderer::Renderer(World& world, GraphicsContext& context)
 }
 
 Renderer::~Renderer() { world_.removeSystem(this); }
+
+void Renderer::rebuildAfterContextLoss() {
+  gpu_->forget();
+  gpu_ = std::make_unique<Gpu>();  // meshes upload again as they are drawn
+}
 
 void Renderer::endFrame() {
   if (!drawsToWindow_) return;

@@ -36,6 +36,9 @@ public:
   void endFrame() override;
   void setDrawsToWindow(bool on) { drawsToWindow_ = on; }
 
+  // The context was lost and is back, empty: makes every GPU object anew.
+  void rebuildAfterContextLoss();
+
   // Draws the world's cameras into the window's framebuffer (no swap).
   void drawToWindow();
   // Draws the world's cameras into a width x height picture.

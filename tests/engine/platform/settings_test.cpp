@@ -74,10 +74,11 @@ TEST(Settings, MalformedFileIsReportedOnceAndIgnored) {
   const Case cases[] = {
       {"override with a syntax error", kDefaults, "{\n  \"title\": {\"firstWord\": }\n}",
        "override.json is malformed (syntax error at line 2", "ONE"},
+      {"override with a number out of range", kDefaults, "{\"tuning\": {\"lives\": 1e999}}",
+       "override.json is malformed (syntax error at line 1", "ONE"},
       {"override that is not an object", kDefaults, "[1, 2]",
        "override.json is malformed (not a JSON object); using the defaults", "ONE"},
-      {"broken asset", "{\"title\": ", R"({"title": {"firstWord": "MINE"}})",
-       "defaults.json is malformed", "MINE"},
+      {"broken asset", "{\"title\": ", R"({"title": {"firstWord": "MINE"}})", "defaults.json is malformed", "MINE"},
       {"broken asset, no override", "garbage", "", "using the built-in defaults", "EDGE"},
   };
   for (const Case& c : cases) {

@@ -1,10 +1,19 @@
-// SDL audio output device.
+// SDL audio output device. The browser backend uses it too: SDL plays
+// through the page's Web Audio there.
 #include <SDL.h>
 
 #include "engine/core/log.h"
-#include "engine/platform/sdl/sdl_backend.h"
+#include "engine/platform/platform.h"
 
 namespace eg::platform {
+
+class AudioDevice {
+public:
+  SDL_AudioDeviceID id = 0;  // 0 until opened
+  int rate = 0;
+  AudioPull pull = nullptr;
+  void* user = nullptr;
+};
 
 namespace {
 void noDevice() {

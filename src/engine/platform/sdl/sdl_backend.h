@@ -15,14 +15,6 @@ public:
   SDL_GLContext gl = nullptr;
 };
 
-class AudioDevice {
-public:
-  SDL_AudioDeviceID id = 0;  // 0 until opened
-  int rate = 0;
-  AudioPull pull = nullptr;
-  void* user = nullptr;
-};
-
 // The window open now (one at a time), or null.
 Window* openWindowNow();
 

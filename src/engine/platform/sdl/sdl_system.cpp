@@ -16,7 +16,7 @@ bool hasTextInput() {
 #endif
 }
 
-void setTextInput(bool on) {
+void setTextInput(bool on, const std::string&) {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return;  // no window: typing comes from tests only
   if (on) SDL_StartTextInput();
   else SDL_StopTextInput();
@@ -42,5 +42,7 @@ std::string executableDir() {
   SDL_free(base);
   return path;
 }
+
+void persistUserData() {}  // files are on disk as soon as written
 
 }  // namespace eg::platform

@@ -1,0 +1,152 @@
+// The browser build in a real browser: Debian's Chromium, headless, WebGL 2
+// on SwiftShader, a phone's screen and touch. Each test starts from a fresh
+// browser profile and ends with a console free of errors.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { after, before, test } from 'node:test';
+
+import { errors, launch, phonePage, startServer, waitForLine } from './browser.mjs';
+import { decodePng, similarShare } from './png.mjs';
+
+const NATIVE_GAME = resolve(process.env.EG_NATIVE_GAME || new URL('../../build/edgegunner', import.meta.url).pathname);
+const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
+// 360x780 points at 2x: the canvas is 720x1560 pixels.
+const PHONE = { width: 360, height: 780, scale: 2 };
+const PLAY_BUTTON = { x: 180, y: 600 };  // in points
+const COMPLETE = /"result":"complete"/;
+const BOT_SECONDS = 120_000;
+
+let server;
+before(async () => { server = await startServer(); });
+after(async () => { await server.close(); });
+
+// A fresh browser and a phone page on the game; closes both after `body`.
+async function withGame(path, body, profile) {
+  const chromium = await launch(profile);
+  try {
+    const game = await phonePage(chromium.browser, PHONE);
+    await game.page.goto(server.url(path));
+    await body({ ...game, chromium });
+    assert.deepEqual(errors(game.consoleLines), [], 'the console holds no error');
+  } finally {
+    await chromium.browser.close();
+    if (!profile) chromium.removeProfile();
+  }
+}
+
+async function waitUntilPlayable(page) {
+  await page.waitForFunction(() => document.getElementById('loading').style.display === 'none', { timeout: 30_000 });
+}
+
+// Touches stay down for a few frames, as a finger does.
+async function tap(page, { x, y }) {
+  await page.touchscreen.touchStart(x, y);
+  await sleep(120);
+  await page.touchscreen.touchEnd();
+}
+
+async function picture(page) { return decodePng(await page.screenshot()); }
+
+// Pixels of the bullets' yellow in the band ahead of the gun's barrel.
+function bulletPixels(p) {
+  let n = 0;
+  for (let y = Math.floor(p.height * 0.45); y < p.height * 0.72; ++y)
+    for (let x = Math.floor(p.width * 0.2); x < p.width * 0.8; ++x) {
+      const i = (y * p.width + x) * 4, [r, g, b] = p.rgba.subarray(i, i + 3);
+      if (r > 225 && g > 185 && g < 245 && b < 110) ++n;
+    }
+  return n;
+}
+
+// The share of pixels that are neither the sky nor the track: anything drawn on them.
+function shareOf(p, [r0, g0, b0], tolerance = 24) {
+  let n = 0;
+  for (let i = 0; i < p.rgba.length; i += 4)
+    if (Math.abs(p.rgba[i] - r0) <= tolerance && Math.abs(p.rgba[i + 1] - g0) <= tolerance &&
+        Math.abs(p.rgba[i + 2] - b0) <= tolerance) ++n;
+  return n / (p.width * p.height);
+}
+
+test('the title screen is drawn as the native game draws it', async (t) => {
+  await withGame('?verbose=1', async ({ page }) => {
+    await waitUntilPlayable(page);
+    await sleep(2500);  // the native picture is taken 120 frames in
+    const browser = await picture(page);
+    assert.equal(browser.width, 720, 'the canvas has the phone\'s device pixels');
+    if (!existsSync(NATIVE_GAME)) return t.skip(`no native game at ${NATIVE_GAME} to compare with`);
+    const out = join(mkdtempSync(join(tmpdir(), 'eg-native-')), 'title.png');
+    execFileSync(NATIVE_GAME, ['--screenshot', out, '--frames', '120', '--size', '720x1560',
+                               '--data-dir', join(out, '..', 'data')], { stdio: 'ignore' });
+    const share = similarShare(browser, decodePng(readFileSync(out)), 16);
+    assert.ok(share > 0.95, `only ${(100 * share).toFixed(1)}% of the pixels match the native title screen`);
+  });
+});
+
+// Screenshots until one passes `check` (frame-paced animations take longer
+// on a slow machine); the last one either way.
+async function pictureWhen(page, check, timeoutMs) {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    const p = await picture(page);
+    if (check(p) || Date.now() > deadline) return p;
+    await sleep(200);
+  }
+}
+
+const TRACK = [108, 156, 113];
+
+test('a tap on PLAY starts level 1 and a finger dragged on the screen fires', async () => {
+  await withGame('?verbose=1', async ({ page }) => {
+    await waitUntilPlayable(page);
+    await sleep(1500);
+    await tap(page, PLAY_BUTTON);
+    const before = await pictureWhen(page, (p) => shareOf(p, TRACK) > 0.2, 20_000);
+    assert.ok(shareOf(before, TRACK) > 0.2, 'the track fills the view: level 1 is on');
+    assert.equal(bulletPixels(before), 0, 'no bullets before the finger');
+    await page.touchscreen.touchStart(180, 500);
+    await page.touchscreen.touchMove(200, 500);
+    const held = await pictureWhen(page, (p) => bulletPixels(p) > 100, 8_000);
+    await page.touchscreen.touchEnd();
+    assert.ok(bulletPixels(held) > 100, `bullets fly while the finger is held (${bulletPixels(held)} pixels)`);
+  });
+});
+
+test('the bot completes level 1, and its coins survive a reload and a browser restart', async () => {
+  const profile = mkdtempSync(join(tmpdir(), 'eg-chromium-'));
+  let line;
+  await withGame('?autoplay=1&level=1&verbose=1', async ({ page, consoleLines }) => {
+    line = JSON.parse(await waitForLine(consoleLines, COMPLETE, BOT_SECONDS));
+    assert.equal(line.level, 1);
+    assert.ok(line.coins > 0, 'level 1 pays coins');
+    // Copied to IndexedDB by the game itself, after each store commit.
+    await page.waitForFunction(() => Module.dataCopying === false, { timeout: 10_000 });
+    consoleLines.length = 0;
+    await page.goto(server.url('?verbose=1'));
+    const stored = await waitForLine(consoleLines, /^Stored progress/, 30_000);
+    assert.ok(Number(stored.match(/(\d+) coins/)[1]) >= line.coins, stored);
+  }, profile);
+  await withGame('?verbose=1', async ({ consoleLines }) => {
+    const stored = await waitForLine(consoleLines, /^Stored progress/, 30_000);
+    assert.ok(Number(stored.match(/(\d+) coins/)[1]) >= line.coins, `after a restart: ${stored}`);
+  }, profile);
+});
+
+test('a lost WebGL context comes back drawn and play goes on', async () => {
+  await withGame('?autoplay=1&level=1&verbose=1', async ({ page, consoleLines }) => {
+    const beforeLoss = shareOf(await pictureWhen(page, (p) => shareOf(p, TRACK) > 0.2, 30_000), TRACK);
+    await page.evaluate(() => {
+      const lose = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
+      lose.loseContext();
+      setTimeout(() => lose.restoreContext(), 500);
+    });
+    await waitForLine(consoleLines, /WebGL context is back/, 10_000);
+    await sleep(1000);
+    const afterLoss = shareOf(await picture(page), TRACK);
+    assert.ok(beforeLoss > 0.2 && afterLoss > beforeLoss / 2,
+              `the track is drawn again (${(100 * beforeLoss).toFixed(0)}% of the view before, ${(100 * afterLoss).toFixed(0)}% after)`);
+    await waitForLine(consoleLines, COMPLETE, BOT_SECONDS);
+  });
+});
