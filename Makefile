@@ -20,7 +20,7 @@ RUN_ARGS ?=
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all deps configure build run test bench fuzz format install clean \
+.PHONY: all deps configure build run test bench fuzz format sanitize soak install clean \
   web-deps web web-game web-test-deps web-if-ready serve-web test-web
 
 all: build
@@ -96,8 +96,25 @@ test-web: web web-test-deps build
 bench: build
 	@for b in $(BUILD)/bench_*; do echo "== $$b"; $$b; done
 
+# New inputs go to the first directory; the shipped levels are seeds only.
 fuzz: build
-	$(BUILD)/fuzz_records -max_total_time=300 $(BUILD)/fuzz_corpus
+	$(BUILD)/fuzz_records -max_total_time=300 $(BUILD)/fuzz_records_corpus assets/ShooterSnippets assets/LevelScripts
+	$(BUILD)/fuzz_settings -max_total_time=120 $(BUILD)/fuzz_settings_corpus
+	$(BUILD)/fuzz_run_file -max_total_time=300 $(BUILD)/fuzz_run_file_corpus
+
+# AddressSanitizer + UndefinedBehaviorSanitizer build in its own directory:
+# the whole suite and three bot levels, failing on any report.
+SANITIZE_BUILD ?= build-sanitize
+sanitize: deps
+	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEG_WERROR=ON -DEG_ASSERTS=ON -DEG_SANITIZE=ON
+	ASAN_OPTIONS=detect_leaks=0 cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	tools/sanitize/run.sh $(SANITIZE_BUILD) $(JOBS)
+
+# 200 levels in one process; resident memory every ten levels must not grow
+# by 8 MB or more from level 10 to level 200.
+SOAK_LEVELS ?= 200
+soak: build
+	tools/soak.sh $(BUILD)/edgegunner $(SOAK_LEVELS)
 
 # Formats the lines changed since .clang-format came in (what make test checks).
 format:

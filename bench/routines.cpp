@@ -1,47 +1,14 @@
 // Routine scheduler costs: resuming a waiting routine, and heap allocations
 // per frame of a headless scene running 1,000 routines (goal: none once the
-// slot table and frame pool have warmed up). Allocations are counted by
-// replacing the global operator new in this program.
+// slot table and frame pool have warmed up).
 #include <benchmark/benchmark.h>
-
-#include <cstdlib>
-#include <new>
 
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
-
-// ---------------------------------------------------------------- allocation counter
-namespace {
-uint64_t allocations = 0;  // single-threaded program: a plain counter will do
-}  // namespace
-
-void* operator new(std::size_t n) {
-  ++allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void* operator new(std::size_t n, std::align_val_t a) {
-  ++allocations;
-  const std::size_t align = static_cast<std::size_t>(a);
-  if (void* p = std::aligned_alloc(align, (n + align - 1) / align * align)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n, std::align_val_t a) { return operator new(n, a); }
-// GCC sees operator new as a builtin and flags free() on its result, not
-// knowing new is replaced by malloc just above.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+#include "support/allocation_counter.h"
 
 namespace {
 
@@ -132,7 +99,7 @@ BENCHMARK(BM_FrameWithRoutinesNotDue);
 void BM_AllocationsPerFrame1000Routines(benchmark::State& state) {
   eg::Time::reset();
   eg::Random::seed(1);
-  const uint64_t atSetUp = allocations;
+  const uint64_t atSetUp = bench::heapAllocations();
   eg::World world;
   eg::Engine engine(world);
   eg::Time::setTimeScale(2);  // as in play
@@ -143,14 +110,14 @@ void BM_AllocationsPerFrame1000Routines(benchmark::State& state) {
   }
   engine.runHeadless(60);
   // Proves the counter sees this code's allocations at all.
-  state.counters["setup_allocs"] = static_cast<double>(allocations - atSetUp);
+  state.counters["setup_allocs"] = static_cast<double>(bench::heapAllocations() - atSetUp);
   uint64_t steps = 0;
   for (const Runner* r : world.findComponents<Runner>()) steps -= r->steps;
   uint64_t counted = 0, frames = 0;
   for (auto _ : state) {
-    const uint64_t before = allocations;
+    const uint64_t before = bench::heapAllocations();
     engine.frame(eg::Engine::kHeadlessFrame);
-    counted += allocations - before;
+    counted += bench::heapAllocations() - before;
     ++frames;
   }
   for (const Runner* r : world.findComponents<Runner>()) steps += r->steps;

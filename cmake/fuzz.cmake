@@ -1,14 +1,18 @@
-# fuzz_records: libFuzzer target for the level record reader.
-# libFuzzer comes with clang while the main build uses g++, so the fuzzer is
-# compiled by a custom command that calls clang++ on the reader's sources.
-# Without a working clang/libFuzzer the fuzzer is skipped, not an error.
-#   built:      <build>/fuzz_records, seeds copied into <build>/fuzz_corpus
-#   make test:  ctest fuzz_records_smoke fuzzes for 20 s
-#   make fuzz:  fuzzes for 5 minutes, growing <build>/fuzz_corpus
+# libFuzzer targets: fuzz_records (the level record reader), fuzz_settings
+# (settings.json through the settings loader) and fuzz_run_file (the run file
+# reader).
+# libFuzzer comes with clang while the main build uses g++, so each fuzzer is
+# compiled by a custom command that calls clang++ on the sources it tests.
+# Without a working clang/libFuzzer the fuzzers are skipped, not an error.
+#   built:      <build>/fuzz_NAME, seeds copied into <build>/fuzz_NAME_corpus
+#   make test:  fuzz_NAME_corpus replays every committed seed once (for the
+#               records: every shipped snippet and classic level too);
+#               fuzz_NAME_smoke fuzzes for 20 s
+#   make fuzz:  fuzzes each for minutes, growing <build>/fuzz_NAME_corpus
 
 find_program(EG_CLANGXX NAMES clang++ clang++-14)
 if(NOT EG_CLANGXX)
-  message(STATUS "fuzz_records skipped: clang++ not found")
+  message(STATUS "fuzzers skipped: clang++ not found")
   return()
 endif()
 
@@ -22,43 +26,62 @@ execute_process(
   COMMAND ${EG_CLANGXX} ${eg_fuzz_flags} ${eg_fuzz_probe} -o ${CMAKE_BINARY_DIR}/fuzz_probe
   RESULT_VARIABLE eg_fuzz_probe_result OUTPUT_QUIET ERROR_QUIET)
 if(NOT eg_fuzz_probe_result EQUAL 0)
-  message(STATUS "fuzz_records skipped: ${EG_CLANGXX} cannot link libFuzzer")
+  message(STATUS "fuzzers skipped: ${EG_CLANGXX} cannot link libFuzzer")
   return()
 endif()
 
-set(eg_fuzz_sources
-  ${CMAKE_SOURCE_DIR}/tests/fuzz/fuzz_records.cpp
-  ${CMAKE_SOURCE_DIR}/src/level/level_item_records.cpp
-  ${CMAKE_SOURCE_DIR}/src/engine/core/text_format.cpp
-  ${CMAKE_SOURCE_DIR}/src/engine/core/float_chars.cpp)
-set(eg_fuzz_headers
-  ${CMAKE_SOURCE_DIR}/src/level/level_item_records.h
-  ${CMAKE_SOURCE_DIR}/src/engine/core/text_format.h
-  ${CMAKE_SOURCE_DIR}/src/engine/core/float_chars.h
-  ${CMAKE_SOURCE_DIR}/src/engine/core/math.h)
-set(eg_fuzz_seeds ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus)
-set(eg_fuzz_bin ${CMAKE_BINARY_DIR}/fuzz_records)
+# eg_fuzzer(NAME SOURCES files... SEEDS dirs...): the first seed directory is
+# the committed corpus copied into the build; every seed directory is read
+# only, and new inputs go to a scratch corpus.
+function(eg_fuzzer name)
+  cmake_parse_arguments(F "" "" "SOURCES;SEEDS" ${ARGN})
+  set(bin ${CMAKE_BINARY_DIR}/${name})
+  set(sources)
+  foreach(s ${F_SOURCES})
+    list(APPEND sources ${CMAKE_SOURCE_DIR}/${s})
+  endforeach()
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.h)
+  add_custom_command(
+    OUTPUT ${bin}
+    COMMAND ${EG_CLANGXX} ${eg_fuzz_flags} -I${CMAKE_SOURCE_DIR}/src -isystem /usr/include/glm
+            -DEG_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets" ${sources} -o ${bin}
+    DEPENDS ${sources} ${headers}
+    COMMENT "Building ${name} with clang++ (libFuzzer, ASan, UBSan)"
+    VERBATIM)
 
-add_custom_command(
-  OUTPUT ${eg_fuzz_bin}
-  COMMAND ${EG_CLANGXX} ${eg_fuzz_flags} -I${CMAKE_SOURCE_DIR}/src -isystem /usr/include/glm
-          ${eg_fuzz_sources} -o ${eg_fuzz_bin}
-  DEPENDS ${eg_fuzz_sources} ${eg_fuzz_headers}
-  COMMENT "Building fuzz_records with clang++ (libFuzzer, ASan, UBSan)"
-  VERBATIM)
+  list(GET F_SEEDS 0 committed)
+  file(GLOB seed_files CONFIGURE_DEPENDS ${committed}/*)
+  add_custom_target(${name}_build ALL
+    DEPENDS ${bin}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/${name}_corpus ${CMAKE_BINARY_DIR}/${name}_smoke_corpus
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${committed} ${CMAKE_BINARY_DIR}/${name}_corpus
+    SOURCES ${seed_files}
+    VERBATIM)
 
-# The seeds go into the corpus libFuzzer grows; files it added are kept.
-file(GLOB eg_fuzz_seed_files CONFIGURE_DEPENDS ${eg_fuzz_seeds}/*)
-add_custom_target(fuzz_records_build ALL
-  DEPENDS ${eg_fuzz_bin}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fuzz_corpus ${CMAKE_BINARY_DIR}/fuzz_smoke_corpus
-  COMMAND ${CMAKE_COMMAND} -E copy_directory ${eg_fuzz_seeds} ${CMAKE_BINARY_DIR}/fuzz_corpus
-  SOURCES ${eg_fuzz_seed_files}
-  VERBATIM)
+  # -runs=0 runs every input of the directories once and fuzzes nothing.
+  add_test(NAME ${name}_corpus
+    COMMAND ${bin} -runs=0 -timeout=10 -rss_limit_mb=2048 -artifact_prefix=${CMAKE_BINARY_DIR}/${name}_
+            ${CMAKE_BINARY_DIR}/${name}_smoke_corpus ${F_SEEDS})
+  add_test(NAME ${name}_smoke
+    COMMAND ${bin} -max_total_time=20 -timeout=10 -rss_limit_mb=2048
+            -artifact_prefix=${CMAKE_BINARY_DIR}/${name}_
+            ${CMAKE_BINARY_DIR}/${name}_smoke_corpus ${F_SEEDS})
+  set_tests_properties(${name}_corpus ${name}_smoke PROPERTIES TIMEOUT 300)
+endfunction()
 
-# New inputs found by the smoke run go to a scratch corpus, seeds are read only.
-add_test(NAME fuzz_records_smoke
-  COMMAND ${eg_fuzz_bin} -max_total_time=20 -timeout=10 -rss_limit_mb=2048
-          -artifact_prefix=${CMAKE_BINARY_DIR}/fuzz_records_
-          ${CMAKE_BINARY_DIR}/fuzz_smoke_corpus ${eg_fuzz_seeds})
-set_tests_properties(fuzz_records_smoke PROPERTIES TIMEOUT 120)
+eg_fuzzer(fuzz_records
+  SOURCES tests/fuzz/fuzz_records.cpp src/level/level_item_records.cpp src/engine/core/text_format.cpp
+          src/engine/core/float_chars.cpp
+  SEEDS ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus
+        ${CMAKE_SOURCE_DIR}/assets/ShooterSnippets ${CMAKE_SOURCE_DIR}/assets/LevelScripts)
+
+eg_fuzzer(fuzz_settings
+  SOURCES tests/fuzz/fuzz_settings.cpp src/engine/platform/settings.cpp
+          src/engine/platform/data_dir.cpp src/engine/platform/regular_file.cpp
+          src/engine/platform/text_resource.cpp src/engine/platform/secret.cpp
+          src/engine/core/log.cpp src/engine/core/text_format.cpp src/engine/core/float_chars.cpp
+  SEEDS ${CMAKE_SOURCE_DIR}/tests/fuzz/settings_corpus)
+
+eg_fuzzer(fuzz_run_file
+  SOURCES tests/fuzz/fuzz_run_file.cpp src/engine/input/run_file.cpp
+  SEEDS ${CMAKE_SOURCE_DIR}/tests/fuzz/run_corpus)

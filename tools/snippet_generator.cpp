@@ -1,6 +1,8 @@
 // The snippet generator: designs become editing scenes, scenes become files.
 #include "snippet_generator.h"
 
+#include <optional>
+
 #include "content/color_schemes.h"
 #include "engine/core/world.h"
 #include "level/color_scheme.h"
@@ -50,9 +52,10 @@ std::vector<PlacedItem> chainedLevel(int level) {
   eg::Vec3 origin{0};
   eg::Quat heading{1, 0, 0, 0};
   for (const std::string& number : manager.LoadSnippetNumbersInThisLevel()) {
-    const PlacedItem* end = nullptr;
+    // A copy: the design's items are gone once the loop is over.
+    std::optional<PlacedItem> end;
     for (const PlacedItem& item : designSnippet(std::stoi(number))) {
-      if (item.type == LevelItemType::snippetEnd) end = &item;
+      if (item.type == LevelItemType::snippetEnd) end = item;
       if (item.type == LevelItemType::snippetStart || item.type == LevelItemType::snippetEnd) continue;
       PlacedItem placed = item;
       placed.position = origin + heading * item.position;

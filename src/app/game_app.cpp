@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
 
@@ -19,8 +20,10 @@
 #include "engine/physics/physics_system.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/data_dir.h"
+#include "engine/platform/directory_lock.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/process_memory.h"
 #include "engine/platform/settings.h"
 #include "engine/render/screen.h"
 #include "play/autoplay_bot.h"
@@ -67,10 +70,10 @@ struct Platform {
   std::unique_ptr<JsonLinesAnalytics> analytics;
 };
 
-// `--level L` starts at L by recording L - 1 as the highest level completed.
+// `--level L` starts at L when the progress is loaded; the stored progress
+// only ever rises from it.
 void applyStartLevel(const AppOptions& o) {
-  if (!o.level) return;
-  KeyValueStore::current().setInt(AppState::key_highestLevelCompleted, *o.level - 1);
+  if (o.level) AppState::requestedStartLevel = *o.level;
 }
 
 // What the store holds at start, in one line: the first thing to look at
@@ -89,28 +92,56 @@ void applyTestSnippet(const AppOptions& o) {
   AppState::levelEditorSnippetNumber = std::to_string(*o.testSnippet);
 }
 
+// One line every ten levels of a `--levels` run, so a soak run shows
+// whether memory grows from level to level.
+void reportMemory(const AutoplayBot& bot) {
+  nlohmann::ordered_json line{{"levelsPlayed", bot.levelsPlayed()}, {"levelsCompleted", bot.levelsCompleted()}};
+  if (const std::optional<int64_t> bytes = residentBytes()) line["residentBytes"] = *bytes;
+  std::printf("%s\n", line.dump().c_str());
+}
+
 // `--autoplay`: the bot plays. Headless, it prints one JSON line per attempt
-// and ends the run after a completed level or its last attempt; in a window
-// it plays on from level to level. In a replay it plays exactly as it did,
-// but its finger goes nowhere: the recorded finger drives the game.
+// and ends the run after `--levels` levels, each completed or out of
+// attempts; in a window it plays on from level to level. In a replay it
+// plays exactly as it did, but its finger goes nowhere: the recorded finger
+// drives the game.
 AutoplayBot* startAutoplay(const AppOptions& o, World& world, Engine& engine) {
   if (!o.autoplay) return nullptr;
   AutoplayBot& bot = AutoplayBot::create(world);
   bot.maxAttempts = o.attempts;
+  bot.levelsToPlay = o.levels;
   bot.playOn = !o.headless;
-  bot.attemptEnded = [](const AutoplayBot::Attempt& a) {
+  bot.attemptEnded = [&bot, reported = 0](const AutoplayBot::Attempt& a) mutable {
     std::printf("%s\n", AutoplayBot::toJsonLine(a).c_str());
+    const int played = bot.levelsPlayed();
+    if (bot.levelsToPlay >= 10 && played != reported && played % 10 == 0) reportMemory(bot);
+    reported = played;
     std::fflush(stdout);
   };
   bot.runOver = [&engine] { engine.quit(); };
   return &bot;
 }
 
-// Headless autoplay: 0 when the level was completed, 3 when every attempt
-// failed; a run cut short by --frames is not a failure.
+// Headless autoplay: 0 when every level asked for was completed, 3 when
+// the attempts at any ran out; a run cut short by --frames is not a failure.
 int autoplayExitCode(const AutoplayBot* bot) {
-  if (!bot || !bot->finished() || bot->completed()) return 0;
+  if (!bot || !bot->finished() || bot->levelsCompleted() >= bot->levelsToPlay) return 0;
   return 3;
+}
+
+// Holds the data directory for this process. False when another game has
+// it: the run must end before it touches anything there, its log included.
+bool lockDataDir(const DataDir& dir, std::unique_ptr<DirectoryLock>& lock) {
+  DirectoryLock::Outcome outcome;
+  std::string message;
+  lock = DirectoryLock::acquire(dir.path(), outcome, message);
+  if (outcome == DirectoryLock::Outcome::inUse) {
+    log::error("Data directory: " + message + "; close it or give another --data-dir");
+    return false;
+  }
+  if (outcome == DirectoryLock::Outcome::unavailable && !dir.path().empty())
+    log::warn("Data directory: " + message + "; running without the lock");
+  return true;
 }
 
 // How the run is fed: live (and recorded) or from a run file.
@@ -120,12 +151,18 @@ struct Feed {
   const RunFile* replay = nullptr;  // a replay: the run
 };
 
-// A replay that ends before its run did has not played back the same.
+// A replay that parts from its run, or ends before it did, has not played
+// back the same: most likely another build of the game recorded it.
 int replayEnd(const RunPlayer& player, const RunFile& run, const std::string& path) {
-  if (player.endedEarly()) {
-    log::error("Replay: the game ended at frame " + std::to_string(player.frame()) + " of " +
-               std::to_string(run.frames) + "; " + path + " did not play back as recorded");
-    return 1;
+  std::string problem = player.divergence();
+  if (problem.empty() && player.endedEarly())
+    problem = "the game ended at frame " + std::to_string(player.frame()) + " of " + std::to_string(run.frames);
+  if (!problem.empty()) {
+    std::fprintf(
+        stderr,
+        "edgegunner: %s does not play back as recorded: %s (was it recorded by another build of edgegunner %s?)\n",
+        path.c_str(), problem.c_str(), run.header.gameVersion.c_str());
+    return 2;
   }
   log::info("Replay: played " + std::to_string(player.frame()) + " of " + std::to_string(run.frames) + " frames of " +
             path);
@@ -136,6 +173,7 @@ int replayEnd(const RunPlayer& player, const RunFile& run, const std::string& pa
 // a replay meets exactly the start its run met. `launch` holds the options
 // that shape play (the run's own in a replay), `options` how to show it.
 int runSession(const AppOptions& launch, const AppOptions& options, const Feed& feed) {
+  applyStartLevel(launch);
   applyTestSnippet(launch);
   World world;
   Engine engine(world);
@@ -154,8 +192,10 @@ int runSession(const AppOptions& launch, const AppOptions& options, const Feed& 
   std::optional<RunRecorder> recorder;
   if (feed.record) recorder.emplace(world, input, *feed.record, options.record, feed.runsDir);
   std::optional<RunPlayer> player;
-  if (feed.replay) player.emplace(*feed.replay, engine, input);
+  if (feed.replay) player.emplace(*feed.replay, engine, input, kReplayOnlyLayers);
   const int frames = options.frames < 0 ? INT32_MAX : options.frames;
+  // Every picture of a replay says so: the window's and a screenshot's.
+  if (player && !options.headless) content::showReplayBanner(world, options.replaySpeed);
 
   int code = 0;
   if (headless) {
@@ -165,10 +205,10 @@ int runSession(const AppOptions& launch, const AppOptions& options, const Feed& 
     if (!options.screenshot.empty() && !renderScreenshot(world, Screen::width(), Screen::height(), options.screenshot))
       code = 1;
   } else {
-    if (player) content::showReplayBanner(world, options.replaySpeed);
     code = runWindowed(options, world, engine, player ? &*player : nullptr);
   }
-  if (player && code == 0) code = replayEnd(*player, *feed.replay, options.replay);
+  if (player)
+    if (const int parted = replayEnd(*player, *feed.replay, options.replay)) code = parted;
   if (recorder) recorder->finish();
   world.destroyAll();
   platform::shutdown();
@@ -211,8 +251,9 @@ int runGame(const AppOptions& options) {
   const uint64_t seed =
       options.seed ? *options.seed : (uint64_t{std::random_device{}()} << 32) ^ std::random_device{}();
   Random::seed(seed);
+  std::unique_ptr<DirectoryLock> lock;  // held until the platform below has closed
+  if (!lockDataDir(dir, lock)) return kExitDataDirInUse;
   Platform platform(dir);
-  applyStartLevel(options);
   logStoredProgress();
   AppOptions launch = options;
   launch.headless = options.headless || !options.screenshot.empty();

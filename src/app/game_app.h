@@ -4,6 +4,9 @@
 
 namespace eg::app {
 
+// Exit code of a run whose data directory another game process is using.
+inline constexpr int kExitDataDirInUse = 4;
+
 // Returns the process exit code.
 int runGame(const AppOptions& options);
 

@@ -7,6 +7,8 @@
 
 #include "engine/core/float_chars.h"
 
+#include "state/app_state.h"
+
 namespace eg::app {
 
 namespace {
@@ -26,6 +28,7 @@ bool parseSize(const std::string& text, int& w, int& h) {
   return x != std::string::npos && parseNumber(text.substr(0, x), w) &&
          parseNumber(text.substr(x + 1), h) && w >= 64 && h >= 64 && w <= 16384 && h <= 16384;
 }
+
 // A replay plays the run as it was launched; options that would launch it
 // differently are refused rather than quietly ignored.
 std::string replayConflict(const std::vector<std::string>& args, const AppOptions& o) {
@@ -50,9 +53,13 @@ std::string usage(const std::string& dataDir) {
          "  --frames N             number of frames to run (headless: default runs until the game quits)\n"
          "  --data-dir DIR         where the store, settings override and analytics go\n"
          "  --seed S               fix the random generator\n"
-         "  --level L              start at level L\n"
+         "  --level L              start at level L (1 to " +
+         std::to_string(AppState::kMaxLevel) +
+         "; stored progress is never lowered)\n"
          "  --autoplay             the bot plays\n"
          "  --attempts K           with --autoplay: stop after a completed level or K attempts (default 3)\n"
+         "  --levels N             with --autoplay, headless: play N levels, up to K attempts each, in one\n"
+         "                         run (a level out of attempts is passed over; memory is printed every ten)\n"
          "  --test-snippet N       play snippet 0, then snippet N three times\n"
          "  --screenshot FILE.png  draw offscreen after the frames and write the picture\n"
          "  --fullscreen           open the window full screen\n"
@@ -77,8 +84,9 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
       {"--frames", [&](const std::string& v) { return parseNumber(v, o.frames) && o.frames >= 0; }},
       {"--data-dir", [&](const std::string& v) { o.dataDir = v; return !v.empty(); }},
       {"--seed", [&](const std::string& v) { uint64_t s; return parseNumber(v, s) && (o.seed = s, true); }},
-      {"--level", [&](const std::string& v) { int l; return parseNumber(v, l) && l >= 1 && (o.level = l, true); }},
+      {"--level", [&](const std::string& v) { int l; return parseNumber(v, l) && l >= 1 && l <= AppState::kMaxLevel && (o.level = l, true); }},
       {"--attempts", [&](const std::string& v) { return parseNumber(v, o.attempts) && o.attempts >= 1; }},
+      {"--levels", [&](const std::string& v) { return parseNumber(v, o.levels) && o.levels >= 1 && o.levels <= AppState::kMaxLevel; }},
       {"--test-snippet", [&](const std::string& v) { int n; return parseNumber(v, n) && n >= 0 && (o.testSnippet = n, true); }},
       {"--screenshot", [&](const std::string& v) { o.screenshot = v; return !v.empty(); }},
       {"--size", [&](const std::string& v) { return parseSize(v, o.width, o.height); }},

@@ -14,7 +14,8 @@ struct AppOptions {
   std::optional<uint64_t> seed;  // fixed random seed
   std::optional<int> level;      // start at this level
   bool autoplay = false;
-  int attempts = 3;
+  int attempts = 3;  // per level
+  int levels = 1;    // headless autoplay: levels to complete in one run
   std::optional<int> testSnippet;
   std::string screenshot;        // draw offscreen after the frames and write this PNG
   bool fullscreen = false;

@@ -6,8 +6,10 @@
 
 #include "content/scenes.h"
 #include "engine/core/log.h"
+#include "engine/input/run_player.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/platform/settings.h"
+#include "state/app_state.h"
 #include "state/scene_names.h"
 
 namespace eg::app {
@@ -40,6 +42,7 @@ RunHeader launchHeader(const AppOptions& o, uint64_t seed) {
   h.launch = {{"level", o.level.value_or(0)},
               {"autoplay", o.autoplay},
               {"attempts", o.attempts},
+              {"levels", o.levels},
               {"testSnippet", o.testSnippet.value_or(-1)},
               {"headless", o.headless || !o.screenshot.empty()}};
   h.screen = {o.width, o.height, 0};
@@ -53,6 +56,7 @@ AppOptions launchOptions(const RunHeader& h) {
   if (const int64_t level = h.launchValue("level", 0); level > 0) o.level = static_cast<int>(level);
   o.autoplay = h.launchValue("autoplay", 0) != 0;
   o.attempts = static_cast<int>(std::clamp<int64_t>(h.launchValue("attempts", 3), 1, 1000000));
+  o.levels = static_cast<int>(std::clamp<int64_t>(h.launchValue("levels", 1), 1, AppState::kMaxLevel));
   if (const int64_t snippet = h.launchValue("testSnippet", -1); snippet >= 0 && snippet <= INT32_MAX)
     o.testSnippet = static_cast<int>(snippet);
   o.headless = h.launchValue("headless", 1) != 0;
@@ -105,12 +109,17 @@ RunRecorder::~RunRecorder() {
   input_.recordTo(nullptr);
 }
 
-// Leaving the play scene ends an attempt: died, completed or given up.
+// Every scene's end is a checkpoint; leaving the play scene ends an
+// attempt (died, completed or given up), which is written.
 void RunRecorder::sceneUnloading() {
+  tape_.checkpoint(stateDigest(world_, kReplayOnlyLayers));
   if (world_.sceneName() == GameScenes::kPlay) write();
 }
 
-void RunRecorder::finish() { write(); }
+void RunRecorder::finish() {
+  tape_.checkpoint(stateDigest(world_, kReplayOnlyLayers));
+  write();
+}
 
 // Only what is new: the world's end unloads its scene after finish().
 void RunRecorder::write() {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/options.h"
+#include "content/collision_layers.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/input/run_file.h"
@@ -19,6 +20,8 @@
 namespace eg::app {
 
 inline constexpr int kRunRingSize = 5;
+// What only a replay shows (its banner), left out of the state's digests.
+inline constexpr uint32_t kReplayOnlyLayers = 1u << content::layer::replayBanner;
 
 // What the run starts from: the options that shape play, the screen, the
 // settings and the stored values as they are now (after --level).

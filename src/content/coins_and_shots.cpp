@@ -85,6 +85,7 @@ eg::Node& enemyBullet(eg::World& world) {
   body.setMass(0.2f);
   body.setUseGravity(false);
   body.setDrag(0);
+  body.setContinuousCollision(true);  // fast and small: swept, so it never passes through the gun
   parts::collider<eg::SphereCollider>(n).setRadius(0.22f);
   return n;
 }

@@ -1,12 +1,14 @@
 // The play view's HUD on the menu layer: the progress bar across the top
 // with the current and next level numbers at its ends, the coin counter
-// below its right end, and the busy indicator of the intro.
+// beside its right end, the level-progress panel (hidden above the view)
+// and the busy indicator of the intro.
 #include "content/play_scene_parts.h"
 #include "content/ui_layout.h"
 #include "content/ui_shapes.h"
 #include "engine/render/primitives.h"
 #include "play/controller.h"
 #include "state/app_state.h"
+#include "ui/progress_meter.h"
 
 namespace content {
 
@@ -16,12 +18,12 @@ using namespace ui;
 
 // One row across the top, above the title panel: the bar a little left of
 // centre, the coin counter at the right.
-constexpr eg::Vec3 kBarCentre{-0.45f, 4.68f, 0};
+constexpr eg::Vec3 kBarCentre{-0.45f, 4.62f, 0};
 constexpr float kBarLength = 2.55f;
 constexpr float kBarThickness = 0.26f;
 constexpr float kFillInset = 0.055f;
 constexpr float kEndRadius = 0.29f;
-constexpr eg::Vec3 kCoinCounterCentre{2.1f, 4.68f, 0};
+constexpr eg::Vec3 kCoinCounterCentre{2.1f, 4.62f, 0};
 constexpr eg::Color kNumberColor{0.12f, 0.12f, 0.12f, 1};
 
 // Frame, fill (pivot at its left end, so X scale is the fraction) and the
@@ -78,9 +80,43 @@ void loadingSpinner(eg::Node& root, ShooterPlaySceneController& c) {
   c.loadingSpinner = &spinner;
 }
 
+// The level-progress panel. Its component moves it in tiny local units
+// (0.25 hidden, 0.203 shown), so it hangs in a holder scaled up: hidden lies
+// above the top of the tallest phone's view, shown just under the design top.
+constexpr float kSectionPanelScale = 50;
+constexpr eg::Vec3 kSectionPanelHolder{0, -5.8f, 0};
+constexpr int kSectionTicks = 5;
+
+void sectionPanel(eg::Node& root) {
+  eg::World& w = root.world();
+  eg::Node& holder = node(w, &root, "ProgressMeterHolder", kSectionPanelHolder);
+  holder.setLocalScale(eg::Vec3{kSectionPanelScale});
+  eg::Node& meterNode = node(w, &holder, "ProgressMeter", {0, ProgressMeter::kHiddenY, 0});
+  auto& meter = meterNode.add<ProgressMeter>();
+  eg::Node& art = node(w, &meterNode, "Art");
+  art.setLocalScale(eg::Vec3{1 / kSectionPanelScale});
+
+  panel(art, "Panel", {3.5f, 0.62f}, 0.31f, {0, 0, 0}, AppState::uiPanelBgColor);
+  meter.incompleteColor = {0.55f, 0.58f, 0.55f, 1};
+  meter.completeColor = {1, 0.78f, 0.1f, 1};
+  for (float side : {-1.0f, 1.0f}) {
+    eg::Node& end = node(w, &art, side < 0 ? "LeftDisk" : "RightDisk", {side * 1.42f, 0, -kLift});
+    eg::MeshRenderer& disc = flat(end, ui::disc(0.25f, 28));
+    eg::TextMesh& number = label(end, "Number", "", 0.24f, eg::Color::white(), {0, -0.01f, -kLift});
+    (side < 0 ? meter.leftDisk : meter.rightDisk) = &disc;
+    (side < 0 ? meter.tmCurrentLevel : meter.tmNextLevel) = &number;
+  }
+  const float pitch = 0.4f, first = -pitch * (kSectionTicks - 1) / 2;
+  for (int i = 0; i < kSectionTicks; ++i) {
+    eg::Node& tick = node(w, &art, "Tick", {first + pitch * static_cast<float>(i), 0, -kLift});
+    meter.ticks.push_back(&flat(tick, roundedRect({0.3f, 0.16f}, 0.08f)));
+  }
+}
+
 }  // namespace
 
 void addHud(eg::Node& menuRoot, ShooterPlaySceneController& c) {
+  sectionPanel(menuRoot);
   progressBar(menuRoot, c);
   coinCounter(menuRoot, c);
   loadingSpinner(menuRoot, c);

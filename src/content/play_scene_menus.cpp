@@ -26,10 +26,10 @@ namespace {
 using namespace ui;
 
 // The shared places of ui_layout.h; the title screen's gun picture stands
-// in the stars' and rank screen's space (neither shows with it but the rank
-// screen, in front), its backdrop behind it.
-constexpr eg::Vec3 kGunPicturePlace{0, 1.85f, 1.0f};
-constexpr eg::Vec3 kBackdropPlace{0, 1.3f, 2.0f};
+// in the stars' and rank screen's space (neither shows with it), its
+// backdrop behind it.
+constexpr eg::Vec3 kGunPicturePlace{0, 1.2f, 1.0f};
+constexpr eg::Vec3 kBackdropPlace{0, 0.9f, 2.0f};
 constexpr eg::Vec2 kScreenSize = kRankScreenSize;  // the backdrop fills the same slot
 constexpr eg::Color kBackdropColor{0.16f, 0.36f, 0.62f, 1};
 
@@ -58,8 +58,10 @@ void titleScreen(eg::Node& root, ShooterPlaySceneController& c) {
   title.panel.setLocalScale(1 / kTitleTravelScale);
   c.titlePanel = &title.panel;
   c.titleText = &title.titleText;
+  // The gun stands in front of its picture and goes with it: from the third
+  // completed level the rank screen takes the picture's place.
   c.bgImage = &backdrop(root);
-  c.introScreenGunGraphic = &makeIntroScreenGunGraphic(root, kGunPicturePlace).node();
+  c.introScreenGunGraphic = &makeIntroScreenGunGraphic(*c.bgImage, kGunPicturePlace - kBackdropPlace).node();
   // The rank line of the title screen: kept empty, the rank screen shows the rank.
   c.rankText = &label(root, "RankText", "", 0.3f, eg::Color::white(), kRankScreenPosition);
 }
@@ -105,6 +107,7 @@ void addMenusAndHud(eg::World& world, ShooterPlaySceneController& c) {
   addPowerupButtons(root, c);
   addSideScreens(root, c);
   addHud(root, c);
+  addPause(root, c);
 }
 
 }  // namespace content

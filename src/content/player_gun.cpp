@@ -98,15 +98,18 @@ eg::Node& bullet(eg::World& world) {
   auto& b = root.add<Bullet>();
 
   constexpr float kRadius = 0.2f;
-  b.sphereMesh = &show(root, shared("BulletBall", [] { return prim::sphere(kRadius, 10, 6); }));
+  // Each shot gets its own meshes, built with the pool: its first launch
+  // mottles them in place instead of copying shared ones in play.
+  b.sphereMesh = &show(root, prim::sphere(kRadius, 10, 6));
   eg::Node& ring = child(root, "Ring", eg::Vec3{0}, {90, 0, 0});
-  b.ringMesh = &show(ring, shared("BulletRing", [] { return prim::torus(0.3f, 0.05f, 14, 5); }));
+  b.ringMesh = &show(ring, prim::torus(0.3f, 0.05f, 14, 5));
 
   auto& sphere = root.add<eg::SphereCollider>();
   sphere.setRadius(kRadius);
   auto& body = root.add<eg::RigidBody>();
   body.setMass(0.3f);
   body.setUseGravity(false);  // shots fly straight for their short life
+  body.setContinuousCollision(true);  // further than its size each step: swept, so it never skips a thin block
   b.body = &body;
 
   auto& trail = root.add<eg::Trail>();

@@ -5,7 +5,6 @@
 
 #include "content/collision_layers.h"
 #include "engine/render/camera.h"
-#include "engine/render/screen.h"
 #include "engine/render/text_mesh.h"
 
 namespace content {
@@ -13,9 +12,19 @@ namespace content {
 namespace {
 constexpr eg::Vec3 kBannerPlace{0, -10000, 0};  // beyond every scene camera's far clip
 constexpr float kViewHalfHeight = 10;
-constexpr float kTextSize = 0.7f;
-constexpr float kMargin = 0.4f;
-constexpr eg::Color kBannerColor{1, 0.85f, 0.2f, 1};
+constexpr float kTextSize = 0.6f;
+constexpr float kMargin = 0.25f;
+constexpr float kShadowOffset = 0.05f;
+constexpr eg::Color kShadowColor{0.1f, 0.1f, 0.1f, 1};
+
+// A line of the banner at the bottom centre of the view, `offset` from there.
+void addLabel(eg::Node& root, const char* name, const std::string& words, eg::Color color, eg::Vec3 offset) {
+  eg::Node& label = root.world().createNode(name, &root);
+  label.setLayer(layer::replayBanner);
+  label.setLocalPosition(eg::Vec3{0, -kViewHalfHeight + kMargin, 0} + offset);
+  auto& text = label.add<eg::TextMesh>(words, kTextSize, color);
+  text.setAnchor(eg::TextAnchor::lowerCenter);
+}
 
 std::string bannerText(float speed) {
   if (std::abs(speed - 1) < 1e-3f) return "REPLAY";
@@ -39,13 +48,10 @@ void showReplayBanner(eg::World& world, float speed) {
   camera.cullingMask = eg::layerMask({layer::replayBanner});
   camera.depth = 100;  // over the menus
 
-  eg::Node& label = world.createNode("ReplayBannerText", &root);
-  label.setLayer(layer::replayBanner);
-  const float halfWidth = kViewHalfHeight * eg::Screen::aspect();
-  label.setLocalPosition({-halfWidth + kMargin, kViewHalfHeight - kMargin, 5});
-  auto& text = label.add<eg::TextMesh>(bannerText(speed), kTextSize, kBannerColor);
-  text.setAnchor(eg::TextAnchor::upperLeft);
-  text.setAlignment(eg::TextAlignment::left);
+  // A dark copy just behind and below keeps it legible on the white fades.
+  const std::string words = bannerText(speed);
+  addLabel(root, "ReplayBannerShadow", words, kShadowColor, {kShadowOffset, -kShadowOffset, 5.1f});
+  addLabel(root, "ReplayBannerText", words, kReplayBannerColor, {0, 0, 5});
 }
 
 }  // namespace content

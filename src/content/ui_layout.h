@@ -32,11 +32,11 @@ inline constexpr float kLift = 0.02f;
 // level-complete screen shows all of them at once but the play button: the
 // title panel, the stars, the rank screen, the three meters, the next-level
 // button and the lower row.
-inline constexpr eg::Vec3 kTitlePanelPosition{0, 3.45f, 0};
-inline constexpr eg::Vec3 kStarHolderPosition{0, 2.1f, 0};
+inline constexpr eg::Vec3 kTitlePanelPosition{0, 3.25f, 0};
+inline constexpr eg::Vec3 kStarHolderPosition{0, 1.72f, 0};
 // The rank and name screens (about 2 units tall) fit between stars and meters.
-inline constexpr eg::Vec3 kRankScreenPosition{0, 0.55f, 0};
-inline constexpr eg::Vec3 kMetersPosition{0, -1.55f, 0};
+inline constexpr eg::Vec3 kRankScreenPosition{0, 0.2f, 0};
+inline constexpr eg::Vec3 kMetersPosition{0, -1.64f, 0};
 inline constexpr eg::Vec3 kPlayButtonPosition{0, -3.3f, 0};
 inline constexpr eg::Vec3 kNextLevelButtonPosition{0, -3.3f, 0};
 inline constexpr eg::Vec3 kLowerButtonsPosition{0, -4.33f, 0};

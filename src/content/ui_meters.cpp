@@ -21,7 +21,10 @@ GenericMeter& makeGenericMeter(eg::Node& parent, const char* name, eg::Vec3 posi
   eg::Node& root = ui::node(world, &parent, name, position);
   auto& meter = root.add<GenericMeter>();
 
-  eg::Node& bg = ui::panel(root, "BG", {width, kBarHeight}, kBarHeight / 2, eg::Vec3{0});
+  // Flat, without the panels' shadow: over the dimmed level a shadow reads
+  // as a faint grey copy of the bar.
+  eg::Node& bg = ui::node(world, &root, "BG");
+  ui::flat(bg, ui::roundedRect({width, kBarHeight}, kBarHeight / 2));
   meter.BG = &bg;
   meter.bgMesh = bg.get<eg::MeshRenderer>();
 

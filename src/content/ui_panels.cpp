@@ -10,7 +10,7 @@ namespace content {
 namespace {
 namespace prim = eg::primitives;
 
-constexpr eg::Vec2 kTitlePanelSize{4.9f, 2.15f};
+constexpr eg::Vec2 kTitlePanelSize{4.9f, 1.95f};
 constexpr eg::Vec2 kStarPanelSize{3.1f, 0.98f};
 constexpr eg::Color kSocketColor{0, 0, 0, 0.25f};
 constexpr eg::Color kTrackColor{0.16f, 0.16f, 0.17f, 1};

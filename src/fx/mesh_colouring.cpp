@@ -7,8 +7,28 @@
 
 namespace Tolvane::Util {
 
+namespace {
+// One list reused for every fill: recolouring in play allocates nothing.
+std::vector<eg::Color>& scratchColors(int count) {
+  static std::vector<eg::Color> colors;
+  colors.resize(static_cast<std::size_t>(std::max(count, 0)));
+  return colors;
+}
+
+void fillJittered(std::vector<eg::Color>& colors, eg::Color base, float jitter) {
+  for (eg::Color& c : colors) {
+    const float r = eg::Random::range(base.r - jitter, base.r + jitter);
+    const float g = eg::Random::range(base.g - jitter, base.g + jitter);
+    const float b = eg::Random::range(base.b - jitter, base.b + jitter);
+    c = {r, g, b, 1};
+  }
+}
+}  // namespace
+
 void Utilities::SetMeshColor(eg::Mesh& mesh, eg::Color color) {
-  mesh.setColors(std::vector<eg::Color>(static_cast<std::size_t>(mesh.vertexCount()), color));
+  std::vector<eg::Color>& colors = scratchColors(mesh.vertexCount());
+  std::fill(colors.begin(), colors.end(), color);
+  mesh.setColors(colors);
 }
 
 void Utilities::SetMeshColor(eg::MeshRenderer& holder, eg::Color color) {
@@ -17,18 +37,15 @@ void Utilities::SetMeshColor(eg::MeshRenderer& holder, eg::Color color) {
 
 std::vector<eg::Color> Utilities::JitteredColors(int count, eg::Color base, float jitter) {
   std::vector<eg::Color> colors(static_cast<std::size_t>(std::max(count, 0)));
-  for (eg::Color& c : colors) {
-    const float r = eg::Random::range(base.r - jitter, base.r + jitter);
-    const float g = eg::Random::range(base.g - jitter, base.g + jitter);
-    const float b = eg::Random::range(base.b - jitter, base.b + jitter);
-    c = {r, g, b, 1};
-  }
+  fillJittered(colors, base, jitter);
   return colors;
 }
 
 void Utilities::SetMeshColorJittered(eg::MeshRenderer& holder, eg::Color base, float jitter) {
   eg::Mesh& mesh = holder.mutableMesh();
-  mesh.setColors(JitteredColors(mesh.vertexCount(), base, jitter));
+  std::vector<eg::Color>& colors = scratchColors(mesh.vertexCount());
+  fillJittered(colors, base, jitter);
+  mesh.setColors(colors);
 }
 
 }  // namespace Tolvane::Util

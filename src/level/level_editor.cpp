@@ -59,12 +59,20 @@ std::filesystem::path LevelEditorController::outputPath() const {
 }
 
 void LevelEditorController::exportLevel() const {
+  const std::filesystem::path path = outputPath();
   std::string text;
   for (const eg::Node* n : world().nodes()) {
     if (!n->activeInHierarchy()) continue;
-    if (const auto* item = n->get<LevelEditorItem>()) text += formatRecordLine(item->record());
+    const auto* item = n->get<LevelEditorItem>();
+    if (!item) continue;
+    // The separators would end the field early and inject records of their own.
+    if (item->stringParam.find_first_of(",;") != std::string::npos) {
+      eg::log::error("Level file not written: " + path.string() + ": the stringParam of " + n->name() +
+                     " holds a ',' or ';', which level files cannot store");
+      return;
+    }
+    text += formatRecordLine(item->record());
   }
-  const std::filesystem::path path = outputPath();
   if (!replaceFile(path, text)) {
     eg::log::error("Level file not written: " + path.string());
     return;

@@ -48,8 +48,9 @@ public:
 
   // Writes one line per active object that carries a LevelEditorItem, in
   // the world's node order, replacing the file; then logs
-  // "Level file created: " and the path. A file that cannot be written is
-  // logged and the old one is left untouched.
+  // "Level file created: " and the path. A file that cannot be written, or
+  // an item whose stringParam holds a ',' or ';', is logged and the old file
+  // is left untouched.
   void exportLevel() const;
 
   void onStart() override { exportLevel(); }

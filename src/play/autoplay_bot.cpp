@@ -192,7 +192,7 @@ void AutoplayBot::beginScene() {
   generation_ = world().sceneGeneration();
   // The new scene's controller knows nothing of a finger held over the reload.
   liftFinger();
-  if (completedThisScene_ && !playOn) {
+  if (completedThisScene_ && !playOn && levelsPlayed_ >= levelsToPlay) {
     finishRun();
     return;
   }
@@ -316,16 +316,18 @@ void AutoplayBot::onDied(ShooterPlaySceneController& c) {
   liftFinger();
   if (resultTaken_) return;
   describeDeath(c);
-  endAttempt(Result::died);
-  if (!playOn && attemptNumber_ >= maxAttempts) finishRun();
+  endFailedAttempt(Result::died);  // the gun's own reload brings the next attempt
 }
 
 void AutoplayBot::onLevelComplete(ShooterPlaySceneController& c) {
   if (!resultTaken_) {
     liftFinger();
-    endAttempt(Result::complete);
     completed_ = true;
+    // Counted before the attempt is told, so what it is told adds up.
+    ++levelsCompleted_;
+    ++levelsPlayed_;
     completedThisScene_ = true;
+    endAttempt(Result::complete);
   }
   pressButton(c.nextLevelButton);
 }
@@ -342,12 +344,29 @@ void AutoplayBot::checkAllowance() {
   }
   eg::log::warn("Autoplay: no result in " + std::to_string(allowanceFrames_ / 60) + " s; reloading the level");
   liftFinger();
-  endAttempt(Result::timeout);
-  if (!playOn && attemptNumber_ >= maxAttempts) {
-    finishRun();
-    return;
-  }
+  if (endFailedAttempt(Result::timeout)) return;
   world().loadScene(world().sceneName());
+}
+
+// True when the run is over. A level out of attempts with more to play is
+// passed over, recorded as the player's progress would be after it (a bot
+// run has a data directory of its own), so the next load builds the next
+// level.
+bool AutoplayBot::endFailedAttempt(Result r) {
+  const bool lastAttempt = !playOn && attemptNumber_ + 1 >= maxAttempts;
+  if (lastAttempt) ++levelsPlayed_;
+  endAttempt(r);
+  if (!lastAttempt) return false;
+  if (levelsPlayed_ >= levelsToPlay) {
+    finishRun();
+    return true;
+  }
+  eg::log::warn("Autoplay: level " + std::to_string(AppState::getCurrentLevelNumber()) + " not completed in " +
+                std::to_string(maxAttempts) + " attempts; moving on");
+  AppState::levelCompleted();
+  AppState::deathsSinceLastLevelCompletion = 0;
+  attemptNumber_ = 0;
+  return false;
 }
 
 void AutoplayBot::endAttempt(Result r) {

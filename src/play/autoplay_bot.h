@@ -12,9 +12,10 @@
 // destroyed the boss; its line says which),
 // "died" (with a log line on what killed the gun) or "timeout" (no result
 // within the level's time allowance; the bot then reloads the level
-// itself). A headless run stops after a completed level (once the
-// next-level press has reloaded the scene) or after maxAttempts attempts;
-// in a window it plays on from level to level.
+// itself). A headless run plays levelsToPlay levels, each until it is
+// completed or maxAttempts attempts have failed, and stops after the last
+// (once a completed level's next-level press has reloaded the scene); in a
+// window it plays on from level to level.
 #pragma once
 #include <functional>
 #include <optional>
@@ -80,7 +81,8 @@ public:
   static AutoplayBot& create(eg::World& world);
 
   // ---- settings
-  int maxAttempts = 3;
+  int maxAttempts = 3;  // per level
+  int levelsToPlay = 1;
   // Keep playing level after level (a window) instead of stopping after
   // the first completed level or the last attempt (a headless run).
   bool playOn = false;
@@ -92,6 +94,8 @@ public:
   // ---- how it went
   bool finished() const { return finished_; }
   bool completed() const { return completed_; }
+  int levelsCompleted() const { return levelsCompleted_; }
+  int levelsPlayed() const { return levelsPlayed_; }  // completed or out of attempts
   const std::vector<Attempt>& attempts() const { return attempts_; }
 
   // ---- tuning (what the bot watches and how it aims)
@@ -133,6 +137,7 @@ private:
   void onDied(ShooterPlaySceneController& c);
   void checkAllowance();
   void endAttempt(Result r);
+  bool endFailedAttempt(Result r);
   void finishRun();
   // ---- aiming
   float wantedSwing(ShooterPlaySceneController& c);
@@ -190,6 +195,8 @@ private:
   // Over the run
   int attemptNumber_ = 0;
   bool completed_ = false;
+  int levelsCompleted_ = 0;
+  int levelsPlayed_ = 0;
   bool finished_ = false;
   bool completedThisScene_ = false;
   std::vector<Attempt> attempts_;

@@ -13,6 +13,7 @@
 //   controller_screens.cpp    gun wall and settings slides, gun change event, banners
 //   controller_menus.cpp      the menu row's layout and the replay button's grey
 //   controller_meters.cpp     the three bar meters between levels
+//   controller_pause.cpp      pausing play, the back key, quitting to the title
 // The scene content (src/content/play_scene.cpp) sets every reference.
 #pragma once
 #include <array>
@@ -144,6 +145,23 @@ public:
   eg::Node* bossFightLetterHolder = nullptr;
   std::vector<ShakyLetter*> bossFightLetters;
   ShakyLetter* bossFightLetterBgPanel = nullptr;
+
+  // ---- pause (controller_pause.cpp)
+  eg::Node* pauseButton = nullptr;  // the HUD's small button, shown while a level can be paused
+  eg::Node* pauseScreen = nullptr;  // the overlay with resume, sound and quit
+  // A finger that pressed a button neither aims nor fires until it lifts.
+  bool fingerTakenByAButton = false;
+  // Only a level in play pauses: not the title, a wreck or a finished level.
+  bool canPause() const;
+  bool gamePaused() const;
+  // Stops time (nothing moves, nothing is stored) and shows the overlay.
+  void pauseGame();
+  void resumeGame();
+  // Leaves the level for the title screen; progress stored so far stays.
+  void quitToTitle();
+  // Escape or a phone's back key: closes the name entry or a side screen,
+  // else resumes a paused level or pauses one in play.
+  void backPressed();
 
   // ---- coin counter
   int localCoinCount = 0;

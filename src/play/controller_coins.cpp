@@ -2,6 +2,7 @@
 // strike. A coin is counted and stored the moment it is awarded; its flight
 // into the gun is only a show. Coins and enemy bullets come from pools made
 // at set-up and are reused round-robin, whatever the slot is doing.
+#include <algorithm>
 #include <array>
 
 #include "actors/gun.h"
@@ -34,8 +35,8 @@ eg::Routine ShooterPlaySceneController::popCoinUpAndIntoPlayerRoutine(Vec3 pos, 
   // Counted and stored before anything can go wrong with the flight. The
   // store gains one on what it holds, not on the counter's copy: a gun
   // bought on the gun wall meanwhile must stay paid for.
-  localCoinCount += 1;
-  AppState::CoinCount(AppState::CoinCount() + 1);
+  localCoinCount = std::min(localCoinCount + 1, AppState::kMaxCount);
+  AppState::AddCoins(1);
   EG_ASSERT(coinCountText && coinCounterGraphic);
   coinCountText->setText(std::to_string(localCoinCount));
   coinCounterGraphic->setLocalScale(coinGraphicOriginalScale * 1.6f);

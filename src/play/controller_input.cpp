@@ -5,9 +5,11 @@
 #include "engine/input/input.h"
 #include "engine/render/screen.h"
 #include "play/controller.h"
+#include "play/controller_parts.h"
 #include "state/app_state.h"
 
 void ShooterPlaySceneController::onFrame() {
+  play_detail::setShown(pauseButton, canPause());
   if (!AppState::controlsEnabled) return;
   if (progressMeterOuter) updateProgressBarAndCoinIcon();
   readFinger();
@@ -24,6 +26,11 @@ void ShooterPlaySceneController::updateProgressBarAndCoinIcon() {
 
 void ShooterPlaySceneController::readFinger() {
   const eg::FingerState& finger = eg::Input::finger();
+  if (fingerTakenByAButton) {
+    fingerTakenByAButton = finger.held;
+    mouseDown = false;
+    return;
+  }
   // A finger already down when the scene started (held through a death and
   // the reload) is held: it fires without being lifted and pressed again.
   if (finger.wentDown || (finger.held && !mouseDown && !finger.wentUp)) {

@@ -85,8 +85,8 @@ eg::Routine ShooterPlaySceneController::fadeOutToSlightlyTransparent() {
     par *= 0.95f;
     co_await eg::WaitFrame{};
   } while (par > 0.15f);
+  // The coins stay counted on screen: the end screens show what the level paid.
   if (progressMeterOuter) progressMeterOuter->node().setActive(false);
-  setText(coinCountText, "");
 }
 
 // ---------------------------------------------------------------- level complete

@@ -4,6 +4,7 @@
 #include "actors/gun.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/input/input.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/platform/settings.h"
 #include "engine/render/mesh_renderer.h"
@@ -22,7 +23,9 @@ void ShooterPlaySceneController::onCreate() {
 }
 
 void ShooterPlaySceneController::onDestroy() {
-  if (staticRef == this) staticRef = nullptr;
+  if (staticRef != this) return;
+  staticRef = nullptr;
+  if (auto* input = eg::Input::current()) input->setBackHandler(nullptr);
 }
 
 ShooterPlaySceneController* playController(std::string_view forWhat) {
@@ -37,6 +40,7 @@ void ShooterPlaySceneController::onStart() {
   AppState::AlterTimeScale(2);
   localCoinCount = AppState::CoinCount();
   hideSideScreensAndPowerups();
+  if (auto* input = eg::Input::current()) input->setBackHandler([this] { backPressed(); });
 
   if (AppState::gameState != AppState::GameState::introScreen) setUpForNextLevel();
   else setUpTitleScreen();
@@ -48,8 +52,8 @@ void ShooterPlaySceneController::onStart() {
 }
 
 void ShooterPlaySceneController::hideSideScreensAndPowerups() {
-  for (eg::Node* n : {tripleShotPowerupButton, missilePowerupButton, gunwallScreen, settingsScreen,
-                      usernameScreen, rankScreen, bgImage})
+  for (eg::Node* n : {tripleShotPowerupButton, missilePowerupButton, gunwallScreen, settingsScreen, usernameScreen,
+                      rankScreen, bgImage, pauseButton, pauseScreen})
     setShown(n, false);
 }
 

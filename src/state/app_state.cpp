@@ -1,5 +1,7 @@
 #include "state/app_state.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
@@ -11,25 +13,57 @@ eg::KeyValueStore& store() { return eg::KeyValueStore::current(); }
 std::string gunKey(GunTypes gun) { return AppState::key_guns + std::to_string(static_cast<int>(gun)); }
 }  // namespace
 
+namespace {
+
+// `value` within lo..hi; one outside is logged as the correction made.
+int inRange(int value, int lo, int hi, const char* what) {
+  const int fixed = std::clamp(value, lo, hi);
+  if (fixed != value)
+    eg::log::warn("Stored " + std::string(what) + " " + std::to_string(value) + " is " +
+                  (value < lo ? (lo == 0 ? std::string("below zero") : "below " + std::to_string(lo))
+                              : "above " + std::to_string(hi)) +
+                  "; reading it as " + std::to_string(fixed));
+  return fixed;
+}
+
+int storedGun(int gun) {
+  if (gun >= 1 && gun <= AppState::NumberOfGuns) return gun;
+  eg::log::warn("Stored SelectedGun " + std::to_string(gun) + " is not a gun; using GUN1");
+  return 1;
+}
+
+}  // namespace
+
 void AppState::LoadStoredProgress() {
-  const auto& s = store();
+  auto& s = store();
   _playerId = s.getString(key_playerId, "");
   _username = cleanDisplayName(s.getString(key_username, ""));
-  _selectedGun = s.getInt(key_selectedGun, 1);
-  _coinCount = s.getInt(key_coinCount, 0);
-  _highestLevelCompleted = s.getInt(key_highestLevelCompleted, 0);
-  _worldProgress = s.getInt(key_worldProgress, 0);
-
-  // Our own writes never produce these; a damaged store must not break play.
-  if (_selectedGun < 1 || _selectedGun > NumberOfGuns) {
-    eg::log::warn("Stored SelectedGun " + std::to_string(_selectedGun) + " is not a gun; using GUN1");
-    _selectedGun = 1;
-  }
-  if (_coinCount < 0) {
-    eg::log::warn("Stored coin count " + std::to_string(_coinCount) + " is below zero; reading it as 0");
-    _coinCount = 0;
-  }
+  // Our own writes never go outside these; a damaged store must not break
+  // play, and the corrected values are stored so file and memory agree.
+  _selectedGun = storedGun(s.getInt(key_selectedGun, 1));
+  _coinCount = inRange(s.getInt(key_coinCount, 0), 0, kMaxCount, "coin count");
+  _highestLevelCompleted = inRange(s.getInt(key_highestLevelCompleted, 0), 0, kMaxLevel - 1, "highest level completed");
+  _worldProgress = inRange(s.getInt(key_worldProgress, 0), 0, kMaxCount, "world progress");
+  s.transaction([&] {
+    if (s.getInt(key_selectedGun, 1) != _selectedGun) s.setInt(key_selectedGun, _selectedGun);
+    if (s.getInt(key_coinCount, 0) != _coinCount) s.setInt(key_coinCount, _coinCount);
+    if (s.getInt(key_highestLevelCompleted, 0) != _highestLevelCompleted)
+      s.setInt(key_highestLevelCompleted, _highestLevelCompleted);
+    if (s.getInt(key_worldProgress, 0) != _worldProgress) s.setInt(key_worldProgress, _worldProgress);
+  });
   if (_playerId.empty()) PlayerId(eg::Random::uuid());
+  applyRequestedStartLevel();
+}
+
+// Level L is built from the highest level completed (L - 1), so that is what
+// the run plays from; the store only ever gains from it.
+void AppState::applyRequestedStartLevel() {
+  if (requestedStartLevel < 1) return;
+  const int level = std::min(requestedStartLevel, kMaxLevel);
+  requestedStartLevel = 0;
+  _storedLevelFloor = _highestLevelCompleted;
+  currentLevelNumber = -1;
+  HighestLevelCompleted(level - 1);
 }
 
 int AppState::getCurrentLevelNumber() {
@@ -70,18 +104,34 @@ void AppState::SelectedGun(GunTypes gun) {
 }
 
 void AppState::CoinCount(int coins) {
-  _coinCount = coins;
-  store().setInt(key_coinCount, coins);
+  _coinCount = std::clamp(coins, 0, kMaxCount);
+  store().setInt(key_coinCount, _coinCount);
+}
+
+int AppState::AddCoins(int coins) {
+  _coinCount = store().addInt(key_coinCount, coins, 0, kMaxCount);
+  return _coinCount;
+}
+
+bool AppState::BuyGun(GunTypes gun, int price) {
+  if (price < 0 || _coinCount < price) return false;
+  store().transaction([&] {
+    AddCoins(-price);
+    UnlockGun(gun);
+    SelectedGun(gun);
+  });
+  return true;
 }
 
 void AppState::HighestLevelCompleted(int level) {
-  _highestLevelCompleted = level;
-  store().setInt(key_highestLevelCompleted, level);
+  _highestLevelCompleted = std::clamp(level, 0, kMaxLevel - 1);
+  // A run started below the player's best (`--level`) never stores less.
+  store().setInt(key_highestLevelCompleted, std::max(_highestLevelCompleted, _storedLevelFloor));
 }
 
 void AppState::WorldProgress(int progress) {
-  _worldProgress = progress;
-  store().setInt(key_worldProgress, progress);
+  _worldProgress = std::clamp(progress, 0, kMaxCount);
+  store().setInt(key_worldProgress, _worldProgress);
 }
 
 bool AppState::IsGunUnlocked(GunTypes gun) {
@@ -118,6 +168,8 @@ void AppState::resetForNewProcess() {
   NumberOfGuns = 6;
   gameState = GameState::introScreen;
   restartLevel = false;
+  requestedStartLevel = 0;
+  _storedLevelFloor = 0;
   _playerId.clear();
   _selectedGun = 0;
   _coinCount = 0;

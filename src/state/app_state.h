@@ -38,6 +38,14 @@ public:
   static inline int NumberOfGuns = 6;
   static inline GameState gameState = GameState::introScreen;
   static inline bool restartLevel = false;
+  // `--level L`: the level to start at, applied when the progress is loaded
+  // (0: none). It never lowers the stored progress.
+  static inline int requestedStartLevel = 0;
+
+  // ---- what stored values may hold; anything read outside is corrected
+  // with a log line, and arithmetic on them saturates
+  static constexpr int kMaxLevel = 100000;     // levels are made by formula; far past any player
+  static constexpr int kMaxCount = 999999999;  // coins and world progress: nine digits on screen
 
   // ---- stored-format key names
   static inline const std::string key_playerId = "185933475f80411ea1cb9f8f726e6058";
@@ -65,11 +73,18 @@ public:
   static GunTypes SelectedGun() { return static_cast<GunTypes>(_selectedGun); }
   static void SelectedGun(GunTypes gun);
   static int CoinCount() { return _coinCount; }
-  static void CoinCount(int coins);
+  static void CoinCount(int coins);  // clamped to 0..kMaxCount
+  // Adds coins (a negative count takes them) as one increment in the store,
+  // saturating at 0 and kMaxCount; returns the new count.
+  static int AddCoins(int coins);
+  // Pays `price`, unlocks `gun` and selects it in one transaction, so a
+  // crash never leaves a gun paid for and not owned. False (nothing changes)
+  // when the coins do not reach the price.
+  static bool BuyGun(GunTypes gun, int price);
   static int HighestLevelCompleted() { return _highestLevelCompleted; }
-  static void HighestLevelCompleted(int level);
+  static void HighestLevelCompleted(int level);  // clamped to 0..kMaxLevel
   static int WorldProgress() { return _worldProgress; }
-  static void WorldProgress(int progress);
+  static void WorldProgress(int progress);  // clamped to 0..kMaxCount
   static bool IsGunUnlocked(GunTypes gun);
   static void UnlockGun(GunTypes gun);
   static int GetNumberOfUnlockedGuns();
@@ -84,4 +99,8 @@ private:
   static inline int _highestLevelCompleted = 0;
   static inline int _worldProgress = 0;
   static inline std::string _username;
+  // The stored best when `--level` started below it: the store keeps it.
+  static inline int _storedLevelFloor = 0;
+
+  static void applyRequestedStartLevel();
 };

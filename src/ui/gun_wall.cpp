@@ -71,15 +71,14 @@ void SelectWeaponButton::onPress() {
     return;
   }
   eg::log::info("GUN CLICKED: " + gunTypeName(GunType));
-  const int coins = AppState::CoinCount();
   const bool owned = AppState::IsGunUnlocked(GunType);
-  if (!owned && coins >= Cost) {
-    buy(coins);
+  if (!owned && AppState::CoinCount() >= Cost) {
+    buy();
   } else if (owned) {
     select();
   } else {
     eg::log::info("Not enough coins!");
-    if (notice) notice->ShowNotEnoughCoins(Cost - coins);
+    if (notice) notice->ShowNotEnoughCoins(Cost - AppState::CoinCount());
     return;
   }
   if (auto* c = ShooterPlaySceneController::staticRef) {
@@ -88,10 +87,9 @@ void SelectWeaponButton::onPress() {
   }
 }
 
-void SelectWeaponButton::buy(int coins) {
+void SelectWeaponButton::buy() {
+  if (!AppState::BuyGun(GunType, Cost)) return;
   eg::log::info("Gun purchased and selected.");
-  AppState::CoinCount(coins - Cost);
-  AppState::UnlockGun(GunType);
   showAsSelected();
   setShown(PriceWrapper, false);
   ColorGun();
@@ -99,13 +97,11 @@ void SelectWeaponButton::buy(int coins) {
 
 void SelectWeaponButton::select() {
   eg::log::info("Gun selected.");
+  AppState::SelectedGun(GunType);
   showAsSelected();
 }
 
-void SelectWeaponButton::showAsSelected() {
-  AppState::SelectedGun(GunType);
-  paint(bgMesh, AppState::uiSelectedBgColor);
-}
+void SelectWeaponButton::showAsSelected() { paint(bgMesh, AppState::uiSelectedBgColor); }
 
 // Only the background: the model keeps its colouring.
 void SelectWeaponButton::gunChanged() {

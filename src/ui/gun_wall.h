@@ -67,7 +67,7 @@ public:
   void GreyGun();
 
 private:
-  void buy(int coins);
+  void buy();
   void select();
   void showAsSelected();
 };

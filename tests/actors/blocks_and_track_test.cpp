@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "actors/block.h"
 #include "actors/falling_block_trigger.h"
 #include "actors/moving_box_collider.h"
 #include "actors/track_pieces.h"
 #include "content/collision_layers.h"
+#include "content/player_gun.h"
 #include "content/templates.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigid_body.h"
@@ -74,6 +76,26 @@ TEST_F(TrackScene, TheHoldPutsAKnockedBlockBackAndSleepsItAfterwards) {
   seconds(4.6f);  // past the whole hold: at rest, still on the floor
   EXPECT_TRUE(bodyOf(cube).isSleeping());
   EXPECT_NEAR(cube.position().y, 0.5f, 0.05f);
+}
+
+// A stack that has settled and gone to sleep still goes over when shot:
+// sleep, solver and continuous-collision settings must leave shots their bite.
+TEST_F(TrackScene, ShotsToppleASettledStack) {
+  floor(7, 40);
+  std::vector<eg::Node*> stack;
+  for (int level = 0; level < 3; ++level)
+    stack.push_back(&placeBlock(content::cubeShape(h.world), {0, 0.52f + 1.02f * level, 0}));
+  seconds(5);  // through the hold and asleep
+  for (eg::Node* cube : stack) ASSERT_TRUE(bodyOf(*cube).isSleeping());
+  const eg::Vec3 top = stack.back()->position();
+  for (int shot = 0; shot < 4; ++shot) {
+    eg::Node& bullet = content::player_gun::bullet(h.world);
+    bullet.setPosition({0, top.y, -8});
+    bodyOf(bullet).setVelocity({0, 0, 50});
+    seconds(0.25f);
+  }
+  seconds(2);
+  EXPECT_GT(glm::length(stack.back()->position() - top), 0.8f) << "the top block was knocked off";
 }
 
 TEST_F(TrackScene, ABlockDestroyedDuringItsHoldEndsTheHold) {

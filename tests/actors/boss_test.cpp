@@ -185,6 +185,18 @@ TEST(Boss, AdvancesByKOverTheDistanceWithAFloorNearTheGun) {
   }
 }
 
+TEST(Boss, TurnsBackToFaceDownTheTrackWhileDormantAndStaysUprightWalking) {
+  BossAhead t(3, 100);
+  t.boss->node().setRotation(eg::fromEuler(0, 120, 0));
+  t.s.frames(60);
+  EXPECT_NEAR(eg::toEuler(t.boss->node().rotation()).y, 180, 0.5f);
+  t.boss->activated = true;
+  t.placeAhead(20);
+  t.s.frames(240);
+  EXPECT_GT(glm::dot(t.boss->node().up(), eg::kUp), 0.9999f) << "walking never tips it";
+  EXPECT_NEAR(eg::toEuler(t.boss->node().rotation()).y, 180, 5.5f) << "behaviour 3 swings 5 degrees";
+}
+
 // ---------------------------------------------------------------- fire
 TEST(Boss, BehaviourTypesOutsideOneToNineRunTheFirst) {
   // The first tick comes past 2.75 s: behaviour 1 fires one slow shot from

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "support/game_binary.h"
@@ -44,5 +45,28 @@ TEST(AutoplayCommandLine, CompletesLevelOnePrintsItsLineAndStoresTheCompletion) 
   for (const char* key : {"gameSeconds", "shots", "blocksKnocked", "blocksTotal", "coins"})
     EXPECT_TRUE(last.contains(key)) << key;
   EXPECT_EQ(storedHighestLevel(dir / "store.sqlite"), 1);
+  fs::remove_all(dir);
+}
+
+TEST(AutoplayCommandLine, PlaysOnThroughLevelsAndReportsMemoryEveryTen) {
+  const fs::path dir = fs::temp_directory_path() / ("eg-autoplay-levels-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  const eg::test::GameRun r =
+      eg::test::runGame("--headless --autoplay --levels 10 --attempts 3 --seed 5 --data-dir " + dir.string());
+  ASSERT_TRUE(r.code == 0 || r.code == 3) << r.output;  // 3: a level passed over
+  std::set<int> levels;
+  std::vector<nlohmann::json> memory;
+  std::istringstream out(r.output);
+  for (std::string line; std::getline(out, line);) {
+    if (!line.starts_with("{")) continue;
+    const nlohmann::json j = nlohmann::json::parse(line);
+    if (j.contains("residentBytes")) memory.push_back(j);
+    else levels.insert(j["level"].get<int>());
+  }
+  EXPECT_EQ(levels, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+  ASSERT_EQ(memory.size(), 1u) << r.output;
+  EXPECT_EQ(memory[0]["levelsPlayed"], 10);
+  EXPECT_GT(memory[0]["residentBytes"].get<int64_t>(), 1 << 20);
+  EXPECT_EQ(storedHighestLevel(dir / "store.sqlite"), 10);
   fs::remove_all(dir);
 }

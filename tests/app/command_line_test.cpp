@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/platform/directory_lock.h"
 #include "support/game_binary.h"
 
 namespace fs = std::filesystem;
@@ -27,6 +28,20 @@ std::string storedPlayerId(const fs::path& store) {
   }
   sqlite3_close(db);
   return id;
+}
+
+int storedInt(const fs::path& store, const std::string& key) {
+  sqlite3* db = nullptr;
+  int value = -1;
+  if (sqlite3_open_v2(store.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?1", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    if (st && sqlite3_step(st) == SQLITE_ROW) value = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return value;
 }
 
 struct TempDir {
@@ -58,6 +73,35 @@ TEST(CommandLine, CorruptStoreIsSetAsideNotFatal) {
     if (e.path().filename().string().starts_with("store.sqlite.corrupt")) ++asideCount;
   EXPECT_EQ(asideCount, 1);
   EXPECT_EQ(storedPlayerId(d.path / "store.sqlite").size(), 36u);
+}
+
+TEST(CommandLine, ASecondGameOnTheSameDataDirectorySaysSoAndExits) {
+  TempDir d;
+  fs::create_directories(d.path);
+  eg::DirectoryLock::Outcome outcome;
+  std::string message;
+  // This test process stands for the first game.
+  const auto first = eg::DirectoryLock::acquire(d.path.string(), outcome, message);
+  ASSERT_TRUE(first);
+  for (const char* mode : {"--headless --frames 30", "--headless --autoplay --level 2"}) {
+    SCOPED_TRACE(mode);
+    const GameRun r = runGame(std::string(mode) + " --data-dir " + d.path.string());
+    EXPECT_EQ(r.code, 4) << r.output;
+    EXPECT_NE(r.output.find("another game (process " + std::to_string(::getpid()) + ") is using the data directory " +
+                            d.path.string()),
+              std::string::npos)
+        << r.output;
+    EXPECT_FALSE(fs::exists(d.path / "store.sqlite"));  // never touched
+  }
+}
+
+TEST(CommandLine, StartingAtALowerLevelKeepsTheStoredProgress) {
+  TempDir d;
+  ASSERT_EQ(runGame("--headless --frames 30 --level 30 --data-dir " + d.path.string()).code, 0);
+  EXPECT_EQ(storedInt(d.path / "store.sqlite", "dghjkfghjftyukjhgdiud76"), 29);
+  const GameRun lower = runGame("--headless --frames 30 --level 3 --data-dir " + d.path.string());
+  ASSERT_EQ(lower.code, 0) << lower.output;
+  EXPECT_EQ(storedInt(d.path / "store.sqlite", "dghjkfghjftyukjhgdiud76"), 29);
 }
 
 static std::string readAll(const fs::path& p) {
@@ -96,17 +140,12 @@ TEST(CommandLine, HelpAndBadOptions) {
                           "--record", "--replay", "--replay-speed"})
     EXPECT_NE(help.output.find(opt), std::string::npos) << opt;
   // A replay is launched as its run was: options that would change that are refused.
-  const struct {
-    const char* args;
-  } bad[] = {{"--bogus"},
-             {"--frames"},
-             {"--frames ten"},
-             {"--seed -1"},
-             {"--size 12"},
-             {"--replay r.run --seed 3"},
-             {"--replay r.run --autoplay"},
-             {"--replay-speed 2"},
-             {"--replay r.run --replay-speed 0"}};
+  // clang-format off
+  const struct { const char* args; } bad[] = {{"--bogus"}, {"--frames"}, {"--frames ten"}, {"--seed -1"}, {"--size 12"},
+                                              {"--replay r.run --seed 3"}, {"--replay r.run --autoplay"},
+                                              {"--replay-speed 2"}, {"--replay r.run --replay-speed 0"},
+                                              {"--level 0"}, {"--level 2147483647"}, {"--level 100001"}, {"--levels 0"}};
+  // clang-format on
   for (const auto& b : bad) {
     const GameRun r = runGame(b.args);
     EXPECT_EQ(r.code, 2) << b.args;

@@ -3,7 +3,8 @@
 // with the uneven frames of a real loop, replays headless to the same
 // outcome from the ring of last runs without touching the player's store;
 // a run file that is cut short, changed or from another version is refused
-// with exit code 2 and a message.
+// with exit code 2 and a message, and so is a run that this build plays
+// differently.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -98,14 +99,20 @@ TEST(Replay, AWindowedRunWithUnevenFramesReplaysFromTheRingToTheSameOutcome) {
   EXPECT_EQ(replayed.code, 0) << replayed.output;
   EXPECT_EQ(jsonLines(replayed.output), lines) << replayed.output;
   EXPECT_NE(replayed.output.find("played 2400 of 2400 frames"), std::string::npos) << replayed.output;
+  // In a window, sixteen times as fast: the same again.
+  const GameRun shown =
+      runGame("--replay last --replay-speed 16" + data, "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+  EXPECT_EQ(shown.code, 0) << shown.output;
+  EXPECT_EQ(jsonLines(shown.output), lines) << shown.output;
   // The player's progress and the ring are as the window left them.
   EXPECT_EQ(bytesOf(d / "player/store.sqlite"), storeBefore);
   EXPECT_FALSE(fs::exists(d / "player/runs/run-3.run"));
 }
 
-TEST(Replay, CutShortChangedOrForeignRunFilesExitTwoWithAMessage) {
+TEST(Replay, CutShortChangedForeignOrPartingRunFilesExitTwoWithAMessage) {
   TempDir d;
   ASSERT_EQ(runGame("--headless --frames 120 --record " + (d / "good.run") + " --data-dir " + (d / "p")).code, 0);
+  runGame("--headless --autoplay --level 1 --seed 3 --record " + (d / "bot.run") + " --data-dir " + (d / "p"));
   const std::vector<uint8_t> good = bytesOf(d / "good.run");
   ASSERT_GT(good.size(), 100u);
 
@@ -130,6 +137,17 @@ TEST(Replay, CutShortChangedOrForeignRunFilesExitTwoWithAMessage) {
     EXPECT_NE(r.output.find(c.message), std::string::npos) << c.name << "\n" << r.output;
     EXPECT_NE(r.output.find(c.name), std::string::npos) << "the message names the file\n" << r.output;
   }
+  // A run this build plays differently (here, the aim a little off from the
+  // intro on) is caught where the level ends.
+  eg::RunFileRead moved = eg::readRunFile(bytesOf(d / "bot.run"), "");
+  ASSERT_TRUE(moved.ok()) << moved.error;
+  for (eg::RunEvent& e : moved.run.events)
+    if (e.kind == eg::RunEvent::Kind::fingerMove && e.frame > 600) e.x += 40;
+  writeBytes(d / "moved.run", eg::writeRunFile(moved.run));
+  const GameRun parted = runGame("--headless --replay " + (d / "moved.run") + " --data-dir " + (d / "p"));
+  EXPECT_EQ(parted.code, 2) << parted.output;
+  EXPECT_NE(parted.output.find("does not play back as recorded"), std::string::npos) << parted.output;
+
   const GameRun none = runGame("--headless --replay last --data-dir " + (d / "empty"));
   EXPECT_EQ(none.code, 2);
   EXPECT_NE(none.output.find("no run to replay"), std::string::npos) << none.output;

@@ -111,6 +111,28 @@ TEST_F(LevelExport, UnwritableFolderIsLoggedNotFatal) {
   EXPECT_FALSE(log.contains("Level file created: "));
 }
 
+TEST_F(LevelExport, AStringParamWithASeparatorIsRefusedAndTheOldFileKept) {
+  for (const char* injected : {"a,b", "x;4,1,1,1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,", ";"}) {
+    SCOPED_TRACE(injected);
+    std::filesystem::create_directories(root / "ShooterSnippets");
+    std::ofstream(root / "ShooterSnippets" / "3.txt") << "the old file";
+    eg::test::Headless scene;
+    auto& c = scene.world.createNode("LevelEditor").add<LevelEditorController>();
+    c.levelNumber = 3;
+    c.assetsRoot = root;
+    scene.world.createNode("plain").add<LevelEditorItem>().itemType = LevelItemType::cube;
+    auto& bad = scene.world.createNode("tagged bomb").add<LevelEditorItem>();
+    bad.itemType = LevelItemType::bomb;
+    bad.stringParam = injected;
+    eg::log::Capture log;
+    scene.frames(1);
+    EXPECT_EQ(readFile(c.outputPath()), "the old file");
+    ASSERT_EQ(log.count("Level file not written: "), 1);
+    EXPECT_TRUE(log.contains("the stringParam of tagged bomb holds a ',' or ';'"));
+    EXPECT_FALSE(log.contains("Level file created: "));
+  }
+}
+
 TEST(LevelEditorController, PathConstantsKeepTheirValues) {
   EXPECT_EQ(LevelEditorController::SAVE_PATH_LEVEL_SCRIPTS, "Assets/Resources/LevelScripts/");
   EXPECT_EQ(LevelEditorController::LOAD_PATH_LEVEL_SCRIPTS, "LevelScripts/");

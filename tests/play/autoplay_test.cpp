@@ -172,3 +172,38 @@ TEST(AutoplayBot, StopsAfterItsLastAttemptWhenEveryAttemptDies) {
   // No third attempt: the run is over with the scene it died in.
   EXPECT_EQ(AppState::deathsSinceLastLevelCompletion, 2);
 }
+
+TEST(AutoplayBot, PlaysOnThroughSeveralLevelsAndPassesOverOneOutOfAttempts) {
+  PlayScene s({.highestLevelCompleted = 0, .seed = 7});
+  // Level 1 cannot be finished: a deadly wall across the track, taken away
+  // once the bot has moved on.
+  eg::Node* wall = &s.h.world.createNode("DeadlyWall");
+  wall->setSurvivesLoads(true);
+  wall->setLayer(Gun::kDeadlyLayer);
+  wall->setPosition({0, 1, 30});
+  wall->add<eg::BoxCollider>().setSize({12, 2, 1});
+  BotRun run(s, 2);
+  run.bot.levelsToPlay = 2;
+  eg::log::Capture log;
+  for (int f = 0; !run.over && f < 60 * 60 * 6; ++f) {
+    s.frames(1);
+    if (wall && AppState::getCurrentLevelNumber() == 2) {
+      wall->destroy();
+      wall = nullptr;
+    }
+  }
+  ASSERT_TRUE(run.over);
+  std::vector<std::pair<int, std::string>> results;
+  for (const std::string& l : run.lines) {
+    const auto line = nlohmann::json::parse(l);
+    results.emplace_back(line["level"].get<int>(), line["result"].get<std::string>());
+  }
+  ASSERT_GE(results.size(), 3u);
+  EXPECT_EQ(results[0], std::make_pair(1, std::string("died")));
+  EXPECT_EQ(results[1], std::make_pair(1, std::string("died")));
+  EXPECT_EQ(results.back(), std::make_pair(2, std::string("complete")));
+  EXPECT_EQ(log.count("Autoplay: level 1 not completed in 2 attempts; moving on"), 1);
+  EXPECT_EQ(run.bot.levelsPlayed(), 2);
+  EXPECT_EQ(run.bot.levelsCompleted(), 1);
+  EXPECT_EQ(AppState::HighestLevelCompleted(), 2);
+}

@@ -20,9 +20,11 @@ struct Shape {
 constexpr Shape kShapes[] = {{540, 960}, {1080, 2340}, {768, 1024}, {960, 540}, {1440, 3200}};
 
 // Names of visible menu pieces that reach outside the picture. Pieces under
-// `aboveTheView` must instead lie wholly above it (the title panel in play).
+// `aboveTheView` must instead lie wholly above it (the title panel in play),
+// as must the level-progress panel, which waits hidden above the view.
 std::vector<std::string> offScreen(const eg::World& world, const char* aboveTheView = nullptr) {
   const eg::Node* lifted = aboveTheView ? world.find(aboveTheView) : nullptr;
+  const eg::Node* sectionPanel = world.find("ProgressMeterHolder");
   const eg::Node* cameraNode = world.find("MenuCamera");
   const eg::Camera& camera = *cameraNode->get<eg::Camera>();
   const eg::Node* sideScreens = world.find("SideScreensFrame");  // beside the view by design
@@ -32,7 +34,8 @@ std::vector<std::string> offScreen(const eg::World& world, const char* aboveTheV
     if (!r->isActive() || !r->mesh() || !camera.drawsLayer(n.layer())) continue;
     if (sideScreens && n.isDescendantOf(*sideScreens)) continue;
     const eg::Vec3 lo = r->mesh()->boundsMin(), hi = r->mesh()->boundsMax();
-    const bool mustBeAbove = lifted && (&n == lifted || n.isDescendantOf(*lifted));
+    const auto under = [&n](const eg::Node* top) { return top && (&n == top || n.isDescendantOf(*top)); };
+    const bool mustBeAbove = under(lifted) || under(sectionPanel);
     for (int corner = 0; corner < 8; ++corner) {
       const eg::Vec3 local{corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z};
       const eg::Vec3 p = camera.worldToScreenPoint(n.transformPoint(local));

@@ -2,11 +2,13 @@
 // title screen the title's white words on the green panel, the play
 // button's green arrow and the menu row's yellow icons; in play the sky
 // above the track, the track ahead of the gun, the gun near the bottom
-// centre and the progress bar across the top. Colours are compared with a
+// centre and the progress bar across the top; a replay's banner in the
+// bottom centre, over it all. Colours are compared with a
 // tolerance (lighting, blending, 8-bit read-back), never byte for byte.
 #include <gtest/gtest.h>
 
 #include "actors/generic_gun.h"
+#include "content/replay_banner.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics_context.h"
 #include "engine/render/image.h"
@@ -133,4 +135,21 @@ TEST_F(ScenePicture, PlayShowsSkyTrackGunAndProgressBar) {
     EXPECT_LT(disc.y1, kHeight / 10);
     EXPECT_GT(share(image, disc, kWhite, 0.05f), 0.5f);
   }
+}
+
+TEST_F(ScenePicture, ReplayBannerShowsAtTheBottomCentreAndStaysAcrossSceneLoads) {
+  content::showReplayBanner(scene->h.world, 2);
+  const eg::TextMesh* text = scene->h.world.findComponent<eg::TextMesh>();
+  for (const eg::TextMesh* t : scene->h.world.findComponents<eg::TextMesh>())
+    if (t->node().name() == "ReplayBannerText") text = t;
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text(), "REPLAY 2x");
+  scene->h.world.loadScene(scene->h.world.sceneName());
+  scene->frames(30);
+  const eg::Image image = draw();
+  EXPECT_GT(
+      share(image, {kWidth / 2 - 80, kHeight - 45, kWidth / 2 + 80, kHeight - 1}, content::kReplayBannerColor, 0.1f),
+      0.05f);
+  // Only there: the corners of the view are the game's.
+  EXPECT_LT(share(image, {0, kHeight - 45, 150, kHeight - 1}, content::kReplayBannerColor, 0.1f), 0.01f);
 }

@@ -167,9 +167,9 @@ TEST(LevelComplete, SendsTheEventRaisesWorldProgressAndShowsTheEndScreens) {
 
   s.frames(61);
   EXPECT_EQ(c.titleText->text(), "Level\nComplete!");
-  s.frames(40);  // the fade to the end screens hides the bar and the coin count
+  s.frames(40);  // the fade to the end screens hides the bar; the coin count stays
   EXPECT_FALSE(c.progressMeterOuter->node().activeSelf());
-  EXPECT_EQ(c.coinCountText->text(), "");
+  EXPECT_EQ(c.coinCountText->text(), std::to_string(AppState::CoinCount()));
   EXPECT_TRUE(c.whiteoutQuad->activeSelf());
   EXPECT_NEAR(c.whiteoutMaterial->color.r, 0.84f, 0.01f);
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
+#include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/platform/key_value_store.h"
 #include "state/app_state.h"
@@ -93,11 +96,82 @@ TEST(AppState, AlterTimeScaleKeeps120StepsPerRealSecond) {
 }
 
 TEST(AppState, DamagedStoredValuesFallBackSafely) {
+  struct Case {
+    const std::string& key;
+    int stored, loaded;
+    int (*read)();
+  };
+  const Case cases[] = {
+      {AppState::key_selectedGun, 9, 1, [] { return int(AppState::SelectedGun()); }},
+      {AppState::key_selectedGun, 0, 1, [] { return int(AppState::SelectedGun()); }},
+      {AppState::key_coinCount, -40, 0, AppState::CoinCount},
+      {AppState::key_coinCount, INT_MAX, AppState::kMaxCount, AppState::CoinCount},
+      {AppState::key_highestLevelCompleted, -3, 0, AppState::HighestLevelCompleted},
+      {AppState::key_highestLevelCompleted, INT_MAX, AppState::kMaxLevel - 1, AppState::HighestLevelCompleted},
+      {AppState::key_worldProgress, -1, 0, AppState::WorldProgress},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key + " = " + std::to_string(c.stored));
+    auto store = eg::KeyValueStore::inMemory();
+    store->setInt(c.key, c.stored);
+    Launch launch(*store);
+    eg::log::Capture log;
+    AppState::LoadStoredProgress();
+    EXPECT_EQ(c.read(), c.loaded);
+    EXPECT_EQ(store->getInt(c.key), c.loaded);  // stored back, so file and memory agree
+    EXPECT_EQ(log.count("Stored "), 1);
+    EXPECT_GE(AppState::getCurrentLevelNumber(), 1);  // never "Level -2"
+  }
+}
+
+TEST(AppState, CoinsSaturateInsteadOfWrapping) {
   auto store = eg::KeyValueStore::inMemory();
-  store->setInt(AppState::key_selectedGun, 9);
-  store->setInt(AppState::key_coinCount, -40);
   Launch launch(*store);
-  AppState::LoadStoredProgress();
-  EXPECT_EQ(AppState::SelectedGun(), GunTypes::GUN1);
+  AppState::CoinCount(AppState::kMaxCount - 1);
+  EXPECT_EQ(AppState::AddCoins(5), AppState::kMaxCount);
+  EXPECT_EQ(store->getInt(AppState::key_coinCount), AppState::kMaxCount);
+  EXPECT_EQ(AppState::AddCoins(-2 * AppState::kMaxCount), 0);
+  AppState::CoinCount(-5);
   EXPECT_EQ(AppState::CoinCount(), 0);
+  AppState::WorldProgress(AppState::kMaxCount);
+  AppState::WorldProgress(AppState::WorldProgress() + 1);
+  EXPECT_EQ(AppState::WorldProgress(), AppState::kMaxCount);
+}
+
+TEST(AppState, BuyingAGunPaysUnlocksAndSelectsIt) {
+  auto store = eg::KeyValueStore::inMemory();
+  Launch launch(*store);
+  AppState::CoinCount(120);
+  EXPECT_FALSE(AppState::BuyGun(GunTypes::GUN4, 121));
+  EXPECT_FALSE(AppState::IsGunUnlocked(GunTypes::GUN4));
+  EXPECT_EQ(AppState::CoinCount(), 120);
+  EXPECT_TRUE(AppState::BuyGun(GunTypes::GUN4, 100));
+  EXPECT_TRUE(AppState::IsGunUnlocked(GunTypes::GUN4));
+  EXPECT_EQ(AppState::SelectedGun(), GunTypes::GUN4);
+  EXPECT_EQ(store->getInt(AppState::key_coinCount), 20);
+}
+
+TEST(AppState, StartingAtALevelNeverLowersTheStoredProgress) {
+  struct Case {
+    int stored, startAt, storedAfterStart, storedAfterCompleting;
+  };
+  const Case cases[] = {
+      {20, 5, 20, 20},  // below the player's best: played, not stored
+      {3, 8, 7, 8},     // above it: stored as reached, as before
+      {0, 1, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("stored " + std::to_string(c.stored) + ", --level " + std::to_string(c.startAt));
+    auto store = eg::KeyValueStore::inMemory();
+    store->setInt(AppState::key_highestLevelCompleted, c.stored);
+    Launch launch(*store);
+    AppState::requestedStartLevel = c.startAt;
+    AppState::LoadStoredProgress();
+    EXPECT_EQ(AppState::getCurrentLevelNumber(), c.startAt);
+    EXPECT_EQ(AppState::HighestLevelCompleted(), c.startAt - 1);  // what builds the level
+    EXPECT_EQ(store->getInt(AppState::key_highestLevelCompleted), c.storedAfterStart);
+    AppState::levelCompleted();
+    EXPECT_EQ(AppState::getCurrentLevelNumber(), c.startAt + 1);
+    EXPECT_EQ(store->getInt(AppState::key_highestLevelCompleted), c.storedAfterCompleting);
+  }
 }

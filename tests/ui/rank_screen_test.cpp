@@ -5,6 +5,8 @@
 // rank screen in view.
 #include <gtest/gtest.h>
 
+#include "content/ui_layout.h"
+
 #include "support/menu_picture.h"
 
 #include <cstdlib>
@@ -341,8 +343,8 @@ TEST(RankScreenPicture, TheLevelCompleteScreenShowsTheBoard) {
   const eg::Image picture = renderer.drawToImage(kWidth, kHeight);
   if (const char* out = std::getenv("EG_RANK_PICTURE")) picture.writePng(out);
 
-  // Menu root space: the board's centre at (0, 0.55).
-  const float y0 = 0.55f;
+  // Menu root space: the board's centre.
+  const float y0 = content::ui::kRankScreenPosition.y;
   EXPECT_TRUE(near(pixelAt(picture, -2.0f, y0 + 0.4f), {0.1f, 0.12f, 0.2f, 1})) << "the panel";
   EXPECT_TRUE(near(pixelAt(picture, -1.6f + 0.12f, y0 + 0.64f), {1, 0.8f, 0.15f, 1})) << "the gold badge";
   EXPECT_TRUE(near(pixelAt(picture, 0.5f, y0 - 0.64f + 0.16f), AppState::uiSelectedBgColor)) << "the player's band";
@@ -358,8 +360,8 @@ TEST(RankScreenPicture, TheLevelCompleteScreenShowsTheBoard) {
   EXPECT_TRUE(near(pixelAt(naming, 0.6f, y0 - 0.64f), AppState::uiPanelBgColor)) << "the DONE button";
 }
 
-// From the third level on the board stands in front of the title screen's gun picture.
-TEST(RankScreenPicture, TheTitleScreenShowsTheBoardInFrontOfTheGunPicture) {
+// From the third level on the board takes the place of the title screen's gun picture.
+TEST(RankScreenPicture, TheTitleScreenShowsTheBoardInPlaceOfTheGunPicture) {
   auto context = eg::GraphicsContext::openOffscreen(kWidth, kHeight);
   ASSERT_TRUE(context) << "no offscreen OpenGL 3.3 context";
   PlayScene s({.highestLevelCompleted = 3});
@@ -369,7 +371,7 @@ TEST(RankScreenPicture, TheTitleScreenShowsTheBoardInFrontOfTheGunPicture) {
   s.frames(60);
   const eg::Image picture = renderer.drawToImage(kWidth, kHeight);
   if (const char* out = std::getenv("EG_TITLE_RANK_PICTURE")) picture.writePng(out);
-  const float y0 = 0.55f;
+  const float y0 = content::ui::kRankScreenPosition.y;
   EXPECT_TRUE(near(pixelAt(picture, 0.5f, y0 - 0.64f + 0.16f), AppState::uiSelectedBgColor)) << "the player's band";
   EXPECT_TRUE(near(pixelAt(picture, -2.0f, y0 + 0.4f), {0.1f, 0.12f, 0.2f, 1})) << "the panel";
 }

@@ -12,6 +12,7 @@ void Engine::frame(float realSeconds) {
   if (!paused_) ++Time::frameCount_;
   Time::loopSeconds_ = realSeconds;
   for (auto* s : world_.systems()) s->beginFrame();
+  syncPause();  // a press may have paused or resumed
   if (!paused_) {
     const float real = std::clamp(realSeconds, 0.0f, kMaxFrame);
     Time::unscaledDeltaTime_ = real;
@@ -45,6 +46,12 @@ void Engine::runHeadless(int frames) {
 }
 
 void Engine::setPaused(bool paused) {
+  away_ = paused;
+  syncPause();
+}
+
+void Engine::syncPause() {
+  const bool paused = away_ || world_.pauseRequested();
   if (paused_ == paused) return;
   paused_ = paused;
   world_.pauseChanged(paused);

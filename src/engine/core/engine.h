@@ -29,7 +29,9 @@ public:
   // Runs `frames` fixed frames of 1/60 s; stops early on quit().
   void runHeadless(int frames);
 
-  // Paused: time stands still, no steps run; components get onPause.
+  // Paused (the app away, or the world asking for it, World::requestPause):
+  // time stands still, no steps run; components get onPause. Input and
+  // drawing go on, so a pause screen can be pressed.
   void setPaused(bool paused);
   bool paused() const { return paused_; }
   void quit() { quitting_ = true; }
@@ -39,7 +41,10 @@ public:
 
 private:
   void physicsSteps();
+  // Brings paused_ in line with its two causes, telling the components.
+  void syncPause();
   World& world_;
+  bool away_ = false;
   bool paused_ = false;
   bool quitting_ = false;
   uint64_t physicsSteps_ = 0;

@@ -131,7 +131,8 @@ void World::endOfFrame() {
 void World::deleteNodeTree(Node* root) {
   // Every component of the tree gets onDestroy exactly once; the nodes
   // themselves are deleted together in flushDestroyed.
-  std::vector<Node*> stack{root};
+  std::vector<Node*>& stack = deleteStack_;
+  stack.assign(1, root);
   while (!stack.empty()) {
     Node* n = stack.back();
     stack.pop_back();
@@ -154,10 +155,11 @@ void World::flushDestroyed() {
   if (destroyQueue_.empty()) return;
   // onDestroy may destroy more nodes: loop until quiet.
   while (!destroyQueue_.empty()) {
-    std::vector<Node*> batch;
+    std::vector<Node*>& batch = destroyBatch_;
     batch.swap(destroyQueue_);
     for (Node* n : batch)
       if (!n->deleted_) deleteNodeTree(n);
+    batch.clear();
   }
   auto gone = [](const Component* c) { return c->destroyed_; };
   std::erase_if(components_, gone);
@@ -200,6 +202,7 @@ void World::loadSceneNow(const std::string& name) {
 }
 
 void World::performSceneLoad(const std::string& name) {
+  pauseRequested_ = false;
   for (auto* s : systems_) s->sceneUnloading();
   for (const auto& n : nodes_)
     if (!n->parent_ && !n->survivesLoads() && !n->destroyPending()) n->destroy();

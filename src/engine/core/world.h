@@ -86,6 +86,12 @@ public:
   // Increases with every scene load; lets holders of old handles notice.
   uint64_t sceneGeneration() const { return sceneGeneration_; }
 
+  // ---- the game's own pause (a pause screen): the engine stops time while
+  // it is asked, as when the app is away; presses and drawing go on. A
+  // scene load ends it: a new scene starts running.
+  void requestPause(bool paused) { pauseRequested_ = paused; }
+  bool pauseRequested() const { return pauseRequested_; }
+
   // ---- frame phases (driven by Engine)
   void startPending();
   void physicsStepComponents();
@@ -118,6 +124,9 @@ private:
   std::vector<Component*> pendingStart_;
   bool startDue_ = false;  // a queued component may be ready to start
   std::vector<Node*> destroyQueue_;
+  // Reused by flushDestroyed, so destroying nodes in play allocates nothing.
+  std::vector<Node*> destroyBatch_;
+  std::vector<Node*> deleteStack_;
   RoutineScheduler routines_;
   std::vector<EngineSystem*> systems_;
   std::string sceneName_;
@@ -125,6 +134,7 @@ private:
   uint64_t sceneGeneration_ = 0;
   uint64_t nextNodeId_ = 1;
   bool hasPendingScene_ = false;
+  bool pauseRequested_ = false;
   World* previous_ = nullptr;
 };
 

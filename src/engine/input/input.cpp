@@ -70,6 +70,15 @@ void Input::feedKey(RunEvent::Kind key) {
   else ScreenKeyboard::instance().submit();
 }
 
+void Input::injectBack() {
+  if (!replaying_) feedBack();
+}
+
+void Input::feedBack() {
+  if (tape_) tape_->signal(RunEvent::Kind::back);
+  ++backPresses_;
+}
+
 void Input::replay(const RunEvent& e) {
   switch (e.kind) {
     case RunEvent::Kind::fingerDown: feedFinger(Kind::down, {e.x, e.y}); return;
@@ -78,6 +87,7 @@ void Input::replay(const RunEvent& e) {
     case RunEvent::Kind::text: feedText(e.text); return;
     case RunEvent::Kind::backspace:
     case RunEvent::Kind::submit: feedKey(e.kind); return;
+    case RunEvent::Kind::back: feedBack(); return;
     default: return;  // steps, screens and pauses are the loop's
   }
 }
@@ -104,6 +114,7 @@ void Input::handleEvent(const platform::Event& e) {
     case Type::submit:
       if (!replaying_) feedKey(e.type == Type::backspace ? RunEvent::Kind::backspace : RunEvent::Kind::submit);
       return;
+    case Type::cancel: injectBack(); return;
     default: return;
   }
 }
@@ -138,11 +149,11 @@ void Input::beginFrame() {
                       {Screen::targetWidth(), Screen::targetHeight(), Screen::nativeDpi().value_or(0.0f)});
   finger_.wentDown = finger_.wentUp = false;
   bool changed = false;
-  while (!pending_.empty()) {
-    const Event e = pending_.front();
+  std::size_t taken = 0;
+  for (; taken < pending_.size(); ++taken) {
+    const Event e = pending_[taken];
     // A second down or up waits for the next frame, and everything after it.
     if (e.kind != Kind::move && changed) break;
-    pending_.pop_front();
     finger_.position = e.position;
     if (e.kind == Kind::down && !finger_.held) {
       finger_.held = finger_.wentDown = changed = true;
@@ -151,8 +162,11 @@ void Input::beginFrame() {
       finger_.wentUp = changed = true;
     }
   }
+  pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(taken));
   if (finger_.wentDown) deliverPress();
   if (finger_.wentUp) deliverRelease();
+  for (; backPresses_ > 0; --backPresses_)
+    if (backHandler_) backHandler_();
 }
 
 void Input::deliverPress() {

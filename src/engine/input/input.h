@@ -27,9 +27,9 @@
 // replay() feeds the game, exactly as the recorded inputs first came.
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/core/world.h"
@@ -70,6 +70,12 @@ public:
   void injectMove(Vec2 pixel);
   void injectUp(Vec2 pixel);
 
+  // ---- the back key (Escape, a phone's back key)
+  // Called once per back press at the start of the next frame, paused or
+  // not; one handler at a time (the scene that owns the screens).
+  void setBackHandler(std::function<void()> handler) { backHandler_ = std::move(handler); }
+  void injectBack();
+
   // ---- recording and replay
   void recordTo(RunTape* tape) { tape_ = tape; }
   RunTape* tape() const { return tape_; }
@@ -98,6 +104,7 @@ private:
   void feedFinger(Kind kind, Vec2 pixel);
   void feedText(std::string_view utf8);
   void feedKey(RunEvent::Kind key);
+  void feedBack();
   void deliverPress();
   void deliverRelease();
   Node* castPressRay(const Ray& ray, float maxDistance, LayerMask layers) const;
@@ -108,10 +115,12 @@ private:
   World& world_;
   Input* previous_;
   FingerState finger_;
-  std::deque<Event> pending_;
+  std::vector<Event> pending_;  // oldest first; keeps its room
   int64_t touchFinger_ = -1;  // the platform's id of the touch that is the primary finger
   bool mouseHeld_ = false;
   PressRaycast raycast_;
+  std::function<void()> backHandler_;
+  int backPresses_ = 0;
   // By id, not pointer: the node may be destroyed while the finger is down.
   uint64_t pressedId_ = 0;  // 0: none
   RunTape* tape_ = nullptr;

@@ -15,8 +15,8 @@ namespace {
 constexpr std::array<uint8_t, 8> kMagic{'E', 'G', 'R', 'U', 'N', '\r', '\n', 0x1a};
 constexpr std::size_t kPreludeBytes = kMagic.size() + 4 + 4;
 constexpr std::size_t kChecksumBytes = 4;
-// Bigger than any run anyone plays; a bigger file is not one of ours.
-constexpr std::size_t kMaxFileBytes = std::size_t{1} << 30;
+// Some twenty hours of play in a window; a bigger file is not one of ours.
+constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
 
 // ---------------------------------------------------------------- CRC-32
 constexpr std::array<uint32_t, 256> crcTable() {
@@ -189,7 +189,7 @@ std::string readHeader(Reader& r, RunHeader& h) {
 // One event after its frame delta; an empty string, or what is wrong with it.
 std::string readEvent(Reader& r, RunEvent& e) {
   const uint8_t kind = r.u8();
-  if (kind < 1 || kind > static_cast<uint8_t>(RunEvent::Kind::resume))
+  if (kind < 1 || kind > static_cast<uint8_t>(RunEvent::Kind::back))
     return "an event of unknown kind " + std::to_string(kind);
   e.kind = static_cast<RunEvent::Kind>(kind);
   if (hasValues(e.kind)) {
@@ -202,6 +202,8 @@ std::string readEvent(Reader& r, RunEvent& e) {
     if (!r.short_ && !sane(e.screen)) return "a screen change to an impossible size";
   } else if (e.kind == RunEvent::Kind::text) {
     e.text = r.str();
+  } else if (e.kind == RunEvent::Kind::checkpoint) {
+    e.digest = r.fixed(8);
   }
   return {};
 }
@@ -211,7 +213,7 @@ std::string readBody(Reader& r, RunFile& run) {
   if (frames > UINT32_MAX) return "it claims " + std::to_string(frames) + " frames";
   run.frames = static_cast<uint32_t>(frames);
   const uint64_t n = r.count();
-  run.events.reserve(n);
+  run.events.reserve(std::min<uint64_t>(n, 1 << 16));  // the count is the file's word only
   uint64_t frame = 0;
   for (uint64_t i = 0; i < n && !r.short_; ++i) {
     frame += r.varint();
@@ -245,6 +247,8 @@ const char* runEventName(RunEvent::Kind kind) {
     case RunEvent::Kind::submit: return "submit";
     case RunEvent::Kind::pause: return "pause";
     case RunEvent::Kind::resume: return "resume";
+    case RunEvent::Kind::back: return "back";
+    case RunEvent::Kind::checkpoint: return "checkpoint";
   }
   return "?";
 }
@@ -295,6 +299,11 @@ void RunTape::text(std::string_view utf8) {
 
 void RunTape::signal(RunEvent::Kind kind) { begin(frames_, kind); }
 
+void RunTape::checkpoint(uint64_t digest) {
+  begin(frames_, RunEvent::Kind::checkpoint);
+  Writer{bytes_}.fixed(digest, 8);
+}
+
 void RunTape::append(const RunEvent& e) {
   begin(e.frame, e.kind);
   Writer w{bytes_};
@@ -302,23 +311,30 @@ void RunTape::append(const RunEvent& e) {
   else if (hasValues(e.kind)) w.f32(e.x), w.f32(e.y);
   else if (e.kind == RunEvent::Kind::screen) w.screen(e.screen);
   else if (e.kind == RunEvent::Kind::text) w.str(e.text);
+  else if (e.kind == RunEvent::Kind::checkpoint) w.fixed(e.digest, 8);
 }
 
 // ---------------------------------------------------------------- the file
-std::vector<uint8_t> writeRunFile(const RunHeader& header, const RunTape& tape) {
+std::vector<uint8_t> sealRunFile(std::span<const uint8_t> headerAndBody, uint32_t format) {
   std::vector<uint8_t> out(kMagic.begin(), kMagic.end());
-  out.reserve(tape.bytes().size() + header.settings.size() + 1024);
+  out.reserve(kPreludeBytes + headerAndBody.size() + kChecksumBytes);
   Writer w{out};
-  w.fixed(kRunFileFormat, 4);
-  w.fixed(0, 4);  // the length, filled in below
+  w.fixed(format, 4);
+  w.fixed(kPreludeBytes + headerAndBody.size() + kChecksumBytes, 4);
+  out.insert(out.end(), headerAndBody.begin(), headerAndBody.end());
+  w.fixed(crc32(out), 4);
+  return out;
+}
+
+std::vector<uint8_t> writeRunFile(const RunHeader& header, const RunTape& tape) {
+  std::vector<uint8_t> body;
+  body.reserve(tape.bytes().size() + header.settings.size() + 1024);
+  Writer w{body};
   writeHeader(w, header);
   w.varint(tape.frames());
   w.varint(tape.eventCount());
-  out.insert(out.end(), tape.bytes().begin(), tape.bytes().end());
-  const auto length = static_cast<uint32_t>(out.size() + kChecksumBytes);
-  for (int i = 0; i < 4; ++i) out[kMagic.size() + 4 + i] = static_cast<uint8_t>(length >> (8 * i));
-  w.fixed(crc32(out), 4);
-  return out;
+  body.insert(body.end(), tape.bytes().begin(), tape.bytes().end());
+  return sealRunFile(body);
 }
 
 std::vector<uint8_t> writeRunFile(const RunFile& run) {

@@ -16,7 +16,8 @@
 //     f32 density), str settings JSON, varint n + n x stored value
 //     (str key, u8 0 = int + i32 | 1 = text + str)
 //   body: varint frame count, varint event count, events: varint frames
-//     since the previous event, u8 kind, its values (below)
+//     since the previous event, u8 kind, its values (below); an event's
+//     frame is the number of frames begun when it came
 //   trailer: u32 CRC-32 (IEEE) of every byte before it
 // where str is varint length + UTF-8 bytes.
 #pragma once
@@ -52,12 +53,15 @@ struct RunEvent {
     submit,
     pause,  // the app went out of view
     resume,
+    checkpoint,  // digest: the game's state where a scene ended, or the run did (u64)
+    back,        // Escape or a phone's back key
   };
   uint32_t frame = 0;
   Kind kind = Kind::step;
   float x = 0, y = 0;
   RunScreen screen;
   std::string text;
+  uint64_t digest = 0;
 };
 
 const char* runEventName(RunEvent::Kind kind);
@@ -95,7 +99,8 @@ public:
   // An input arriving now, read at the start of the next frame.
   void finger(RunEvent::Kind kind, float x, float y);
   void text(std::string_view utf8);
-  void signal(RunEvent::Kind kind);  // backspace, submit, pause, resume
+  void signal(RunEvent::Kind kind);  // backspace, submit, pause, resume, back
+  void checkpoint(uint64_t digest);
   // A decoded event again, and the frame count: rebuilding a read run.
   void append(const RunEvent& event);
   void setFrames(uint32_t frames) { frames_ = frames; }
@@ -126,6 +131,9 @@ struct RunFile {
 std::vector<uint8_t> writeRunFile(const RunHeader& header, const RunTape& tape);
 // A read run written again, byte for byte as it was read.
 std::vector<uint8_t> writeRunFile(const RunFile& run);
+// Header and body with the prelude in front and the checksum behind: a file
+// as readRunFile checks it (tests and the fuzzer make odd ones with this).
+std::vector<uint8_t> sealRunFile(std::span<const uint8_t> headerAndBody, uint32_t format = kRunFileFormat);
 
 struct RunFileRead {
   RunFile run;

@@ -7,12 +7,16 @@
 
 #include <algorithm>
 
+#include "engine/physics/bullet_memory.h"
 #include "engine/physics/collision_layers.h"
 #include "engine/physics/contact_tracker.h"
 
 namespace eg::detail {
 
 namespace {
+// Before main(), so no block Bullet ever frees came from another allocator.
+const bool bulletMemoryInstalled = (installBulletMemory(), true);
+
 // Inside a compound every child has its own layer (kept in the shape's user
 // index); Bullet asks before it tests a child against another shape.
 bool childLayersTouch(const btCollisionShape* a, const btCollisionShape* b) {
@@ -51,6 +55,8 @@ void configureBody(btRigidBody& body, float smallestHalfExtent) {
 void configureWorld(btDiscreteDynamicsWorld& world) {
   world.setGravity(btVector3(0, -9.81f, 0));
   world.setForceUpdateAllAabbs(false);
+  world.getSolverInfo().m_numIterations = kSolverIterations;
+  gDeactivationTime = kTimeToSleep;
 }
 
 bool canTouch(const PhysicsObject& a, const PhysicsObject& b) {
@@ -68,35 +74,112 @@ bool OverlapFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseP
          (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) != 0;
 }
 
+// Bullet's integration without its own continuous collision (no body of
+// ours asks Bullet for it): each body moves by its velocity, a swept one
+// only as far as its first hit.
 void DragWorld::integrateTransforms(btScalar timeStep) {
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     btRigidBody* body = m_nonStaticRigidBodies[i];
-    if (!body->isActive() || body->isKinematicObject()) continue;
-    const PhysicsObject* o = PhysicsObject::of(body);
-    if (!o) continue;
-    if (o->linearKeep != 1.0f) body->setLinearVelocity(body->getLinearVelocity() * o->linearKeep);
-    if (o->angularKeep != 1.0f) body->setAngularVelocity(body->getAngularVelocity() * o->angularKeep);
+    if (!body->isActive() || body->isStaticOrKinematicObject()) continue;
+    btScalar fraction = 1;
+    if (PhysicsObject* o = PhysicsObject::of(body)) {
+      if (o->linearKeep != 1.0f) body->setLinearVelocity(body->getLinearVelocity() * o->linearKeep);
+      if (o->angularKeep != 1.0f) body->setAngularVelocity(body->getAngularVelocity() * o->angularKeep);
+      fraction = o->sweptFraction;
+    }
+    body->setHitFraction(1);
+    btTransform predicted;
+    body->predictIntegratedTransform(timeStep * fraction, predicted);
+    body->proceedToTransform(predicted);
   }
-  btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+}
+
+namespace {
+// Bullet's rule for continuous collision: only a surface met head on counts,
+// not one the ball is leaving or merely grazing.
+struct HeadOnHit final : btCollisionWorld::ClosestConvexResultCallback {
+  HeadOnHit(const btVector3& from, const btVector3& to, btScalar penetration)
+      : ClosestConvexResultCallback(from, to), allowedPenetration(penetration) {}
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    if (r.m_hitNormalLocal.dot(m_convexToWorld - m_convexFromWorld) >= -allowedPenetration) return 1;
+    return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+  }
+  btScalar allowedPenetration;
+};
+
+// Cuts `mover`'s coming step short where its ball would first meet `other`.
+void sweep(const btCollisionObject& mover, const btCollisionObject& other, const btDispatcherInfo& info) {
+  PhysicsObject* o = PhysicsObject::of(&mover);
+  if (!o || o->sweepRadius <= 0 || !mover.isActive() || !other.hasContactResponse()) return;
+  const btTransform& from = mover.getWorldTransform();
+  btTransform to = mover.getInterpolationWorldTransform();  // this step's predicted pose
+  if ((to.getOrigin() - from.getOrigin()).length2() <= o->sweepAfter * o->sweepAfter) return;
+  to.setBasis(from.getBasis());
+  const btSphereShape ball(o->sweepRadius);
+  HeadOnHit hit(from.getOrigin(), to.getOrigin(), info.m_allowedCcdPenetration);
+  btCollisionWorld::objectQuerySingle(&ball, from, to, const_cast<btCollisionObject*>(&other),
+                                      other.getCollisionShape(), other.getWorldTransform(), hit,
+                                      info.m_allowedCcdPenetration);
+  if (hit.hasHit()) o->sweptFraction = std::min(o->sweptFraction, static_cast<float>(hit.m_closestHitFraction));
+}
+}  // namespace
+
+void DragWorld::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+  const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  sweep(*a, *b, info);
+  sweep(*b, *a, info);
 }
 
 void DragWorld::predictUnconstraintMotion(btScalar timeStep) {
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     btRigidBody* body = m_nonStaticRigidBodies[i];
-    if (body->isStaticOrKinematicObject()) continue;
+    // Sleeping and parked bodies do not move: nothing to predict.
+    if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
     if (body->getLinearDamping() != 0 || body->getAngularDamping() != 0) body->applyDamping(timeStep);
     body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    if (PhysicsObject* o = PhysicsObject::of(body)) o->sweptFraction = 1;
   }
 }
 
 void DragWorld::removeRigidBody(btRigidBody* body) {
+  wakeTouching(*body);
   dropPredictiveContacts(body);
   btDiscreteDynamicsWorld::removeRigidBody(body);
 }
 
 void DragWorld::removeCollisionObject(btCollisionObject* object) {
+  wakeTouching(*object);
   dropPredictiveContacts(object);
   btDiscreteDynamicsWorld::removeCollisionObject(object);
+}
+
+void DragWorld::dropContacts(btCollisionObject& object) {
+  wakeTouching(object);
+  dropPredictiveContacts(&object);
+  getBroadphase()->getOverlappingPairCache()->removeOverlappingPairsContainingProxy(object.getBroadphaseHandle(),
+                                                                                    getDispatcher());
+}
+
+void DragWorld::wakeTouching(const btCollisionObject& object) {
+  btDispatcher& dispatcher = *getDispatcher();
+  for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    if (m->getNumContacts() == 0) continue;
+    const btCollisionObject* other = m->getBody0() == &object   ? m->getBody1()
+                                     : m->getBody1() == &object ? m->getBody0()
+                                                                : nullptr;
+    if (other && !other->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(other)->activate();
+  }
+}
+
+void DragWorld::clearContactPoints(const btCollisionObject& object) {
+  btDispatcher& dispatcher = *getDispatcher();
+  for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    if (m->getBody0() == &object || m->getBody1() == &object) m->clearManifold();
+  }
 }
 
 void DragWorld::dropPredictiveContacts(const btCollisionObject* object) {
@@ -112,6 +195,7 @@ void DragWorld::dropPredictiveContacts(const btCollisionObject* object) {
 BulletWorld::BulletWorld() {
   installCallbacks();
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+  dispatcher.setNearCallback(DragWorld::nearCallback);
   configureWorld(world);
 }
 

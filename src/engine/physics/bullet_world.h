@@ -27,12 +27,19 @@ inline Quat toQuat(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()};
 inline btTransform toBt(Vec3 p, Quat q) { return btTransform(toBt(q), toBt(p)); }
 
 // ---- the engine's Bullet settings
-inline constexpr float kLinearSleepSpeed = 0.1f;   // m/s, for 2 s, before a body sleeps
+inline constexpr float kLinearSleepSpeed = 0.1f;    // m/s, for kTimeToSleep, before a body sleeps
 inline constexpr float kAngularSleepSpeed = 0.15f;  // rad/s
+// Seconds of simulated time a body stays that slow before it sleeps, and
+// the solver's passes a step. Both were tried lower (1 s, 7 passes): faster,
+// stacks still stand and shots still topple them, but the game plays
+// differently enough that the bot finishes fewer levels, so they stay.
+inline constexpr float kTimeToSleep = 2.0f;
+inline constexpr int kSolverIterations = 10;
 // Gives a body the engine's sleep thresholds, and continuous collision for
 // moves longer than half its smallest extent in one step (0: none).
 void configureBody(btRigidBody& body, float smallestHalfExtent);
-// Gravity, and no bounds updates for objects that did not move.
+// Gravity, no bounds updates for objects that did not move, the solver's
+// passes, and the time to sleep (Bullet keeps that one for the process).
 void configureWorld(btDiscreteDynamicsWorld& world);
 
 // What one Bullet collision object of ours stands for. Its user pointer
@@ -64,6 +71,11 @@ struct PhysicsObject {
   // Velocity kept per step under drag: 1 / (1 + drag * dt).
   float linearKeep = 1.0f;
   float angularKeep = 1.0f;
+  // Continuous collision: a step longer than sweepAfter is swept with a
+  // ball of sweepRadius (0: never), and cut short at the first thing hit.
+  float sweepAfter = 0;
+  float sweepRadius = 0;
+  float sweptFraction = 1;  // of this step's move, before the first hit
 };
 
 // Whether two of our objects may touch at all: layers that collide, not two
@@ -99,7 +111,11 @@ public:
 };
 
 // btDiscreteDynamicsWorld with our drag, applied after the solver has added
-// the step's forces and contacts and before positions are integrated.
+// the step's forces and contacts and before positions are integrated, and
+// our own continuous collision. Bullet's sweeps each step's path twice
+// through the whole broadphase tree; ours sweeps it once, and only against
+// the objects the broadphase already paired with the body (its bounds take
+// in the step's move), in the pass that meets every pair anyway.
 // Bullet keeps a step's predictive (continuous collision) contacts until the
 // next step begins; an object that leaves the world in between takes its
 // own with it, or releasing them then would read the freed object.
@@ -108,15 +124,26 @@ public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
   void removeRigidBody(btRigidBody* body) override;
   void removeCollisionObject(btCollisionObject* object) override;
+  // Ends every pair and contact of an object that stays in the world.
+  void dropContacts(btCollisionObject& object);
+  // Forgets the contact points of an object whose shape changed size: they
+  // are kept in its old local frame. The pairs stay and find new points.
+  void clearContactPoints(const btCollisionObject& object);
+
+  // The dispatcher's pair callback: Bullet's narrowphase, then the sweeps.
+  static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
 
 protected:
   void integrateTransforms(btScalar timeStep) override;
-  // Bullet's own, skipping its damping while that is 0 (ours is the drag
-  // above): multiplying by pow(1, dt) cost two powf per body per step.
+  // Bullet's own for awake bodies only, skipping its damping while that is 0
+  // (ours is the drag above): multiplying by pow(1, dt) cost two powf per
+  // body per step.
   void predictUnconstraintMotion(btScalar timeStep) override;
 
 private:
   void dropPredictiveContacts(const btCollisionObject* object);
+  // Bodies resting on something that leaves must not sleep on in the air.
+  void wakeTouching(const btCollisionObject& object);
 };
 
 // One scene's Bullet world. Members die in reverse order: the world first,

@@ -42,11 +42,27 @@ std::unique_ptr<btCollisionShape> withInnerMargin(std::unique_ptr<Shape> shape, 
   shape->setMargin(std::min(kInnerMargin, 0.2f * smallestHalf));
   return shape;
 }
+
+// Boxes and cylinders: Bullet's local scaling keeps their full extents
+// scaled and their margin as it is, so they follow as long as the margin
+// still fits inside the new extents (a shape shrunk past it is made anew).
+bool rescaleExtents(btCollisionShape& shape, Vec3 half) {
+  auto& convex = static_cast<btConvexInternalShape&>(shape);
+  const float margin = convex.getMargin();
+  if (!(std::min({half.x, half.y, half.z}) > 2 * margin)) return false;
+  const btVector3 unscaled =
+      (convex.getImplicitShapeDimensions() + btVector3(margin, margin, margin)) / convex.getLocalScaling();
+  convex.setLocalScaling(detail::toBt(half) / unscaled);
+  return true;
+}
 }  // namespace
 
 // ---------------------------------------------------------------- Collider
 Collider::Collider() : serial_(nextColliderSerial++) {}
-Collider::~Collider() = default;
+
+Collider::~Collider() { detail::Physics::leaveKeptShape(*this); }
+
+bool Collider::rescaleShape(btCollisionShape&, Vec3) const { return false; }
 
 void Collider::onEnable() {
   if (auto* p = detail::Physics::of(world())) p->add(*this);
@@ -77,6 +93,7 @@ RigidBody* Collider::attachedRigidBody() const {
 
 void Collider::shapeChanged() {
   if (physics_) physics_->invalidate(*this);
+  else detail::Physics::leaveKeptShape(*this);
 }
 
 float Collider::checkedSize(float size, float scale, const char* what) const {
@@ -96,12 +113,20 @@ void BoxCollider::setSize(Vec3 size) {
   shapeChanged();
 }
 
+Vec3 BoxCollider::halfExtents(Vec3 scale) const {
+  return {checkedSize(size_.x, std::abs(scale.x), "box size x") / 2,
+          checkedSize(size_.y, std::abs(scale.y), "box size y") / 2,
+          checkedSize(size_.z, std::abs(scale.z), "box size z") / 2};
+}
+
 std::unique_ptr<btCollisionShape> BoxCollider::makeShape(Vec3 scale) const {
-  const Vec3 half{checkedSize(size_.x, std::abs(scale.x), "box size x") / 2,
-                  checkedSize(size_.y, std::abs(scale.y), "box size y") / 2,
-                  checkedSize(size_.z, std::abs(scale.z), "box size z") / 2};
+  const Vec3 half = halfExtents(scale);
   return withInnerMargin(std::make_unique<btBoxShape>(detail::toBt(half)),
                          std::min({half.x, half.y, half.z}));
+}
+
+bool BoxCollider::rescaleShape(btCollisionShape& shape, Vec3 scale) const {
+  return rescaleExtents(shape, halfExtents(scale));
 }
 
 void SphereCollider::setRadius(float r) {
@@ -109,9 +134,21 @@ void SphereCollider::setRadius(float r) {
   shapeChanged();
 }
 
-std::unique_ptr<btCollisionShape> SphereCollider::makeShape(Vec3 scale) const {
+float SphereCollider::scaledRadius(Vec3 scale) const {
   const float s = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
-  return std::make_unique<btSphereShape>(checkedSize(radius_, s, "sphere radius"));
+  return checkedSize(radius_, s, "sphere radius");
+}
+
+std::unique_ptr<btCollisionShape> SphereCollider::makeShape(Vec3 scale) const {
+  return std::make_unique<btSphereShape>(scaledRadius(scale));
+}
+
+// A sphere's margin is its radius, so it scales with it: any size follows.
+bool SphereCollider::rescaleShape(btCollisionShape& shape, Vec3 scale) const {
+  auto& sphere = static_cast<btSphereShape&>(shape);
+  const float unscaled = sphere.getRadius() / sphere.getLocalScaling().x();
+  sphere.setLocalScaling(btVector3(1, 1, 1) * (scaledRadius(scale) / unscaled));
+  return true;
 }
 
 void RoundCollider::setRadius(float r) {
@@ -148,16 +185,30 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::makeShape(Vec3 scale) const {
   return std::make_unique<btCapsuleShapeZ>(r, straight);
 }
 
-std::unique_ptr<btCollisionShape> CylinderCollider::makeShape(Vec3 scale) const {
+Vec3 CylinderCollider::halfExtents(Vec3 scale) const {
   const float r = scaledRadius(scale);
   const float half = scaledHeight(scale) / 2;
-  const float smallest = std::min(r, half);
   switch (direction()) {
-    case Axis::x: return withInnerMargin(std::make_unique<btCylinderShapeX>(btVector3(half, r, r)), smallest);
-    case Axis::y: return withInnerMargin(std::make_unique<btCylinderShape>(btVector3(r, half, r)), smallest);
+    case Axis::x: return {half, r, r};
+    case Axis::y: return {r, half, r};
     case Axis::z: break;
   }
-  return withInnerMargin(std::make_unique<btCylinderShapeZ>(btVector3(r, r, half)), smallest);
+  return {r, r, half};
+}
+
+bool CylinderCollider::rescaleShape(btCollisionShape& shape, Vec3 scale) const {
+  return rescaleExtents(shape, halfExtents(scale));
+}
+
+std::unique_ptr<btCollisionShape> CylinderCollider::makeShape(Vec3 scale) const {
+  const Vec3 half = halfExtents(scale);
+  const float smallest = std::min({half.x, half.y, half.z});
+  switch (direction()) {
+    case Axis::x: return withInnerMargin(std::make_unique<btCylinderShapeX>(detail::toBt(half)), smallest);
+    case Axis::y: return withInnerMargin(std::make_unique<btCylinderShape>(detail::toBt(half)), smallest);
+    case Axis::z: break;
+  }
+  return withInnerMargin(std::make_unique<btCylinderShapeZ>(detail::toBt(half)), smallest);
 }
 
 std::unique_ptr<btCollisionShape> ConeCollider::makeShape(Vec3 scale) const {

@@ -57,6 +57,9 @@ private:
   friend class detail::ContactTracker;
   // The Bullet shape at this world scale (absolute values).
   virtual std::unique_ptr<btCollisionShape> makeShape(Vec3 scale) const = 0;
+  // Brings `shape` (one of makeShape's) to this scale in place, by Bullet's
+  // local scaling; false when this kind of shape must be made anew.
+  virtual bool rescaleShape(btCollisionShape& shape, Vec3 scale) const;
 
   Vec3 center_{0};
   bool trigger_ = false;
@@ -66,6 +69,7 @@ private:
   uint64_t serial_;
   std::size_t slot_ = 0;
   bool dirty_ = false;                  // waiting to be (re)built
+  bool parked_ = false;                 // disabled, still a part of its owner's built shape
   RigidBody* owner_ = nullptr;          // the body it is part of or rides with
   int builtLayer_ = -1;
   Vec3 builtScale_{1};
@@ -83,6 +87,8 @@ public:
 
 private:
   std::unique_ptr<btCollisionShape> makeShape(Vec3 scale) const override;
+  bool rescaleShape(btCollisionShape& shape, Vec3 scale) const override;
+  Vec3 halfExtents(Vec3 scale) const;
   Vec3 size_{1};
 };
 
@@ -93,6 +99,8 @@ public:
 
 private:
   std::unique_ptr<btCollisionShape> makeShape(Vec3 scale) const override;
+  bool rescaleShape(btCollisionShape& shape, Vec3 scale) const override;
+  float scaledRadius(Vec3 scale) const;
   float radius_ = 0.5f;
 };
 
@@ -133,6 +141,8 @@ public:
 
 private:
   std::unique_ptr<btCollisionShape> makeShape(Vec3 scale) const override;
+  bool rescaleShape(btCollisionShape& shape, Vec3 scale) const override;
+  Vec3 halfExtents(Vec3 scale) const;
 };
 
 // Its base is at centre - height / 2 along the axis, its tip at + height / 2.

@@ -8,6 +8,30 @@
 
 namespace eg::detail {
 
+namespace {
+template <class Table, class Value, class Field>
+auto lowerBound(Table& table, const Value& value, Field field) {
+  return std::lower_bound(table.begin(), table.end(), value,
+                          [&](const auto& entry, const Value& v) { return entry.*field < v; });
+}
+}  // namespace
+
+std::vector<ContactTracker::Pair>::iterator ContactTracker::findPair(const Key& key) {
+  const auto it = lowerBound(pairs_, key, &Pair::key);
+  return it != pairs_.end() && it->key == key ? it : pairs_.end();
+}
+
+std::vector<ContactTracker::Manifold>::iterator ContactTracker::findManifold(const btPersistentManifold* m) {
+  const auto it = lowerBound(manifolds_, m, &Manifold::manifold);
+  return it != manifolds_.end() && it->manifold == m ? it : manifolds_.end();
+}
+
+std::vector<ContactTracker::Manifold>::const_iterator ContactTracker::findManifold(
+    const btPersistentManifold* m) const {
+  const auto it = lowerBound(manifolds_, m, &Manifold::manifold);
+  return it != manifolds_.end() && it->manifold == m ? it : manifolds_.end();
+}
+
 void ContactTracker::started(const btPersistentManifold& m, const PhysicsObject& a,
                              const PhysicsObject& b) {
   // Bullet calls this right after adding the manifold's first point, whose
@@ -20,23 +44,26 @@ void ContactTracker::started(const btPersistentManifold& m, const PhysicsObject&
   Collider* low = lowIsBody0 ? ca : cb;
   Collider* high = lowIsBody0 ? cb : ca;
   const Key key{low->serial_, high->serial_};
-  manifolds_[&m] = key;
-  const auto [pair, fresh] = pairs_.try_emplace(key, 0);
-  ++pair->second;
+  if (const auto known = findManifold(&m); known != manifolds_.end()) known->key = key;
+  else manifolds_.insert(lowerBound(manifolds_, &m, &Manifold::manifold), {&m, key});
+  auto pair = lowerBound(pairs_, key, &Pair::key);
+  const bool fresh = pair == pairs_.end() || pair->key != key;
+  if (fresh) pair = pairs_.insert(pair, {key, 0});
+  ++pair->manifolds;
   if (fresh) begins_.push_back({key, low, high, a.trigger || b.trigger, lowIsBody0, &m, p});
 }
 
 void ContactTracker::ended(const btPersistentManifold& m) {
-  const auto it = manifolds_.find(&m);
+  const auto it = findManifold(&m);
   if (it == manifolds_.end()) return;
-  const Key key = it->second;
+  const Key key = it->key;
   manifolds_.erase(it);
-  const auto pair = pairs_.find(key);
-  if (pair != pairs_.end() && --pair->second <= 0) ended_.push_back(key);
+  const auto pair = findPair(key);
+  if (pair != pairs_.end() && --pair->manifolds <= 0) ended_.push_back(key);
 }
 
 void ContactTracker::forget(const Collider& c) {
-  std::erase_if(pairs_, [&](const auto& p) { return p.first.low == c.serial_ || p.first.high == c.serial_; });
+  std::erase_if(pairs_, [&](const Pair& p) { return p.key.low == c.serial_ || p.key.high == c.serial_; });
 }
 
 void ContactTracker::clear() {
@@ -48,10 +75,10 @@ void ContactTracker::clear() {
 
 void ContactTracker::deliver() {
   if (!begins_.empty()) {
-    std::vector<Begin> begins;
-    begins.swap(begins_);
-    std::sort(begins.begin(), begins.end(), [](const Begin& x, const Begin& y) { return x.key < y.key; });
-    for (const Begin& b : begins) {
+    // Callbacks may start contacts of their own: those wait in begins_.
+    delivering_.swap(begins_);
+    std::sort(delivering_.begin(), delivering_.end(), [](const Begin& x, const Begin& y) { return x.key < y.key; });
+    for (const Begin& b : delivering_) {
       if (!inWorld(*b.low) || !inWorld(*b.high)) continue;
       if (b.trigger) {
         notify(*b.low, *b.high, nullptr);
@@ -63,9 +90,10 @@ void ContactTracker::deliver() {
         notify(*b.high, *b.low, &highSide);
       }
     }
+    delivering_.clear();
   }
   for (const Key& key : ended_)
-    if (const auto pair = pairs_.find(key); pair != pairs_.end() && pair->second <= 0) pairs_.erase(pair);
+    if (const auto pair = findPair(key); pair != pairs_.end() && pair->manifolds <= 0) pairs_.erase(pair);
   ended_.clear();
 }
 
@@ -80,8 +108,8 @@ Contact ContactTracker::contactFor(const Begin& b, bool lowSide) const {
     const btVector3 n = onBody0 ? p.m_normalWorldOnB : -p.m_normalWorldOnB;
     return ContactPoint{toVec3((p.m_positionWorldOnA + p.m_positionWorldOnB) * 0.5f), toVec3(n), p.getDistance()};
   };
-  const auto live = manifolds_.find(b.manifold);
-  if (live != manifolds_.end() && live->second == b.key && b.manifold->getNumContacts() > 0) {
+  const auto live = findManifold(b.manifold);
+  if (live != manifolds_.end() && live->key == b.key && b.manifold->getNumContacts() > 0) {
     c.pointCount = std::min(b.manifold->getNumContacts(), static_cast<int>(c.points.size()));
     for (int i = 0; i < c.pointCount; ++i) c.points[i] = point(b.manifold->getContactPoint(i));
   } else {

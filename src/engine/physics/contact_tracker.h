@@ -5,13 +5,13 @@
 // rebuilt between steps (a body's shape changed) stays one contact. Begins
 // are queued during the step and delivered after it, sorted by the pair's
 // collider serials, so the order never depends on memory addresses.
+// Its tables are sorted vectors that keep their room, so a step of contacts
+// starting and ending allocates nothing.
 #pragma once
 #include <btBulletCollisionCommon.h>
 
 #include <compare>
 #include <cstdint>
-#include <map>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/physics/contact.h"
@@ -38,6 +38,14 @@ private:
     uint64_t low, high;  // collider serials, low first
     auto operator<=>(const Key&) const = default;
   };
+  struct Pair {
+    Key key;
+    int manifolds;  // live manifolds with points
+  };
+  struct Manifold {
+    const btPersistentManifold* manifold;
+    Key key;
+  };
   struct Begin {
     Key key;
     Collider* low;
@@ -53,9 +61,15 @@ private:
   // is another node; stops as soon as either collider leaves the world.
   static void notify(Collider& self, Collider& other, const Contact* contact);
 
-  std::map<Key, int> pairs_;  // touching pairs: live manifolds each
-  std::unordered_map<const btPersistentManifold*, Key> manifolds_;
+  // Lookups in the sorted tables (end() when absent).
+  std::vector<Pair>::iterator findPair(const Key& key);
+  std::vector<Manifold>::iterator findManifold(const btPersistentManifold* m);
+  std::vector<Manifold>::const_iterator findManifold(const btPersistentManifold* m) const;
+
+  std::vector<Pair> pairs_;          // touching pairs, by key
+  std::vector<Manifold> manifolds_;  // the manifolds behind them, by address
   std::vector<Begin> begins_;
+  std::vector<Begin> delivering_;  // begins_ of the step being delivered
   std::vector<Key> ended_;
 };
 

@@ -92,20 +92,20 @@ void Physics::rebuildDirty() {
   if (dirtyColliders_.empty() && dirtyBodies_.empty()) return;
   ensureWorld();
   auto bySerial = [](const auto* a, const auto* b) { return a->serial_ < b->serial_; };
-  std::vector<Collider*> colliders;
-  colliders.swap(dirtyColliders_);
-  std::sort(colliders.begin(), colliders.end(), bySerial);
-  for (Collider* c : colliders) {
+  collidersToBuild_.swap(dirtyColliders_);
+  std::sort(collidersToBuild_.begin(), collidersToBuild_.end(), bySerial);
+  for (Collider* c : collidersToBuild_) {
     c->dirty_ = false;
     resolve(*c);
   }
-  std::vector<RigidBody*> bodies;
-  bodies.swap(dirtyBodies_);
-  std::sort(bodies.begin(), bodies.end(), bySerial);
-  for (RigidBody* b : bodies) {
+  collidersToBuild_.clear();
+  bodiesToBuild_.swap(dirtyBodies_);
+  std::sort(bodiesToBuild_.begin(), bodiesToBuild_.end(), bySerial);
+  for (RigidBody* b : bodiesToBuild_) {
     b->dirty_ = false;
     rebuildBody(*b);
   }
+  bodiesToBuild_.clear();
 }
 
 void Physics::resolve(Collider& c) {
@@ -171,6 +171,7 @@ void Physics::rebuildBody(RigidBody& b) {
   }
   BodyState& s = *b.state_;
   if (s.rigidBody) world.removeRigidBody(s.rigidBody.get());
+  dropParkedParts(b);
 
   BuiltShape built = buildShape(b, s.object);
   if (!s.rigidBody) {
@@ -191,23 +192,134 @@ void Physics::rebuildBody(RigidBody& b) {
   s.unitInertia = built.unitInertia;
 
   btRigidBody& rb = *s.rigidBody;
+  s.object.dynamic = !b.kinematic_;
+  configureBody(rb, 0);  // continuous collision is our own sweep (DragWorld)
+  setSweep(b, built.smallestHalfExtent);
+  applySettings(b);  // before adding: Bullet files the body by its mass
+  world.addRigidBody(&rb, static_cast<int>(s.object.layers), static_cast<int>(s.object.collidesWith));
+  placeInWorld(b);
+}
+
+void Physics::placeInWorld(RigidBody& b) {
+  BodyState& s = *b.state_;
+  btRigidBody& rb = *s.rigidBody;
   const Node& n = b.node();
   const btTransform pose = toBt(n.position(), n.rotation()) * s.centerOfMass;
   rb.setWorldTransform(pose);
   rb.setInterpolationWorldTransform(pose);
-  s.object.dynamic = !b.kinematic_;
-  configureBody(rb, b.kinematic_ ? 0.0f : built.smallestHalfExtent);
-  applySettings(b);  // before adding: Bullet files the body by its mass
-  world.addRigidBody(&rb, static_cast<int>(s.object.layers), static_cast<int>(s.object.collidesWith));
   if (b.pendingForce_ != Vec3{0}) rb.applyCentralForce(toBt(b.pendingForce_));
   b.pendingForce_ = Vec3{0};
   if (b.asleep_) rb.setActivationState(ISLAND_SLEEPING);
   else rb.activate(true);
   b.asleep_ = false;
-  world.updateSingleAabb(&rb);
+  bullet_->world.updateSingleAabb(&rb);
   s.syncedVersion = n.poseVersion();
   s.awake = rb.isActive();
   for (Collider* part : b.parts_) part->syncedVersion_ = part->node().poseVersion();
+}
+
+void Physics::dropParkedParts(RigidBody& b) {
+  std::erase_if(b.parts_, [](Collider* part) {
+    if (!part->parked_) return false;
+    part->parked_ = false;
+    part->owner_ = nullptr;
+    return true;
+  });
+}
+
+// ---------------------------------------------------------------- parking
+// Only a body whose every part went with it: then nothing about its shape
+// can have changed while it was away.
+bool Physics::canPark(const RigidBody& b) const {
+  if (!b.state_ || !bullet_ || !b.riders_.empty()) return false;
+  return std::all_of(b.parts_.begin(), b.parts_.end(), [](const Collider* c) { return c->parked_; });
+}
+
+// Out of play but still in the world: no pairs, no layers, no simulation.
+// Re-adding it later would allocate a broadphase proxy; switching it off does not.
+void Physics::park(RigidBody& b) {
+  BodyState& s = *b.state_;
+  btRigidBody& rb = *s.rigidBody;
+  b.velocity_ = toVec3(rb.getLinearVelocity());
+  b.angularVelocity_ = toVec3(rb.getAngularVelocity());
+  b.asleep_ = rb.getActivationState() == ISLAND_SLEEPING;
+  bullet_->world.dropContacts(rb);
+  s.object.layers = s.object.collidesWith = 0;
+  rb.getBroadphaseHandle()->m_collisionFilterGroup = 0;
+  rb.getBroadphaseHandle()->m_collisionFilterMask = 0;
+  rb.setLinearVelocity(btVector3(0, 0, 0));
+  rb.setAngularVelocity(btVector3(0, 0, 0));
+  rb.clearForces();
+  rb.forceActivationState(DISABLE_SIMULATION);
+  s.awake = false;
+  b.parked_ = std::move(b.state_);
+  b.parkedIn_ = this;
+  parked_.push_back(&b);
+}
+
+void Physics::unpark(RigidBody& b) {
+  std::erase(parked_, &b);
+  b.parkedIn_ = nullptr;
+  b.state_ = std::move(b.parked_);
+  BodyState& s = *b.state_;
+  btRigidBody& rb = *s.rigidBody;
+  for (const Collider* part : b.parts_) {
+    s.object.layers |= layerBit(part->builtLayer_);
+    s.object.collidesWith |= CollisionLayers::mask(part->builtLayer_);
+  }
+  rb.getBroadphaseHandle()->m_collisionFilterGroup = static_cast<int>(s.object.layers);
+  rb.getBroadphaseHandle()->m_collisionFilterMask = static_cast<int>(s.object.collidesWith);
+  rb.forceActivationState(ACTIVE_TAG);
+  rb.setDeactivationTime(0);
+  rb.setLinearVelocity(toBt(b.velocity_));
+  rb.setAngularVelocity(toBt(b.angularVelocity_));
+  placeInWorld(b);
+  // The broadphase finds pairs only for proxies it moves: this one may be
+  // back exactly where it left, so it is moved in any case.
+  btBroadphaseProxy* proxy = rb.getBroadphaseHandle();
+  const btVector3 lo = proxy->m_aabbMin, hi = proxy->m_aabbMax;
+  bullet_->broadphase.setAabbForceUpdate(proxy, lo, hi, &bullet_->dispatcher);
+  returning_.push_back(&b);
+}
+
+void Physics::discardParked(RigidBody& b) {
+  std::erase(parked_, &b);
+  std::erase(returning_, &b);
+  std::erase(toPark_, &b);
+  b.parkedIn_ = nullptr;
+  if (bullet_ && b.parked_) bullet_->world.removeRigidBody(b.parked_->rigidBody.get());
+  b.parked_.reset();
+  for (Collider* part : b.parts_) {
+    part->owner_ = nullptr;
+    if (part->parked_) part->parked_ = false;
+    else invalidate(*part);
+  }
+  b.parts_.clear();
+}
+
+void Physics::leaveKeptShape(Collider& c) {
+  if (!c.parked_ || !c.owner_) return;
+  std::erase(c.owner_->parts_, &c);
+  c.owner_ = nullptr;
+  c.parked_ = false;
+}
+
+void Physics::settleReturns() {
+  for (RigidBody* b : returning_) {
+    if (b->parkedIn_ == this) {
+      // Parts enabled again while their body stays off stand on their own.
+      std::erase_if(b->parts_, [this](Collider* part) {
+        if (part->parked_) return false;
+        part->owner_ = nullptr;
+        invalidate(*part);
+        return true;
+      });
+    } else if (b->physics_ == this &&
+               std::any_of(b->parts_.begin(), b->parts_.end(), [](const Collider* c) { return c->parked_; })) {
+      markDirty(*b);  // back without some of its parts
+    }
+  }
+  returning_.clear();
 }
 
 Physics::BuiltShape Physics::buildShape(RigidBody& b, PhysicsObject& o) {
@@ -271,6 +383,43 @@ Physics::BuiltShape Physics::buildShape(RigidBody& b, PhysicsObject& o) {
   if (!built.offsetCenter) built.shape->calculateLocalInertia(1.0f, built.unitInertia);
   built.smallestHalfExtent = smallestHalfExtent(*built.shape);
   return built;
+}
+
+// Shots shrinking away, coins and letters popping in: only the size moves,
+// so the shape follows in place and the body keeps its place in the world.
+bool Physics::rescaleInPlace(Collider& c) {
+  const Vec3 scale = c.node().lossyScale();
+  if (scale == c.builtScale_ || findOwner(c) != c.owner_) return false;
+  if (c.own_) {
+    if (!c.rescaleShape(*c.own_->shape, scale)) return false;
+    c.builtScale_ = scale;
+    bullet_->world.clearContactPoints(*c.own_->object3d);
+    placeOwnObject(c);
+    return true;
+  }
+  RigidBody* b = c.owner_;
+  // Only a body whose shape is this one collider, centred on the body's node.
+  if (!b || !b->state_ || b->parts_.size() != 1 || &b->node() != &c.node() || c.center_ != Vec3{0}) return false;
+  BodyState& s = *b->state_;
+  if (s.offsetCenter || !c.rescaleShape(*s.shape, scale)) return false;
+  c.builtScale_ = scale;
+  s.shape->calculateLocalInertia(1.0f, s.unitInertia);
+  btRigidBody& rb = *s.rigidBody;
+  setSweep(*b, smallestHalfExtent(*s.shape));
+  applySettings(*b);
+  bullet_->world.clearContactPoints(rb);
+  bullet_->world.updateSingleAabb(&rb);
+  return true;
+}
+
+// A swept body is swept once a step takes it further than half its smallest
+// extent, with a ball a little smaller than that (Bullet's own proportions).
+void Physics::setSweep(RigidBody& b, float smallestHalfExtent) {
+  PhysicsObject& o = b.state_->object;
+  const bool swept = b.continuous_ && !b.kinematic_ && smallestHalfExtent > 0;
+  o.sweepAfter = swept ? smallestHalfExtent : 0;
+  o.sweepRadius = swept ? 0.8f * smallestHalfExtent : 0;
+  o.sweptFraction = 1;
 }
 
 void Physics::destroyBody(RigidBody& b) {

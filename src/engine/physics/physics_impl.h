@@ -36,6 +36,9 @@ public:
   void remove(Collider& c);
   // Takes in the active bodies and colliders that the world already holds.
   void adoptExisting();
+  // Builds and parks the bodies of objects created inactive, so their first
+  // use in play costs no build.
+  void parkInactiveBodies();
   // A setting changed that needs a rebuild before the next step.
   void invalidate(Collider& c);
   void invalidate(RigidBody& b);
@@ -43,6 +46,11 @@ public:
   void applySettings(RigidBody& b);
   // Moves a built body's Bullet side to where its node is now.
   void teleport(RigidBody& b);
+  // A parked body is going for good (its component is being destroyed).
+  void discardParked(RigidBody& b);
+  // A parked part changed or is going: its body's kept shape no longer
+  // matches its parts, so the body rebuilds when it comes back.
+  static void leaveKeptShape(Collider& c);
 
   // ---- running
   // Builds what is pending and takes in code moves (before steps and rays).
@@ -66,8 +74,24 @@ private:
   void resolve(Collider& c);
   void rebuildDirty();
   void rebuildBody(RigidBody& b);
+  // Pose, motion and activation from the component, as it enters the world.
+  void placeInWorld(RigidBody& b);
   BuiltShape buildShape(RigidBody& b, PhysicsObject& o);
+  // Parts that were disabled while the body stayed leave its shape.
+  void dropParkedParts(RigidBody& b);
+  // ---- parking: a disabled body and its parts stay built, out of play
+  bool canPark(const RigidBody& b) const;
+  void park(RigidBody& b);
+  void unpark(RigidBody& b);
+  // After enables: a body back without all its parts, or parts back
+  // without their body, take the ordinary rebuild.
+  void settleReturns();
+  // Pools make their objects and switch them off before a step: such a body
+  // is built and parked at the next prepare().
+  void buildAndPark(RigidBody& b);
+  void parkWaiting();
   void destroyBody(RigidBody& b);
+  void setSweep(RigidBody& b, float smallestHalfExtent);
   void buildOwnObject(Collider& c);
   void destroyOwnObject(Collider& c);
   void setDragFactors(RigidBody& b) const;
@@ -77,6 +101,8 @@ private:
   void syncColliders();
   // True when a code move changed what the collider's Bullet side must be.
   bool needsRebuild(const Collider& c) const;
+  // A change of scale alone, followed in place; false when it needs a rebuild.
+  bool rescaleInPlace(Collider& c);
   void placeOwnObject(Collider& c);
   void wakeTrigger(Collider& c);
   void sleepTriggers();
@@ -92,6 +118,15 @@ private:
   std::vector<RigidBody*> dirtyBodies_;
   std::vector<Collider*> dirtyColliders_;
   std::vector<Collider*> wokenTriggers_;  // awake for the coming step only
+  std::vector<RigidBody*> parked_;        // disabled bodies kept built
+  std::vector<RigidBody*> returning_;     // unparked since the last prepare()
+  std::vector<RigidBody*> toPark_;        // disabled before they were ever built
+  // Reused each rebuild, so steady play allocates nothing.
+  std::vector<Collider*> collidersToBuild_;
+  std::vector<RigidBody*> bodiesToBuild_;
+  std::vector<Collider*> collidersBelow_;
+  std::vector<Collider*> partsToPark_;
+  std::vector<RigidBody*> bodiesToPark_;
   bool holes_ = false;                    // removed entries to compact
   bool rebuildAll_ = false;               // after a teardown: every registered one is dirty
   uint64_t layersVersion_ = 0;

@@ -71,8 +71,11 @@ void Physics::syncColliders() {
     }
     if (n.poseVersion() == c->syncedVersion_) continue;
     c->syncedVersion_ = n.poseVersion();
-    if (needsRebuild(*c)) invalidate(*c);
-    else if (c->own_) placeOwnObject(*c);
+    if (needsRebuild(*c)) {
+      if (!rescaleInPlace(*c)) invalidate(*c);
+    } else if (c->own_) {
+      placeOwnObject(*c);
+    }
   }
 }
 

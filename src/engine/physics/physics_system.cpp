@@ -40,7 +40,10 @@ void PhysicsSystem::physicsStep(float stepSeconds) { physics_->step(stepSeconds)
 // The old scene's Bullet world goes before its nodes do; the new scene gets a
 // fresh one, so a level replays exactly as it played the first time.
 void PhysicsSystem::sceneUnloading() { physics_->teardown(); }
-void PhysicsSystem::sceneLoaded(const std::string&) { physics_->prepare(); }
+void PhysicsSystem::sceneLoaded(const std::string&) {
+  physics_->prepare();
+  physics_->parkInactiveBodies();
+}
 
 namespace detail {
 
@@ -106,29 +109,42 @@ void Physics::add(RigidBody& b) {
   b.physics_ = this;
   b.slot_ = bodies_.size();
   bodies_.push_back(&b);
+  // Switched on, it starts awake, so it meets what lies where it comes back.
+  b.asleep_ = false;
+  if (b.parkedIn_ == this) {
+    // Back with the very parts it was built from: it carries on as it was.
+    if (b.parked_ && b.parked_->object.parts == b.parts_) return unpark(b);
+    discardParked(b);
+  }
   markDirty(b);
   // Colliders below may belong to this body now.
-  std::vector<Collider*> below;
-  b.node().getAllInChildren<Collider>(below);
-  for (Collider* c : below) invalidate(*c);
+  collidersBelow_.clear();
+  b.node().getAllInChildren<Collider>(collidersBelow_);
+  for (Collider* c : collidersBelow_) invalidate(*c);
 }
 
 void Physics::remove(RigidBody& b) {
   if (b.physics_ != this) return;
   if (b.dirty_) std::erase(dirtyBodies_, &b);
   b.dirty_ = false;
-  destroyBody(b);
-  std::vector<Collider*> members = b.parts_;
-  members.insert(members.end(), b.riders_.begin(), b.riders_.end());
-  b.parts_.clear();
-  b.riders_.clear();
-  for (Collider* c : members) {
-    c->owner_ = nullptr;
-    invalidate(*c);
-  }
   bodies_[b.slot_] = nullptr;
   holes_ = true;
   b.physics_ = nullptr;
+  if (canPark(b)) return park(b);
+  if (!b.state_ && b.enabled()) {
+    toPark_.push_back(&b);
+    b.parkedIn_ = this;  // waiting: no Bullet side yet
+  }
+  destroyBody(b);
+  collidersBelow_.assign(b.parts_.begin(), b.parts_.end());
+  collidersBelow_.insert(collidersBelow_.end(), b.riders_.begin(), b.riders_.end());
+  b.parts_.clear();
+  b.riders_.clear();
+  for (Collider* c : collidersBelow_) {
+    c->owner_ = nullptr;
+    c->parked_ = false;
+    invalidate(*c);
+  }
 }
 
 void Physics::add(Collider& c) {
@@ -136,19 +152,32 @@ void Physics::add(Collider& c) {
   c.physics_ = this;
   c.slot_ = colliders_.size();
   colliders_.push_back(&c);
+  if (c.parked_) {
+    // Still a part of its body's kept shape: nothing to build.
+    c.parked_ = false;
+    if (c.owner_->parkedIn_ == this) returning_.push_back(c.owner_);
+    return;
+  }
   c.dirty_ = true;
   dirtyColliders_.push_back(&c);
 }
 
 void Physics::remove(Collider& c) {
   if (c.physics_ != this) return;
-  detach(c);
   if (c.dirty_) std::erase(dirtyColliders_, &c);
   c.dirty_ = false;
   contacts_.forget(c);
   colliders_[c.slot_] = nullptr;
   holes_ = true;
   c.physics_ = nullptr;
+  // A solid part of a built body stays in its shape: if the body goes too,
+  // both are parked as they are; if not, the body rebuilds without it.
+  if (c.owner_ && !c.trigger_ && c.owner_->state_ && !c.own_) {
+    c.parked_ = true;
+    markDirty(*c.owner_);
+    return;
+  }
+  detach(c);
 }
 
 void Physics::adoptExisting() {
@@ -158,6 +187,38 @@ void Physics::adoptExisting() {
     if (c->isActive()) add(*c);
 }
 
+void Physics::parkInactiveBodies() {
+  for (RigidBody* b : world_.findComponents<RigidBody>()) buildAndPark(*b);
+}
+
+void Physics::parkWaiting() {
+  if (toPark_.empty()) return;
+  bodiesToPark_.swap(toPark_);
+  for (RigidBody* b : bodiesToPark_) {
+    b->parkedIn_ = nullptr;
+    buildAndPark(*b);
+  }
+  bodiesToPark_.clear();
+}
+
+// What enabling the object would do, then what disabling it does.
+void Physics::buildAndPark(RigidBody& b) {
+  if (!b.enabled() || b.node().activeInHierarchy() || b.physics_ || b.parkedIn_) return;
+  collidersBelow_.clear();
+  b.node().getAllInChildren<Collider>(collidersBelow_, true);
+  std::erase_if(collidersBelow_, [&b](const Collider* c) {
+    return !c->enabled() || c->physics_ || c->node().getInParent<RigidBody>() != &b;
+  });
+  partsToPark_.swap(collidersBelow_);
+  add(b);
+  for (Collider* c : partsToPark_) add(*c);
+  rebuildDirty();
+  for (Collider* c : partsToPark_) remove(*c);
+  remove(b);
+  partsToPark_.clear();
+  rebuildDirty();  // colliders that could not stay parts
+}
+
 // ---------------------------------------------------------------- running
 void Physics::prepare() {
   if (layersVersion_ != CollisionLayers::version()) {
@@ -165,6 +226,7 @@ void Physics::prepare() {
     layersVersion_ = CollisionLayers::version();
     if (bullet_) teardown();
   }
+  settleReturns();
   if (holes_) compact();
   // Nothing moved, rescaled or changed layer since the last look: no scan.
   if (bullet_ && Node::changeCount() != seenChanges_) {
@@ -172,6 +234,7 @@ void Physics::prepare() {
     syncColliders();
   }
   rebuildDirty();
+  parkWaiting();
   seenChanges_ = Node::changeCount();
 }
 
@@ -199,7 +262,18 @@ void Physics::teardown() {
   // gone, so their removals need not search the dirty lists.
   dirtyBodies_.clear();
   dirtyColliders_.clear();
+  returning_.clear();
+  for (RigidBody* b : toPark_) b->parkedIn_ = nullptr;
+  toPark_.clear();
   rebuildAll_ = true;
+  // Parked bodies are disabled components: they build afresh if they come back.
+  for (RigidBody* b : parked_) {
+    b->parked_.reset();
+    b->parkedIn_ = nullptr;
+    for (Collider* part : b->parts_) part->owner_ = nullptr, part->parked_ = false;
+    b->parts_.clear();
+  }
+  parked_.clear();
   for (RigidBody* b : bodies_) {
     if (!b) continue;
     destroyBody(*b);

@@ -20,7 +20,9 @@ btRigidBody* bulletOf(const std::unique_ptr<detail::BodyState>& s) {
 }  // namespace
 
 RigidBody::RigidBody() : serial_(nextBodySerial++) {}
-RigidBody::~RigidBody() = default;
+RigidBody::~RigidBody() {
+  if (parkedIn_) parkedIn_->discardParked(*this);
+}
 
 bool RigidBody::finite(Vec3 v, const char* what) const { return detail::checkFinite(v, node(), what); }
 
@@ -77,6 +79,12 @@ void RigidBody::setRotationLocks(bool x, bool y, bool z) {
 void RigidBody::setKinematic(bool kinematic) {
   if (kinematic_ == kinematic) return;
   kinematic_ = kinematic;
+  if (physics_) physics_->invalidate(*this);
+}
+
+void RigidBody::setContinuousCollision(bool on) {
+  if (continuous_ == on) return;
+  continuous_ = on;
   if (physics_) physics_->invalidate(*this);
 }
 

@@ -42,6 +42,11 @@ public:
   void setUseGravity(bool use);
   bool isKinematic() const { return kinematic_; }
   void setKinematic(bool kinematic);
+  // Continuous collision: a body that moves further than half its size in
+  // one step is swept along its path, so it cannot pass through thin
+  // things. Costly; worth it only for small, fast bodies (shots, missiles).
+  bool continuousCollision() const { return continuous_; }
+  void setContinuousCollision(bool on);
   // Locks the turning about world x, y or z against contacts and forces
   // (a walker that must not tip over); code may still set the rotation.
   void setRotationLocks(bool x, bool y, bool z);
@@ -83,6 +88,7 @@ private:
   float angularDrag_ = 0.05f;
   bool useGravity_ = true;
   bool kinematic_ = false;
+  bool continuous_ = false;
   Vec3 angularFactor_{1};  // 0 on a locked axis
   // Motion kept while the body is out of the Bullet world.
   Vec3 velocity_{0};
@@ -98,6 +104,10 @@ private:
   std::vector<Collider*> parts_;        // solid colliders of its shape, by serial
   std::vector<Collider*> riders_;       // triggers that move with it
   std::unique_ptr<detail::BodyState> state_;
+  // A disabled body keeps its Bullet side, switched off in the world, so a
+  // pooled object that comes back costs no rebuild and no allocation.
+  std::unique_ptr<detail::BodyState> parked_;
+  detail::Physics* parkedIn_ = nullptr;  // where it is parked, or waits to be
 };
 
 }  // namespace eg

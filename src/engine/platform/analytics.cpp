@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/platform/regular_file.h"
 #include "engine/platform/utc_time.h"
 
 namespace eg {
@@ -15,10 +16,9 @@ JsonLinesAnalytics::JsonLinesAnalytics(std::string path) : path_(std::move(path)
     log::error("Analytics: no data directory; events are not saved this run");
     return;
   }
-  file_ = std::fopen(path_.c_str(), "a");
-  if (!file_)
-    log::error("Analytics: cannot open " + path_ + " (" + std::strerror(errno) +
-               "); events are not saved this run");
+  RegularFileError error;
+  file_ = appendToRegularFile(path_, error);
+  if (!file_) log::error("Analytics: cannot open " + path_ + " (" + error.reason + "); events are not saved this run");
 }
 
 JsonLinesAnalytics::~JsonLinesAnalytics() {

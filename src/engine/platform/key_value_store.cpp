@@ -9,13 +9,16 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <map>
 #include <variant>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/regular_file.h"
 #include "engine/platform/utc_time.h"
 
 namespace eg {
@@ -40,6 +43,7 @@ class StoreFile {
 public:
   ~StoreFile() {
     sqlite3_finalize(upsert_);
+    sqlite3_finalize(add_);
     sqlite3_close(db_);
   }
 
@@ -62,15 +66,61 @@ public:
       sqlite3_bind_text(upsert_, 2, s.data(), int(s.size()), SQLITE_TRANSIENT);
     }
     const bool done = sqlite3_step(upsert_) == SQLITE_DONE;
-    if (done) platform::persistUserData();
+    if (done) committed();
     else reason = sqlite3_errmsg(db_);
     sqlite3_reset(upsert_);
     sqlite3_clear_bindings(upsert_);
     return done;
   }
 
+  // Adds in SQL, so what another writer added meanwhile is kept; the sum is
+  // clamped to min..max in 64 bits, so it never wraps. The new value, or
+  // nullopt with `reason` set.
+  std::optional<int> add(std::string_view key, int delta, int min, int max, std::string& reason) {
+    sqlite3_bind_text(add_, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(add_, 2, delta);
+    sqlite3_bind_int(add_, 3, min);
+    sqlite3_bind_int(add_, 4, max);
+    std::optional<int> result;
+    if (sqlite3_step(add_) == SQLITE_ROW) result = sqlite3_column_int(add_, 0);
+    // Stepping to the end finishes the statement, which is when it commits.
+    if (!result || sqlite3_step(add_) != SQLITE_DONE) {
+      result.reset();
+      reason = sqlite3_errmsg(db_);
+    } else {
+      committed();
+    }
+    sqlite3_reset(add_);
+    sqlite3_clear_bindings(add_);
+    return result;
+  }
+
+  // Writes from here to commit() are one transaction.
+  bool begin(std::string& reason) { return inTransaction_ = exec("BEGIN IMMEDIATE", reason); }
+  bool commit(std::string& reason) {
+    inTransaction_ = false;
+    if (exec("COMMIT", reason)) {
+      committed();
+      return true;
+    }
+    std::string ignored;  // the commit's reason is the one to tell
+    exec("ROLLBACK", ignored);
+    return false;
+  }
+
 private:
   StoreFile() = default;
+
+  bool exec(const char* sql, std::string& reason) {
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    reason = sqlite3_errmsg(db_);
+    return false;
+  }
+
+  // Where the platform copies files to safety, only what is committed goes.
+  void committed() const {
+    if (!inTransaction_) platform::persistUserData();
+  }
 
   // Everything that only reads comes first: a file that turns out not to be
   // ours must be set aside exactly as it was found.
@@ -105,11 +155,33 @@ private:
     int rc = firstText("SELECT name FROM sqlite_schema WHERE name <> 'kv'", otherObject);
     if (rc == SQLITE_ROW) return {Failure::damaged, "not a store: it holds " + otherObject};
     if (rc != SQLITE_DONE) return failed(rc, path);
-    std::string kv;
-    rc = firstText("SELECT name FROM sqlite_schema WHERE name = 'kv'", kv);
+    std::string kind;
+    rc = firstText("SELECT type FROM sqlite_schema WHERE name = 'kv'", kind);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) return failed(rc, path);
     hasTable = rc == SQLITE_ROW;
+    if (hasTable && (kind != "table" || !hasOurLayout()))
+      return {Failure::damaged, "not a store: its kv " + kind + " has another layout"};
     return {};
+  }
+
+  // Exactly the columns we create: key TEXT PRIMARY KEY, then value. Anything
+  // else would refuse our writes for good, so it is treated as damage.
+  bool hasOurLayout() const {
+    sqlite3_stmt* info = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT name, upper(type), pk FROM pragma_table_info('kv')", -1, &info, nullptr) !=
+        SQLITE_OK) {
+      sqlite3_finalize(info);
+      return false;
+    }
+    std::vector<std::string> columns;
+    while (sqlite3_step(info) == SQLITE_ROW) {
+      const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(info, 0));
+      const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(info, 1));
+      columns.push_back(std::string(name ? name : "") + " " + (type ? type : "") + " " +
+                        std::to_string(sqlite3_column_int(info, 2)));
+    }
+    sqlite3_finalize(info);
+    return columns == std::vector<std::string>{"key TEXT 1", "value  0"};
   }
 
   OpenError readAll(const std::string& path, Values& values) {
@@ -141,6 +213,14 @@ private:
     if (int rc = sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_,
                                     nullptr);
         rc != SQLITE_OK)
+      return failed(rc, path);
+    // A value that is not an int counts as 0, as getInt reads it.
+    static const char* const kAdd =
+        "INSERT INTO kv (key, value) VALUES (?1, min(max(?2, ?3), ?4))"
+        " ON CONFLICT (key) DO UPDATE SET value = min(max("
+        "   iif(typeof(value) = 'integer', value, 0) + ?2, ?3), ?4)"
+        " RETURNING value";
+    if (int rc = sqlite3_prepare_v3(db_, kAdd, -1, SQLITE_PREPARE_PERSISTENT, &add_, nullptr); rc != SQLITE_OK)
       return failed(rc, path);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return {};
@@ -193,6 +273,8 @@ private:
 
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* add_ = nullptr;
+  bool inTransaction_ = false;
 };
 
 // ---- setting a damaged file aside
@@ -253,16 +335,49 @@ public:
   std::vector<Entry> entries() const override { return {values_.begin(), values_.end()}; }
   const std::string& path() const override { return path_; }
 
-private:
-  void set(std::string_view key, Value value) {
-    const auto it = values_.insert_or_assign(std::string(key), std::move(value)).first;
+  int addInt(std::string_view key, int delta, int min, int max) override {
     std::string reason;
-    if (file_ && !file_->write(key, it->second, reason))
-      log::error("Store: could not write key " + std::string(key) + " to " + path_ + " (" +
-                 reason + "); the value holds for this run only");
+    std::optional<int> stored;
+    if (file_) stored = file_->add(key, delta, min, max, reason);
+    if (file_ && !stored) reportFailedWrite(key, reason);
+    // Without the file, the sum is made here the same way.
+    const int value = stored ? *stored : int(std::clamp<int64_t>(int64_t{getInt(key, 0)} + delta, min, max));
+    values_.insert_or_assign(std::string(key), value);
+    return value;
+  }
+
+  void transaction(const std::function<void()>& writes) override {
+    if (!file_ || inTransaction_) {
+      writes();
+      return;
+    }
+    std::string reason;
+    inTransaction_ = file_->begin(reason);
+    if (!inTransaction_)
+      log::error("Store: could not begin a transaction on " + path_ + " (" + reason + "); writing without one");
+    writes();
+    if (inTransaction_ && !file_->commit(reason))
+      log::error("Store: could not commit to " + path_ + " (" + reason + "); these values hold for this run only");
+    inTransaction_ = false;
+  }
+
+private:
+  void reportFailedWrite(std::string_view key, const std::string& reason) const {
+    log::error("Store: could not write key " + std::string(key) + " to " + path_ + " (" + reason +
+               "); the value holds for this run only");
+  }
+
+  void set(std::string_view key, Value value) {
+    // An existing key is updated in place: no new key string each write.
+    auto it = values_.find(key);
+    if (it != values_.end()) it->second = std::move(value);
+    else it = values_.emplace(std::string(key), std::move(value)).first;
+    std::string reason;
+    if (file_ && !file_->write(key, it->second, reason)) reportFailedWrite(key, reason);
   }
 
   std::unique_ptr<StoreFile> file_;  // null: in memory only
+  bool inTransaction_ = false;
   Values values_;
   std::string path_;
 };
@@ -286,7 +401,10 @@ KeyValueStore* currentStore = nullptr;
 std::unique_ptr<KeyValueStore> KeyValueStore::open(const std::string& path) {
   if (path.empty()) return inMemoryAfter("Store: no data directory");
   OpenError error;
-  if (auto store = tryOpen(path, error)) return store;
+  // SQLite would block opening a named pipe; whatever is not a file is set aside unopened.
+  if (const std::string kind = notRegularFileKind(path); !kind.empty())
+    error = {Failure::damaged, kind + ", not a regular file"};
+  else if (auto store = tryOpen(path, error)) return store;
   if (error.failure == Failure::cannotWrite)
     return inMemoryAfter("Store: cannot open " + path + " (" + error.reason + ")");
 

@@ -1,9 +1,12 @@
 // The persistent key-value store of ints and strings (stored progress,
 // settings of our own). One SQLite file in the data directory; every write is
-// its own committed transaction, so a crash never loses a completed write.
+// its own committed transaction, so a crash never loses a completed write,
+// and writes that belong together share one (transaction).
 // A key holds one type at a time: reading it as the other type gives the
 // fallback (getInt) or nullopt (getString).
 #pragma once
+#include <climits>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,9 +19,10 @@ namespace eg {
 
 class KeyValueStore {
 public:
-  // Opens (or creates) the store file. A file that is corrupt or unreadable
-  // is renamed aside, never deleted, with one log line; the store then starts
-  // empty. If even that fails the store lives in memory for this run.
+  // Opens (or creates) the store file. A file that is corrupt, unreadable,
+  // another program's database (a kv table of another layout included) or not
+  // a regular file is renamed aside, never deleted, with one log line; the
+  // store then starts empty. If even that fails the store lives in memory for this run.
   static std::unique_ptr<KeyValueStore> open(const std::string& path);
   // An empty store that lives in memory only (tests, tools).
   static std::unique_ptr<KeyValueStore> inMemory();
@@ -38,6 +42,14 @@ public:
   }
   virtual void setInt(std::string_view key, int value) = 0;
   virtual void setString(std::string_view key, std::string_view value) = 0;
+  // Adds `delta` to the int under `key` (missing or not an int: 0) in the
+  // file itself, so nothing another writer added meanwhile is lost, and
+  // returns the new value. The sum saturates at min and max, never wraps.
+  virtual int addInt(std::string_view key, int delta, int min = INT_MIN, int max = INT_MAX) = 0;
+  // Runs `writes` (any sets and adds on this store) as one transaction: a
+  // crash or kill leaves all of them stored or none. Nested calls join the
+  // outer one.
+  virtual void transaction(const std::function<void()>& writes) = 0;
   // Every key and its value, in key order (what a run file keeps of the store).
   using Entry = std::pair<std::string, std::variant<int, std::string>>;
   virtual std::vector<Entry> entries() const = 0;

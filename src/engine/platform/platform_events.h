@@ -22,6 +22,7 @@ struct Event {
     text,       // `text` was typed
     backspace,  // the key that removes a character
     submit,     // return or enter
+    cancel,     // Escape, or a phone's back key
     // The drawing context was taken away (browsers do it when memory runs
     // short or the app is switched) and is given back later, empty: every
     // GPU object has to be made again.

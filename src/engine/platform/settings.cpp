@@ -3,13 +3,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cfloat>
 #include <climits>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/core/log.h"
+#include "engine/core/text_format.h"
 #include "engine/platform/data_dir.h"
+#include "engine/platform/regular_file.h"
 #include "engine/platform/secret.h"
 #include "engine/platform/text_resource.h"
 
@@ -66,9 +69,12 @@ std::optional<json> parseObject(const std::string& text, std::string& problem) {
 // A missing file gives an empty layer. `ifBroken` ends the log line.
 Layer loadLayer(const std::string& path, bool reportMissing, const char* ifBroken) {
   Layer layer{path};
-  const std::optional<std::string> text = path.empty() ? std::nullopt : readTextFile(path);
+  if (path.empty()) return layer;
+  RegularFileError error;
+  const std::optional<std::string> text = readRegularFile(path, error);
   if (!text) {
-    if (reportMissing) log::error("Settings: " + path + " is missing; " + ifBroken);
+    if (!error.missing) log::error("Settings: skipped " + path + ", " + error.reason + "; " + ifBroken);
+    else if (reportMissing) log::error("Settings: " + path + " is missing; " + ifBroken);
     return layer;
   }
   std::string problem;
@@ -144,8 +150,11 @@ Settings Settings::load(const DataDir& dataDir) {
 }
 
 namespace {
+// The developer key gives way to a stand-in of the same form, so a replay's
+// attribution starts as quietly as its run's did.
 json withoutSecrets(json values) {
-  if (auto a = values.find("attribution"); a != values.end() && a->is_object()) a->erase("developerKey");
+  if (auto a = values.find("attribution"); a != values.end() && a->is_object() && a->contains("developerKey"))
+    (*a)["developerKey"] = "NoSecretKeptInRunFiles";
   return values;
 }
 
@@ -195,10 +204,18 @@ int Settings::getInt(std::string_view key, int fallback) const {
       [](const json& v) { return int(v.get<int64_t>()); });
 }
 
-float Settings::getFloat(std::string_view key, float fallback) const {
+float Settings::getFloat(std::string_view key, float fallback, float min, float max) const {
+  const bool whole = min == -FLT_MAX && max == FLT_MAX;
+  const std::string expected =
+      whole ? std::string("a number") : "a number from " + formatFloat(min) + " to " + formatFloat(max);
   return layers_->lookup(
-      key, fallback, "a number", [](const json& v) { return v.is_number(); },
-      [](const json& v) { return v.get<float>(); });
+      key, fallback, expected.c_str(),
+      [&](const json& v) {
+        if (!v.is_number()) return false;
+        const double d = v.get<double>();
+        return d >= double(min) && d <= double(max);
+      },
+      [](const json& v) { return float(v.get<double>()); });
 }
 
 bool Settings::getBool(std::string_view key, bool fallback) const {
@@ -216,6 +233,9 @@ std::string Settings::getString(std::string_view key, std::string_view fallback)
 // ---- the game's own settings
 
 namespace {
+
+// Dots per inch of real screens, from old monitors to the densest phones.
+constexpr float kMinDensity = 50, kMaxDensity = 1000;
 
 bool isDeveloperKeyForm(const std::string& key) {
   return key.size() == 22 &&
@@ -244,6 +264,15 @@ TitleWords Settings::titleWords() const {
   return {getString("title.firstWord", "EDGE"), getString("title.secondWord", "GUNNER")};
 }
 
-float Settings::densityOverride() const { return getFloat("display.densityOverride", 0.0f); }
+float Settings::densityOverride() const {
+  // 0 is "from the screen"; anything else must be a density a screen has.
+  const float dpi = getFloat("display.densityOverride", 0.0f, 0.0f, kMaxDensity);
+  if (dpi == 0 || dpi >= kMinDensity) return dpi;
+  const std::string id = "|display.densityOverride.range";
+  if (layers_->reported.insert(id).second)
+    log::warn("Settings: \"display.densityOverride\" should be 0 or from " + formatFloat(kMinDensity) + " to " +
+              formatFloat(kMaxDensity) + " dots per inch; using the screen's");
+  return 0;
+}
 
 }  // namespace eg

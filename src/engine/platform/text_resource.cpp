@@ -2,11 +2,10 @@
 #include "engine/platform/text_resource.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/regular_file.h"
 
 namespace eg {
 namespace {
@@ -56,12 +55,10 @@ std::optional<std::string> loadTextResource(std::string_view name) {
 }
 
 std::optional<std::string> readTextFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in || std::filesystem::is_directory(path)) return std::nullopt;
-  std::ostringstream contents;
-  contents << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return contents.str();
+  RegularFileError error;
+  std::optional<std::string> text = readRegularFile(path, error);
+  if (!text && !error.missing) log::error("Text file skipped: " + path + " is " + error.reason);
+  return text;
 }
 
 }  // namespace eg

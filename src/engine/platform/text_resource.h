@@ -20,7 +20,8 @@ void setAssetsRoot(std::string root);
 std::optional<std::string> loadTextResource(std::string_view name);
 
 // The whole of a file named by a trusted path (no name checks), nullopt when
-// it cannot be read.
+// it cannot be read. Only a regular file is read, and opening never blocks:
+// anything else by that name (a directory, a named pipe) is one log line.
 std::optional<std::string> readTextFile(const std::string& path);
 
 }  // namespace eg

@@ -61,15 +61,25 @@ void Mesh::ensureBounds() const {
   boundsRadius_ = std::sqrt(r2);
 }
 
-bool Mesh::setColors(std::vector<Color> colors) {
-  if (colors.size() != positions_.size()) {
-    log::warn("Mesh colours not set: " + std::to_string(colors.size()) + " colours for " +
-              std::to_string(positions_.size()) + " vertices");
-    return false;
-  }
+bool Mesh::setColors(const std::vector<Color>& colors) {
+  if (!colorCountFits(colors.size())) return false;
+  colors_.assign(colors.begin(), colors.end());
+  ++version_;
+  return true;
+}
+
+bool Mesh::setColors(std::vector<Color>&& colors) {
+  if (!colorCountFits(colors.size())) return false;
   colors_ = std::move(colors);
   ++version_;
   return true;
+}
+
+bool Mesh::colorCountFits(std::size_t count) const {
+  if (count == positions_.size()) return true;
+  log::warn("Mesh colours not set: " + std::to_string(count) + " colours for " + std::to_string(positions_.size()) +
+            " vertices");
+  return false;
 }
 
 void Mesh::setColor(Color c) {

@@ -56,7 +56,10 @@ public:
   // ---- colours
   // Replaces every vertex colour at once. A list of the wrong length is
   // refused with a log line (the mesh keeps its colours).
-  bool setColors(std::vector<Color> colors);
+  // A list passed by reference is copied into the colours' own room, so
+  // recolouring a mesh over and over does not allocate.
+  bool setColors(const std::vector<Color>& colors);
+  bool setColors(std::vector<Color>&& colors);
   // Every vertex the same colour.
   void setColor(Color c);
 
@@ -76,6 +79,8 @@ public:
   void reserve(int vertices, int indices);
 
 private:
+  // Logs and refuses a colour list that does not match the vertices.
+  bool colorCountFits(std::size_t count) const;
   void touched();
   void ensureBounds() const;
 

@@ -13,7 +13,9 @@ void MeshRenderer::setMesh(MeshRef mesh) {
 
 Mesh& MeshRenderer::mutableMesh() {
   if (!owned_) {
-    mesh_ = mesh_ ? mesh_->clone() : Mesh::make();
+    // A mesh held by this renderer alone is its own already: no copy.
+    if (!mesh_) mesh_ = Mesh::make();
+    else if (mesh_.use_count() > 1) mesh_ = mesh_->clone();
     owned_ = true;
   }
   return *mesh_;

@@ -21,6 +21,9 @@ void Trail::setPositions(const std::vector<Vec3>& positions) {
   for (const Vec3& p : positions) points_.push_back({p, now});
 }
 
+// Room for a trail's points when it is made, not bit by bit during play.
+Trail::Trail() { points_.reserve(kReservedPoints); }
+
 void Trail::onFrame() {
   const double now = Time::time();
   std::erase_if(points_, [&](const Point& p) { return now - p.born > time; });

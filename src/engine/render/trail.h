@@ -36,6 +36,7 @@ public:
   void setPositions(const std::vector<Vec3>& positions);
   void clear() { points_.clear(); }
 
+  Trail();
   void onFrame() override;
   void collect(const ViewInfo& view, DrawList& out) override;
 
@@ -44,6 +45,7 @@ private:
     Vec3 position;
     double born;  // game time
   };
+  static constexpr std::size_t kReservedPoints = 32;  // a shot's trail at 60 frames a second
   std::vector<Point> points_;  // oldest first
 };
 

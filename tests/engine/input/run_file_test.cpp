@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <span>
 
 namespace eg {
 namespace {
@@ -79,17 +80,11 @@ TEST(RunFile, WhatTheTapeRecordedReadsBackExactly) {
   EXPECT_EQ(writeRunFile(read.run), sampleFile());
 }
 
-// The file with its checksum made right again after `change` (CRC-32, IEEE).
-std::vector<uint8_t> resealed(std::vector<uint8_t> bytes, const std::function<void(std::vector<uint8_t>&)>& change) {
+// The file with its checksum made right again after `change` to its header or body.
+std::vector<uint8_t> resealed(std::vector<uint8_t> bytes, const std::function<void(std::vector<uint8_t>&)>& change,
+                              uint32_t format = kRunFileFormat) {
   change(bytes);
-  uint32_t c = 0xFFFFFFFFu;
-  for (std::size_t i = 0; i + 4 < bytes.size(); ++i) {
-    c ^= bytes[i];
-    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-  }
-  c ^= 0xFFFFFFFFu;
-  for (int i = 0; i < 4; ++i) bytes[bytes.size() - 4 + i] = static_cast<uint8_t>(c >> (8 * i));
-  return bytes;
+  return sealRunFile(std::span(bytes).subspan(16, bytes.size() - 20), format);
 }
 
 TEST(RunFile, RefusesDamagedTruncatedAndForeignFilesNamingWhatIsWrong) {
@@ -101,7 +96,8 @@ TEST(RunFile, RefusesDamagedTruncatedAndForeignFilesNamingWhatIsWrong) {
   };
   std::vector<uint8_t> flipped = good;
   flipped[good.size() / 2] ^= 0x10;
-  const std::vector<uint8_t> otherFormat = resealed(good, [](auto& b) { b[8] = 2; });
+  const std::vector<uint8_t> otherFormat = resealed(
+      good, [](auto&) {}, 2);
   const std::vector<uint8_t> extra = [&] {
     auto b = good;
     b.push_back(0);
@@ -125,6 +121,16 @@ TEST(RunFile, RefusesDamagedTruncatedAndForeignFilesNamingWhatIsWrong) {
   }
   // Without a version to hold it to, any version's file reads (replay-info).
   EXPECT_TRUE(readRunFile(writeRunFile(sampleHeader("9.9.9"), sampleTape()), "").ok());
+}
+
+TEST(RunFile, TheBackKeyReadsBack) {
+  RunTape t;
+  t.beginFrame(0.016f, {540, 960, 0});
+  t.signal(Kind::back);
+  const RunFileRead read = readRunFile(writeRunFile(sampleHeader(), t), "1.2.3");
+  ASSERT_TRUE(read.ok()) << read.error;
+  ASSERT_FALSE(read.run.events.empty());
+  EXPECT_EQ(read.run.events.back().kind, Kind::back);
 }
 
 TEST(RunFile, ABodyThatMakesNoSenseIsDamagedEvenWithAGoodChecksum) {

@@ -179,6 +179,7 @@ TEST(ContactEventsTest, FastSmallBodyStopsAtAThinWallAndReportsIt) {
   shot.add<SphereCollider>().setRadius(0.1f);
   auto& body = shot.add<RigidBody>();
   body.setUseGravity(false);
+  body.setContinuousCollision(true);
   body.setVelocity({0, 0, 100});
   s.steps(30);
   EXPECT_LT(shot.position().z, 5.0f) << "did not tunnel through";
@@ -195,6 +196,7 @@ TEST(ContactEventsTest, FastBodyRemovedRightAfterAPredictedHitLeavesNothingBehin
     shot.add<SphereCollider>().setRadius(0.1f);
     auto& body = shot.add<RigidBody>();
     body.setUseGravity(false);
+    body.setContinuousCollision(true);
     body.setVelocity({0, 0, 60});
     while (shot.position().z < 4.7f) s.steps(1);  // the last step saw the wall coming
     shot.setActive(false);

@@ -2,7 +2,9 @@
 #include "engine/platform/analytics.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -56,12 +58,24 @@ TEST(Analytics, InvalidUtf8IsReplacedNotThrown) {
 TEST(Analytics, UnopenableFileIsOneLineAndEventsAreDropped) {
   eg::test::TempDir dir;
   dir.write("blocker", "");
-  for (const std::string& path : {dir.file("blocker/analytics.jsonl"), std::string()}) {
+  // A named pipe would block the open (or swallow the events); a directory
+  // cannot take them.
+  ASSERT_EQ(mkfifo(dir.file("pipe.jsonl").c_str(), 0644), 0);
+  std::filesystem::create_directory(dir.file("dir.jsonl"));
+  const struct {
+    std::string path, reason;
+  } cases[] = {{dir.file("blocker/analytics.jsonl"), "Not a directory"},
+               {"", "no data directory"},
+               {dir.file("pipe.jsonl"), "a named pipe, not a regular file"},
+               {dir.file("dir.jsonl"), "a directory, not a regular file"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
     eg::log::Capture log;
-    eg::JsonLinesAnalytics sink(path);
+    eg::JsonLinesAnalytics sink(c.path);
     sink.customEvent("Died", {{"LevelNumber", 1}});
-    EXPECT_EQ(log.lines().size(), 1u);
+    ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_TRUE(log.contains("events are not saved"));
+    EXPECT_TRUE(log.contains(c.reason)) << log.lines()[0];
   }
 }
 

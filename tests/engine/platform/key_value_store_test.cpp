@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -116,8 +118,8 @@ const DamagedFile kDamagedFiles[] = {
        writeRealStore(path);  // closing it checkpoints the log into the file
        fs::resize_file(path, fs::file_size(path) / 2);
      }},
-    {"text file", [](const eg::test::TempDir& dir,
-                     const std::string&) { dir.write("store.sqlite", "{\"coins\": 5}\n"); }},
+    {"text file",
+     [](const eg::test::TempDir& dir, const std::string&) { dir.write("store.sqlite", "{\"coins\": 5}\n"); }},
     {"another program's kv table",
      [](const eg::test::TempDir&, const std::string& path) {
        makeDatabase(path, "CREATE TABLE kv (a, b); INSERT INTO kv VALUES (1, 2);");
@@ -125,6 +127,25 @@ const DamagedFile kDamagedFiles[] = {
     {"another program's database",
      [](const eg::test::TempDir&, const std::string& path) {
        makeDatabase(path, "CREATE TABLE scores (name, points); INSERT INTO scores VALUES (1, 2);");
+     }},
+    // Readable, but our writes would fail on every one of these for good.
+    {"kv table without a primary key",
+     [](const eg::test::TempDir&, const std::string& path) {
+       makeDatabase(path, "CREATE TABLE kv (key, value); INSERT INTO kv VALUES ('coins', 2);");
+     }},
+    {"kv table keyed by integers",
+     [](const eg::test::TempDir&, const std::string& path) {
+       makeDatabase(path, "CREATE TABLE kv (key INTEGER PRIMARY KEY, value);");
+     }},
+    {"kv table with an extra column",
+     [](const eg::test::TempDir&, const std::string& path) {
+       makeDatabase(path,
+                    "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value NOT NULL, extra NOT NULL)"
+                    " WITHOUT ROWID;");
+     }},
+    {"kv view",
+     [](const eg::test::TempDir&, const std::string& path) {
+       makeDatabase(path, "CREATE VIEW kv AS SELECT 'coins' AS key, 2 AS value;");
      }},
 };
 
@@ -175,6 +196,71 @@ TEST(KeyValueStore, SettingAsideNeverOverwritesAnEarlierCopy) {
   std::sort(contents.begin(), contents.end());
   EXPECT_EQ(contents, (std::vector<std::string>{"not a database 0", "not a database 1",
                                                  "not a database 2"}));
+}
+
+TEST(KeyValueStore, ANamedPipeOrDirectoryAtThePathIsSetAsideUnopened) {
+  for (const bool pipe : {true, false}) {
+    SCOPED_TRACE(pipe ? "named pipe" : "directory");
+    eg::test::TempDir dir;
+    const std::string path = dir.file("store.sqlite");
+    if (pipe) ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+    else fs::create_directory(path);
+    eg::log::Capture log;
+    auto store = KeyValueStore::open(path);  // must not block
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.contains("not a regular file")) << log.lines()[0];
+    ASSERT_EQ(setAsideFiles(dir.path).size(), 1u);
+    EXPECT_EQ(fs::is_fifo(setAsideFiles(dir.path)[0]), pipe);
+    store->setInt("coins", 3);
+    EXPECT_EQ(KeyValueStore::open(path)->getInt("coins"), 3);
+  }
+}
+
+TEST(KeyValueStore, AddingSaturatesAndKeepsWhatAnotherWriterAdded) {
+  eg::test::TempDir dir;
+  const std::string path = dir.file("store.sqlite");
+  auto first = KeyValueStore::open(path);
+  auto second = KeyValueStore::open(path);  // another connection, as another process would hold
+  first->setInt("coins", 10);
+  EXPECT_EQ(second->addInt("coins", 5), 15);  // adds to the file's 10, not its own empty copy
+  EXPECT_EQ(first->addInt("coins", 1), 16);
+  EXPECT_EQ(first->getInt("coins"), 16);
+  EXPECT_EQ(KeyValueStore::open(path)->getInt("coins"), 16);
+
+  auto memory = KeyValueStore::inMemory();
+  for (KeyValueStore* store : {first.get(), memory.get()}) {
+    SCOPED_TRACE(store->path().empty() ? "in memory" : "file");
+    store->setInt("near", INT_MAX - 1);
+    EXPECT_EQ(store->addInt("near", 5), INT_MAX);
+    store->setInt("low", INT_MIN + 1);
+    EXPECT_EQ(store->addInt("low", -5), INT_MIN);
+    EXPECT_EQ(store->addInt("capped", 50, 0, 20), 20);
+    EXPECT_EQ(store->addInt("capped", -30, 0, 20), 0);
+    store->setString("text", "12");
+    EXPECT_EQ(store->addInt("text", 2), 2);  // not an int: counts as 0
+    EXPECT_EQ(store->addInt("fresh", -3), -3);
+  }
+}
+
+TEST(KeyValueStore, ATransactionStoresAllOfItsWritesOrNone) {
+  eg::test::TempDir dir;
+  const std::string path = dir.file("store.sqlite");
+  auto store = KeyValueStore::open(path);
+  auto watcher = KeyValueStore::open(path);
+  store->setInt("coins", 100);
+  bool outsideSawHalf = true;
+  store->transaction([&] {
+    store->addInt("coins", -40);
+    store->transaction([&] { store->setInt("gun3", 1); });  // joins the outer one
+    store->setString("name", "x");
+    // Another connection sees nothing of it until the end.
+    outsideSawHalf = KeyValueStore::open(path)->getInt("coins") != 100;
+  });
+  EXPECT_FALSE(outsideSawHalf);
+  auto after = KeyValueStore::open(path);
+  EXPECT_EQ(after->getInt("coins"), 60);
+  EXPECT_EQ(after->getInt("gun3"), 1);
+  EXPECT_EQ(after->getString("name"), "x");
 }
 
 TEST(KeyValueStore, UnwritableDirectoryFallsBackToMemory) {

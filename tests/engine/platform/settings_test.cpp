@@ -1,8 +1,12 @@
 // Settings: the shipped defaults, overrides key by key, broken files and
-// wrong types falling back, and the developer key kept out of the log.
+// wrong types falling back, the developer key kept out of the log and out
+// of a run file's copy of the settings, which reads back the same.
 #include "engine/platform/settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "engine/core/log.h"
 #include "engine/platform/data_dir.h"
@@ -18,7 +22,7 @@ constexpr const char* kDefaults = R"({
   "attribution": {"developerKey": "AAAAbbbbCCCCddddEEEE12", "appIdentifier": "com.example.app",
                   "callbackReceiver": "Receiver"},
   "title": {"firstWord": "ONE", "secondWord": "TWO"},
-  "display": {"densityOverride": 2.5},
+  "display": {"densityOverride": 320},
   "tuning": {"lives": 3, "fast": false}
 })";
 
@@ -60,7 +64,7 @@ TEST(Settings, OverrideReplacesOnlyTheKeysItNames) {
   EXPECT_EQ(s.getInt("tuning.lives", 0), 5);
   EXPECT_FALSE(s.getBool("tuning.fast", true));
   EXPECT_EQ(s.getString("extra", ""), "new");
-  EXPECT_EQ(s.densityOverride(), 2.5f);
+  EXPECT_EQ(s.densityOverride(), 320.0f);
   EXPECT_EQ(s.getInt("no.such.key", 42), 42);
 }
 
@@ -101,7 +105,7 @@ TEST(Settings, WrongTypeIsReportedOnceAndTheLayerBelowStands) {
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(s.getInt("tuning.lives", 0), 3);
     EXPECT_FALSE(s.getBool("tuning.fast", true));
-    EXPECT_EQ(s.densityOverride(), 2.5f);
+    EXPECT_EQ(s.densityOverride(), 320.0f);
     EXPECT_EQ(s.attribution().developerKey, "AAAAbbbbCCCCddddEEEE12");
   }
   EXPECT_EQ(log.lines().size(), 4u);
@@ -110,6 +114,21 @@ TEST(Settings, WrongTypeIsReportedOnceAndTheLayerBelowStands) {
   EXPECT_TRUE(log.contains("\"display\" in"));
   EXPECT_EQ(s.getInt("title.firstWord", -1), -1);  // wrong type in every layer
   EXPECT_EQ(s.getInt("tuning.lives.deeper", -2), -2);
+}
+
+TEST(Settings, ARunsCopyLooksUpTheSameWithoutTheDeveloperKey) {
+  SettingsFiles files;
+  const Settings s =
+      files.load(kDefaults, R"({"tuning": {"lives": "many", "fast": true}, "title": {"firstWord": "A"}})");
+  const std::string text = s.toJson();
+  EXPECT_EQ(text.find("AAAAbbbb"), std::string::npos) << text;
+  const Settings copy = Settings::fromJson(text);
+  EXPECT_EQ(copy.getInt("tuning.lives", 0), 3);  // the wrong override still falls through
+  EXPECT_TRUE(copy.getBool("tuning.fast", false));
+  EXPECT_EQ(copy.titleWords().first, "A");
+  EXPECT_EQ(copy.titleWords().second, "TWO");
+  EXPECT_EQ(copy.densityOverride(), 320.0f);
+  EXPECT_EQ(copy.attribution().appIdentifier, "com.example.app");
 }
 
 TEST(Settings, DeveloperKeyNeverReachesTheLog) {
@@ -142,4 +161,56 @@ TEST(Settings, CurrentIsBuiltInUntilSet) {
   Settings::setCurrent(&mine);
   EXPECT_EQ(Settings::current().titleWords().first, "ONE");
   Settings::setCurrent(nullptr);
+}
+
+TEST(Settings, NumbersBeyondRangeFallBackWithOneLine) {
+  struct Case {
+    const char* overrides;
+    const char* expectLog;
+    float expectDensity;
+  };
+  const Case cases[] = {
+      // Too large for a double: the parser must report it, not throw.
+      {R"({"display": {"densityOverride": 1e999}})", "is malformed (syntax error at line 1", 320},
+      {R"({"display": {"densityOverride": 1e308}})", "should be a number from 0 to 1000", 320},
+      {R"({"display": {"densityOverride": -5}})", "should be a number from 0 to 1000", 320},
+      {R"({"display": {"densityOverride": 3}})", "should be 0 or from 50 to 1000", 0},
+      {R"({"display": {"densityOverride": 500}})", nullptr, 500},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.overrides);
+    SettingsFiles files;
+    eg::log::Capture log;
+    const Settings s = files.load(kDefaults, c.overrides);
+    EXPECT_EQ(s.densityOverride(), c.expectDensity);
+    EXPECT_EQ(s.densityOverride(), c.expectDensity);
+    if (!c.expectLog) {
+      EXPECT_TRUE(log.lines().empty());
+      continue;
+    }
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.contains(c.expectLog)) << log.lines()[0];
+  }
+  // A double beyond float range is no float setting either.
+  SettingsFiles files;
+  const Settings s = files.load(kDefaults, R"({"tuning": {"speed": 1e300}})");
+  EXPECT_EQ(s.getFloat("tuning.speed", 7), 7);
+}
+
+TEST(Settings, ANamedPipeOrDirectoryInPlaceOfTheFileIsSkippedWithoutWaiting) {
+  for (const bool pipe : {true, false}) {
+    SCOPED_TRACE(pipe ? "named pipe" : "directory");
+    eg::test::TempDir dir;
+    dir.write("defaults.json", kDefaults);
+    const std::string overridePath = dir.file("override.json");
+    if (pipe) ASSERT_EQ(mkfifo(overridePath.c_str(), 0644), 0);
+    else std::filesystem::create_directory(overridePath);
+    eg::log::Capture log;
+    const Settings s = Settings::load(dir.file("defaults.json"), overridePath);  // must not block
+    EXPECT_EQ(s.titleWords().first, "ONE");
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.contains(std::string("skipped ") + overridePath + ", " + (pipe ? "a named pipe" : "a directory") +
+                             ", not a regular file"))
+        << log.lines()[0];
+  }
 }

@@ -42,6 +42,9 @@ std::optional<Event> key(const SDL_KeyboardEvent& e) {
     case SDLK_BACKSPACE: return Event::of(Type::backspace);
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return Event::of(Type::submit);
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:  // a held key's repeats would pause and resume over and over
+      return e.repeat ? std::nullopt : std::optional<Event>(Event::of(Type::cancel));
     default: return std::nullopt;
   }
 }

@@ -1,0 +1,69 @@
+// The play scene controller's pause: the world is asked to stand still
+// (the engine then runs no steps, routines or frames, while presses and
+// drawing go on), the overlay shows, and the back key finds what to close.
+#include <vector>
+
+#include "actors/gun.h"
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "play/controller.h"
+#include "play/controller_parts.h"
+#include "state/app_state.h"
+#include "ui/pause_screen.h"
+
+using namespace play_detail;
+
+bool ShooterPlaySceneController::canPause() const {
+  return AppState::gameState == AppState::GameState::playing && gunScript && !gunScript->died &&
+         !gunScript->reachedTheFinish && !gunwallOpen && !settingsPageOpen;
+}
+
+bool ShooterPlaySceneController::gamePaused() const { return world().pauseRequested(); }
+
+void ShooterPlaySceneController::pauseGame() {
+  fingerTakenByAButton = true;
+  if (gamePaused() || !canPause()) return;
+  eg::log::info("Game paused");
+  world().requestPause(true);
+  mouseDown = false;
+  setShown(pauseButton, false);
+  if (pauseScreen) {
+    pauseScreen->setActive(true);
+    std::vector<PauseMenuButton*> buttons;
+    pauseScreen->getAllInChildren(buttons, true);
+    for (PauseMenuButton* b : buttons) b->refresh();
+  }
+}
+
+void ShooterPlaySceneController::resumeGame() {
+  if (!gamePaused()) return;
+  eg::log::info("Game resumed");
+  world().requestPause(false);
+  setShown(pauseScreen, false);
+  setShown(pauseButton, true);
+}
+
+void ShooterPlaySceneController::quitToTitle() {
+  eg::log::info("Quit to title");
+  world().requestPause(false);
+  AppState::gameState = AppState::GameState::introScreen;
+  world().loadScene(world().sceneName());
+}
+
+void ShooterPlaySceneController::backPressed() {
+  if (isUsernameScreenActive()) {
+    eg::log::info("Back: name entry closed");
+    startRoutine(showRankScreen(0));
+    hideUsernameScreen();
+  } else if (settingsPageOpen) {  // it slides over the gun wall: the one on top closes first
+    eg::log::info("Back: settings closed");
+    closeSettingsPage();
+  } else if (gunwallOpen) {
+    eg::log::info("Back: gun wall closed");
+    closeGunwall();
+  } else if (gamePaused()) {
+    resumeGame();
+  } else if (canPause()) {
+    pauseGame();
+  }
+}
