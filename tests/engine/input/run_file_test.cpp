@@ -148,5 +148,21 @@ TEST(RunFile, ABodyThatMakesNoSenseIsDamagedEvenWithAGoodChecksum) {
   }
 }
 
+TEST(RunFile, AFrameStepThatWouldWrapRoundToAnEarlierFrameIsRefused) {
+  RunTape tape;
+  tape.setFrames(10);
+  std::vector<uint8_t> body = writeRunFile(sampleHeader(), tape);
+  body = {body.begin() + 16, body.end() - 4};
+  ASSERT_EQ(body.back(), 0);  // no events yet
+  body.back() = 2;
+  const uint8_t resume = static_cast<uint8_t>(Kind::resume);
+  // One event at frame 8, then one 2^64 - 5 frames later: frame 3, were it added up.
+  const uint8_t events[] = {8, resume, 0xFB, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, resume};
+  body.insert(body.end(), std::begin(events), std::end(events));
+  const RunFileRead read = readRunFile(sealRunFile(body), "1.2.3");
+  EXPECT_FALSE(read.ok());
+  EXPECT_NE(read.error.find("event 2 comes after the last frame"), std::string::npos) << read.error;
+}
+
 }  // namespace
 }  // namespace eg
