@@ -12,8 +12,8 @@
 #include "actors/enemy_bullet.h"
 #include "actors/enemy_gun.h"
 #include "actors/generic_gun.h"
-#include "content/templates.h"
 #include "content/replay_banner.h"
+#include "content/templates.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics_context.h"
 #include "engine/render/image.h"
@@ -189,7 +189,7 @@ protected:
   void SetUp() override {
     ScenePicture::SetUp();
     launch({.state = AppState::GameState::died, .seed = 11});  // a replay: straight into the intro
-    scene->frames(230);  // through the intro's fade from white
+    scene->frames(230);                                        // through the intro's fade from white
     ASSERT_EQ(AppState::gameState, AppState::GameState::playing);
     LevelItemRecord r;
     r.type = LevelItemType::enemyGun;
