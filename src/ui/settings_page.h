@@ -1,7 +1,5 @@
 // The settings page: switches for sound effects and vibration. Each choice
-// is stored in the key-value store under a key of our own the moment it is
-// made, and applied at once; applyStoredPreferences() brings the stored
-// choices back at start-up.
+// is stored the moment it is made and applied at once (PlayerPreferences).
 #pragma once
 #include <string>
 #include <string_view>
@@ -13,22 +11,6 @@ namespace eg {
 class MeshRenderer;
 class TextMesh;
 }  // namespace eg
-
-namespace PlayerPreferences {
-
-// Stored as 1 (on) or 0 (off); a missing key means on.
-inline constexpr std::string_view key_soundEffectsOn = "settings.soundEffectsOn";
-inline constexpr std::string_view key_vibrationOn = "settings.vibrationOn";
-
-bool soundEffectsOn();
-bool vibrationOn();
-// Store the choice and apply it to the sound manager / haptics at once.
-void setSoundEffectsOn(bool on);
-void setVibrationOn(bool on);
-// Reads both choices from the store and applies them (start-up).
-void applyStored();
-
-}  // namespace PlayerPreferences
 
 // One on/off switch of the settings page: a track that is green when on and
 // grey when off, a knob that sits right when on, and an ON/OFF label.
