@@ -277,7 +277,7 @@ void AutoplayBot::onPlaying(ShooterPlaySceneController& c) {
     return;
   }
   const float reference = c.deviceIsIpad ? c.mouseDownX : centre;
-  fingerPos_ = fingerAt(autoplay::fingerXForSwing(swing, reference, eg::Screen::dpi(), eg::Screen::width()));
+  fingerPos_ = fingerAt(autoplay::fingerXForSwing(swing, reference, ShooterPlaySceneController::swingDpi(), eg::Screen::width()));
   input->injectMove(fingerPos_);
 }
 
@@ -504,7 +504,7 @@ void AutoplayBot::noteBeside(const autoplay::Road::Span& s) {
 // pickups, bombs, loot boxes, in that order, the nearest of a kind first.
 std::optional<AutoplayBot::Aim> AutoplayBot::bestTarget(const autoplay::Road& road, eg::Vec3 gunPos,
                                                         float gunRotOffset, float shotSpeed) const {
-  const float widest = autoplay::maxSwing(eg::Screen::width() / 2.0f, eg::Screen::dpi(), eg::Screen::width());
+  const float widest = autoplay::maxSwing(eg::Screen::width() / 2.0f, ShooterPlaySceneController::swingDpi(), eg::Screen::width());
   std::optional<Aim> best;
   for (AutoplaySighting* s : AutoplaySighting::all()) {
     if (s->kind == Kind::block || s->kind == Kind::turn || s->kind == Kind::other) continue;

@@ -184,6 +184,10 @@ public:
   eg::TextMesh* currentLevelNumberText = nullptr;
   eg::TextMesh* nextLevelNumberText = nullptr;
 
+  // Dots per inch as the swing uses them: the screen's, times the player's
+  // swing sensitivity (the bot aims through the same figure).
+  static float swingDpi();
+
   // ---- called by others
   void startButtonTapped();
   void LoadSelectedGun();

@@ -6,6 +6,7 @@
 #include "play/controller.h"
 #include "play/controller_parts.h"
 #include "state/app_state.h"
+#include "ui/settings_page.h"
 
 void ShooterPlaySceneController::onFrame() {
   play_detail::setShown(pauseButton, canPause());
@@ -47,10 +48,14 @@ void ShooterPlaySceneController::readFinger() {
   }
 }
 
+float ShooterPlaySceneController::swingDpi() {
+  return eg::Screen::dpi() * static_cast<float>(PlayerPreferences::swingSensitivityPercent()) / 100.0f;
+}
+
 // Absolute, not cumulative: the finger's distance from the reference is the
 // swing, in proportion to the screen's density so phones of any size agree.
 void ShooterPlaySceneController::swingGun(float fingerX) {
   const float referenceX = deviceIsIpad ? mouseDownX : eg::Screen::width() / 2.0f;
-  gunRotY = (fingerX - referenceX) * eg::Screen::dpi() * 0.0004f;
+  gunRotY = (fingerX - referenceX) * swingDpi() * 0.0004f;
   if (gun) gun->setRotation(eg::fromEuler(0, gunRotOffset + gunRotY, 0));
 }

@@ -1,6 +1,8 @@
 // Stored player preferences and the settings page's switches.
 #include "ui/settings_page.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/platform/haptics.h"
 #include "engine/platform/key_value_store.h"
@@ -22,6 +24,14 @@ void applySoundEffects(bool on) {
 
 bool soundEffectsOn() { return stored(key_soundEffectsOn); }
 bool vibrationOn() { return stored(key_vibrationOn); }
+
+int swingSensitivityPercent() {
+  return std::clamp(eg::KeyValueStore::current().getInt(key_swingSensitivity, kSwingNormal), kSwingMin, kSwingMax);
+}
+
+void setSwingSensitivityPercent(int percent) {
+  eg::KeyValueStore::current().setInt(key_swingSensitivity, std::clamp(percent, kSwingMin, kSwingMax));
+}
 
 void setSoundEffectsOn(bool on) {
   eg::KeyValueStore::current().setInt(key_soundEffectsOn, on ? 1 : 0);
@@ -69,6 +79,22 @@ void SettingsToggle::onPress() {
   if (setting == Setting::soundEffects) PlayerPreferences::setSoundEffectsOn(on);
   else PlayerPreferences::setVibrationOn(on);
   // Felt only when vibration is (now) on: turning it on answers with a tick.
+  eg::Haptics::current().play(eg::HapticKind::selection);
+  refresh();
+}
+
+// ---------------------------------------------------------------- SwingSensitivityButton
+void SwingSensitivityButton::refresh() {
+  if (valueText) valueText->setText(std::to_string(PlayerPreferences::swingSensitivityPercent()) + "%");
+}
+
+void SwingSensitivityButton::onPress() {
+  if (!AppState::controlsEnabled) {
+    eg::log::info("Controls disabled");
+    return;
+  }
+  PlayerPreferences::setSwingSensitivityPercent(PlayerPreferences::swingSensitivityPercent() + step);
+  eg::log::info("SETTING CHANGED: SWING " + std::to_string(PlayerPreferences::swingSensitivityPercent()) + "%");
   eg::Haptics::current().play(eg::HapticKind::selection);
   refresh();
 }

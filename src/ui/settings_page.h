@@ -1,4 +1,5 @@
-// The settings page: switches for sound effects and vibration. Each choice
+// The settings page: switches for sound effects and vibration, and the swing
+// sensitivity (how far the gun turns for a finger's travel). Each choice
 // is stored in the key-value store under a key of our own the moment it is
 // made, and applied at once; applyStoredPreferences() brings the stored
 // choices back at start-up.
@@ -19,9 +20,15 @@ namespace PlayerPreferences {
 // Stored as 1 (on) or 0 (off); a missing key means on.
 inline constexpr std::string_view key_soundEffectsOn = "settings.soundEffectsOn";
 inline constexpr std::string_view key_vibrationOn = "settings.vibrationOn";
+// Percent of the normal swing, 50 to 200 in steps of 10; a missing or
+// out-of-range value reads as the nearest allowed one (missing: 100).
+inline constexpr std::string_view key_swingSensitivity = "settings.swingSensitivity";
+inline constexpr int kSwingMin = 50, kSwingMax = 200, kSwingStep = 10, kSwingNormal = 100;
 
 bool soundEffectsOn();
 bool vibrationOn();
+int swingSensitivityPercent();
+void setSwingSensitivityPercent(int percent);
 // Store the choice and apply it to the sound manager / haptics at once.
 void setSoundEffectsOn(bool on);
 void setVibrationOn(bool on);
@@ -51,6 +58,17 @@ public:
   // Shows the stored state.
   void refresh();
 
+  void onStart() override { refresh(); }
+  void onPress() override;
+};
+
+// The swing row's minus or plus button: one step down or up, stored at once.
+class SwingSensitivityButton : public eg::Component {
+public:
+  int step = PlayerPreferences::kSwingStep;  // negative on the minus button
+  eg::TextMesh* valueText = nullptr;         // "100%", shared by the row's two buttons
+
+  void refresh();
   void onStart() override { refresh(); }
   void onPress() override;
 };
