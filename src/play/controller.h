@@ -83,6 +83,7 @@ public:
   float timeSinceLastShot = 1;  // real seconds since the last shot, plus bonuses
   float maxTimeBetweenShots = 0.25f;
   bool waitingToTurnOnGun = false;
+  bool firstShotFired = false;  // in this scene: ends the first-run hint
   eg::Node* bulletSpawnPoint = nullptr;
   eg::Node* sideCannonBulletSpawnPoint1 = nullptr;
   eg::Node* sideCannonBulletSpawnPoint2 = nullptr;
