@@ -1,5 +1,5 @@
 # The browser build's output: edgegunner.{js,wasm,data} beside our own page,
-# web app manifest, icon and a service worker that keeps the game offline.
+# web app manifest, icons and a service worker that keeps the game offline.
 set(eg_font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
 target_link_options(edgegunner PRIVATE
   -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
@@ -12,7 +12,8 @@ target_link_options(edgegunner PRIVATE
   "SHELL:--preload-file ${eg_font}@${eg_font}")
 set_property(TARGET edgegunner APPEND PROPERTY LINK_DEPENDS ${eg_font} ${EG_PLATFORM_PRE_JS})
 
-set(eg_page_files index.html manifest.webmanifest icon.svg)
+# The icons are the desktop one (edgegunner-tools icon web/icon-512.png 512, and 192).
+set(eg_page_files index.html manifest.webmanifest icon-192.png icon-512.png)
 foreach(f ${eg_page_files})
   configure_file(${CMAKE_SOURCE_DIR}/web/${f} ${CMAKE_BINARY_DIR}/${f} COPYONLY)
 endforeach()

@@ -20,3 +20,17 @@ void throwDebris(eg::Vec3 centre, const std::vector<eg::Node*>& pieces,
     body->setAngularVelocity({x, y, z});
   }
 }
+
+eg::Routine shrinkAndDisableObject(eg::Node* piece) {
+  const eg::Vec3 normalScale = piece->localScale();
+  float k = 1;
+  co_await eg::WaitFrame{};
+  for (;;) {
+    piece->setLocalScale(normalScale * k);
+    k -= 0.05f;
+    if (k <= 0.1f) break;
+    co_await eg::WaitFrame{};
+  }
+  piece->setActive(false);
+  piece->setLocalScale(normalScale);
+}

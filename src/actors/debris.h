@@ -1,8 +1,10 @@
-// Debris thrown off an exploding object: the gun at its death, a loot box, the boss.
+// Debris thrown off an exploding object (the gun at its death, a loot box,
+// an enemy gun, the boss), and its clearing away piece by piece.
 #pragma once
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/routine.h"
 
 namespace eg {
 class Node;
@@ -14,3 +16,8 @@ class RigidBody;
 // hard; pieces and bodies are parallel lists.
 void throwDebris(eg::Vec3 centre, const std::vector<eg::Node*>& pieces,
                  const std::vector<eg::RigidBody*>& bodies, float minForce = 100.01f, float maxForce = 400.01f);
+
+// Shrinks a piece over eighteen frames (1, 0.95 ... 0.15 of its scale),
+// then deactivates it and puts its scale back. Start it on the component
+// that owns the debris.
+eg::Routine shrinkAndDisableObject(eg::Node* piece);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "actors/debris.h"
+#include "actors/recoil.h"
 #include "actors/generic_gun.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -111,13 +112,7 @@ void Gun::kickBack() {
 }
 
 eg::Routine Gun::kickBackRoutine() {
-  for (float k = 0.6f; k > 0.02f; k *= 0.7f) {
-    if (cubeHolder) cubeHolder->setLocalPosition(cubeNormalPosition + eg::Vec3{0, 0, -0.5f * k});
-    if (cylinderHolder) cylinderHolder->setLocalPosition(cylinderNormalPosition + eg::Vec3{0, 0, -k});
-    co_await eg::WaitFrame{};
-  }
-  if (cubeHolder) cubeHolder->setLocalPosition(cubeNormalPosition);
-  if (cylinderHolder) cylinderHolder->setLocalPosition(cylinderNormalPosition);
+  return recoil(cubeHolder, cubeNormalPosition, cylinderHolder, cylinderNormalPosition);
 }
 
 // ---------------------------------------------------------------- contacts

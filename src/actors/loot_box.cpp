@@ -169,18 +169,3 @@ eg::Routine LootBox::shrinkDebris(float delayTime) {
     startRoutine(shrinkAndDisableObject(piece));
   }
 }
-
-// Eighteen shrinking sizes, then gone (and its scale put back).
-eg::Routine LootBox::shrinkAndDisableObject(eg::Node* go) {
-  const eg::Vec3 normalScale = go->localScale();
-  float k = 1;
-  co_await eg::WaitFrame{};
-  for (;;) {
-    go->setLocalScale(normalScale * k);
-    k -= 0.05f;
-    if (k <= 0.1f) break;
-    co_await eg::WaitFrame{};
-  }
-  go->setActive(false);
-  go->setLocalScale(normalScale);
-}

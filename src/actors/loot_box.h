@@ -71,7 +71,6 @@ public:
   eg::Routine goBackToNormalColors();
   eg::Routine explode();
   eg::Routine shrinkDebris(float delayTime);
-  eg::Routine shrinkAndDisableObject(eg::Node* go);
 
 private:
   void hitByBullet(eg::Node& bullet);

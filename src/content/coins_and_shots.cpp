@@ -1,6 +1,7 @@
 // Coin, enemy bullet and missile templates, and the damage effects.
 #include "content/coins_and_shots.h"
 
+#include "actors/enemy_bullet.h"
 #include "content/collision_layers.h"
 #include "content/powerup_look.h"
 #include "content/template_parts.h"
@@ -23,6 +24,7 @@ using parts::show;
 constexpr eg::Color kCoinGold{1, 0.8f, 0.12f, 1};
 constexpr eg::Color kCoinRim{0.95f, 0.62f, 0.05f, 1};
 constexpr eg::Color kShotRed{1, 0.15f, 0.1f, 1};
+constexpr eg::Color kShotRing{1, 0.55f, 0.1f, 1};
 constexpr eg::Color kMissileWhite{0.92f, 0.92f, 0.9f, 1};
 constexpr eg::Color kMissileRed{0.85f, 0.1f, 0.1f, 1};
 
@@ -75,18 +77,27 @@ eg::Node& coin(eg::World& world) {
 eg::Node& enemyBullet(eg::World& world) {
   eg::Node& n = world.createNode("EnemyBullet");
   n.setLayer(layer::deadly);
-  // Unlit, so it glows the same red in every light.
-  n.add<eg::MeshRenderer>(shared("enemyShot", [] {
-    eg::MeshRef m = prim::sphere(0.22f, 10, 6);
-    m->setColor(kShotRed);
-    return m;
-  }), eg::Material::defaultUnlit());
+  auto& shot = n.add<EnemyBullet>();
+  // Unlit, so ball and ring glow the same in every light; the ring stands
+  // across the flight, as on the player's bullet.
+  constexpr float kRadius = 0.22f;
+  shot.sphereMesh = &n.add<eg::MeshRenderer>(shared("enemyShot", [] { return prim::sphere(kRadius, 10, 6); }),
+                                             eg::Material::defaultUnlit());
+  eg::Node& ring = child(n, "Ring", eg::Vec3{0}, {90, 0, 0});
+  shot.ringMesh = &ring.add<eg::MeshRenderer>(shared("enemyShotRing", [] { return prim::torus(0.34f, 0.06f, 14, 5); }),
+                                              eg::Material::defaultUnlit());
+  shot.sphereColor = kShotRed;
+  shot.ringColor = kShotRing;
   auto& body = n.add<eg::RigidBody>();
-  body.setMass(0.2f);
+  // Light: a shot that strikes a block glances off it and leaves it
+  // standing, so the walls the levels put before their enemy guns shield
+  // the lane until the player knocks them down.
+  body.setMass(0.02f);
   body.setUseGravity(false);
   body.setDrag(0);
   body.setContinuousCollision(true);  // fast and small: swept, so it never passes through the gun
-  parts::collider<eg::SphereCollider>(n).setRadius(0.22f);
+  shot.body = &body;
+  parts::collider<eg::SphereCollider>(n).setRadius(kRadius);
   return n;
 }
 

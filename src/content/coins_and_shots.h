@@ -10,7 +10,8 @@ namespace content::coins_and_shots {
 
 // A gold coin: a thin disc on the loose layer with a dynamic body, face up at rest.
 eg::Node& coin(eg::World& world);
-// An enemy shot: a glowing red ball on the deadly layer, flying straight (no gravity).
+// An enemy shot: a glowing red ball with an orange ring on the deadly layer,
+// flying straight (no gravity), with its EnemyBullet.
 eg::Node& enemyBullet(eg::World& world);
 // An air-strike missile, nose along its up axis (it thrusts that way), inactive until launched.
 eg::Node& missile(eg::World& world);

@@ -3,7 +3,6 @@
 
 #include "actors/loot_box.h"
 #include "content/template_parts.h"
-#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
@@ -15,12 +14,6 @@ namespace content {
 namespace {
 
 using parts::effect;
-
-eg::MeshRenderer* meshOf(eg::Node& root, const char* part) {
-  eg::Node* n = root.find(part);
-  if (!n) eg::log::warn(std::string("Loot box template has no part ") + part);
-  return n ? n->get<eg::MeshRenderer>() : nullptr;
-}
 
 // A short grey-gold puff that rises off the lid at each hit.
 eg::ParticleSettings hitSmoke() {
@@ -51,10 +44,10 @@ eg::ParticleSettings burst() {
 
 void addLootBoxBehaviour(eg::Node& root) {
   auto& box = root.add<LootBox>();
-  box.cubeMesh = meshOf(root, "Cube");
-  box.band1Mesh = meshOf(root, "Band1");
-  box.band2Mesh = meshOf(root, "Band2");
-  box.topDiskMesh = meshOf(root, "TopDisk");
+  box.cubeMesh = parts::requiredMesh(root, "Cube");
+  box.band1Mesh = parts::requiredMesh(root, "Band1");
+  box.band2Mesh = parts::requiredMesh(root, "Band2");
+  box.topDiskMesh = parts::requiredMesh(root, "TopDisk");
   box.body = root.get<eg::RigidBody>();
   // A solid crate: a bullet knocks it back a little, and the drag stops that
   // drift within a few frames instead of letting it slide away from its anchor.

@@ -8,7 +8,6 @@
 #include "content/level_geometry.h"
 #include "content/player_gun.h"
 #include "content/template_parts.h"
-#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
@@ -23,22 +22,13 @@ namespace {
 namespace prim = eg::primitives;
 using parts::child;
 using parts::effect;
+using parts::requiredMesh;
+using parts::requiredPart;
 using parts::shared;
 using parts::show;
 
 // Reaches the blocks of a stack it lands in and the next one or two round it.
 constexpr float kMissileBlastRadius = 7;
-
-eg::Node* part(eg::Node& root, const char* name) {
-  eg::Node* n = root.find(name);
-  if (!n) eg::log::warn(root.name() + " template has no part " + name);
-  return n;
-}
-
-eg::MeshRenderer* meshOf(eg::Node& root, const char* name) {
-  eg::Node* n = part(root, name);
-  return n ? n->get<eg::MeshRenderer>() : nullptr;
-}
 
 
 // A big fireball with a ring of fast sparks and a dark smoke tail: the bomb
@@ -100,12 +90,12 @@ eg::ParticleSettings exhaust() {
 // ---------------------------------------------------------------- bomb
 void addBombBehaviour(eg::Node& root) {
   auto& bomb = root.add<Bomb>();
-  bomb.baseMesh = meshOf(root, "Base");
-  bomb.diskMeshes = {meshOf(root, "Disk1"), meshOf(root, "Disk2"), meshOf(root, "Disk3")};
+  bomb.baseMesh = requiredMesh(root, "Base");
+  bomb.diskMeshes = {requiredMesh(root, "Disk1"), requiredMesh(root, "Disk2"), requiredMesh(root, "Disk3")};
   bomb.body = root.get<eg::RigidBody>();
   bomb.baseMass = bomb.body ? bomb.body->mass() : 1;
-  bomb.colliders = part(root, "Colliders");
-  bomb.blastRadius = part(root, "BlastRadius");
+  bomb.colliders = requiredPart(root, "Colliders");
+  bomb.blastRadius = requiredPart(root, "BlastRadius");
   bomb.explosionEffect = &effect(root, "Explosion", {0, geometry::kBombSize.y / 2, 0}, bombBlast());
 }
 
@@ -137,15 +127,15 @@ SideCannons& makeSideCannonSet(eg::Node& parent, eg::Vec3 at, float scale) {
 
 void addSideCannonsPowerupBehaviour(eg::Node& root) {
   auto& pickup = root.add<SideCannonsPowerup>();
-  pickup.bodyMesh = meshOf(root, "Body");
-  pickup.cannonsMesh = meshOf(root, "Cannons");
-  pickup.tubesMesh = meshOf(root, "Tubes");
-  pickup.ringMeshes = {meshOf(root, "Ring1"), meshOf(root, "Ring2"), meshOf(root, "Ring3")};
+  pickup.bodyMesh = requiredMesh(root, "Body");
+  pickup.cannonsMesh = requiredMesh(root, "Cannons");
+  pickup.tubesMesh = requiredMesh(root, "Tubes");
+  pickup.ringMeshes = {requiredMesh(root, "Ring1"), requiredMesh(root, "Ring2"), requiredMesh(root, "Ring3")};
   pickup.boxCollider = root.get<eg::BoxCollider>();
   pickup.bodyColor = {0.2f, 0.45f, 0.95f, 1};
   pickup.cannonsColor = kCannonMetal;
   pickup.tubesColor = kCannonTubes;
-  pickup.sideCannons = part(root, "SideCannons");
+  pickup.sideCannons = requiredPart(root, "SideCannons");
   pickup.sideCannonsScript = pickup.sideCannons ? pickup.sideCannons->get<SideCannons>() : nullptr;
   pickup.explosionEffect =
       &effect(root, "Explosion", {0, geometry::kSideCannonsPickupSize.y / 2, 0}, pickupBurst());

@@ -5,6 +5,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/core/log.h"
+
 namespace content::parts {
 
 eg::Node& child(eg::Node& parent, const char* name, eg::Vec3 position, eg::Vec3 euler) {
@@ -26,6 +28,17 @@ eg::MeshRenderer& show(eg::Node& n, eg::MeshRef mesh, eg::Color color) {
   auto& r = n.add<eg::MeshRenderer>(std::move(mesh), eg::Material::defaultLit());
   if (color != eg::Color::white()) r.mutableMesh().setColor(color);
   return r;
+}
+
+eg::Node* requiredPart(eg::Node& root, const char* path) {
+  eg::Node* n = root.find(path);
+  if (!n) eg::log::warn(root.name() + " template has no part " + path);
+  return n;
+}
+
+eg::MeshRenderer* requiredMesh(eg::Node& root, const char* path) {
+  eg::Node* n = requiredPart(root, path);
+  return n ? n->get<eg::MeshRenderer>() : nullptr;
 }
 
 eg::ParticleEffect& effect(eg::Node& parent, const char* name, eg::Vec3 at, eg::ParticleSettings s,

@@ -39,6 +39,11 @@ eg::BoxCollider& box(eg::Node& n, eg::Vec3 size, eg::Vec3 center = eg::Vec3{0});
 void arcBoxes(eg::Node& n, eg::Vec3 centre, float radius, float startDegrees, float endDegrees, int pieces,
               float width, float height, float y);
 
+// A named part of a template (a path such as "Cube/Stripe1") that a
+// behaviour takes over, and its mesh holder; a missing one is logged.
+eg::Node* requiredPart(eg::Node& root, const char* path);
+eg::MeshRenderer* requiredMesh(eg::Node& root, const char* path);
+
 // A body that code moves (bridges that turn, walls that sway).
 eg::RigidBody& kinematicBody(eg::Node& n);
 

@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "content/collision_layers.h"
+#include "content/enemy_gun_look.h"
 #include "content/level_geometry.h"
 #include "content/loot_box_look.h"
 #include "content/powerup_look.h"
@@ -53,6 +54,7 @@ eg::Node& debris(eg::Node& root, const char* holderName, const char* pieceName, 
 constexpr eg::Color kBlack{0, 0, 0, 1};
 constexpr eg::Color kGreen{0, 1, 0, 1};
 constexpr eg::Color kWhite{1, 1, 1, 1};
+constexpr float kEnemyGunDebrisMass = 1;
 
 }  // namespace
 
@@ -89,7 +91,8 @@ eg::Node& bombTarget(eg::World& world) {
 
 // Parts: Cube (the body, with Stripe1-3) and Cylinder (the barrel), which
 // recoil; ShotSpawn (the muzzle, firing along its +Z); Debris (inactive,
-// CubeDebris and BarrelDebris pieces); the solid box collider on the root.
+// CubeDebris and BarrelDebris pieces, all with the body mesh's vertex
+// count so the body's colour list fits them); the solid box collider on the root.
 eg::Node& enemyGunTarget(eg::World& world) {
   const eg::Vec3 s = geo::kEnemyGunSize;
   eg::Node& root = targetRoot(world, "EnemyGun", layer::targets);
@@ -97,27 +100,31 @@ eg::Node& enemyGunTarget(eg::World& world) {
   box(root, s, {0, s.y / 2, 0});
   const eg::Vec3 bodySize{s.x, 0.7f, 1.3f};
   eg::Node& cube = child(root, "Cube", {0, bodySize.y / 2, -0.2f});
-  const eg::Color bodyColor{0.55f, 0.1f, 0.12f, 1};
-  show(cube, shared("enemyBody", [=] { return painted(prim::box(bodySize), bodyColor); }));
+  show(cube, shared("enemyBody", [=] { return painted(prim::box(bodySize), kEnemyGunBody); }));
   for (int i = 0; i < 3; ++i) {
     static const char* names[] = {"Stripe1", "Stripe2", "Stripe3"};
     show(child(cube, names[i], {0, 0, -0.4f + i * 0.4f}), shared("enemyStripe", [=] {
            return painted(prim::box({bodySize.x + 0.02f, bodySize.y + 0.02f, 0.12f}), kBlack);
          }));
   }
+  // The barrel's breech sits in the body; it reaches out to the muzzle.
+  constexpr float kBarrelLength = 1.0f;
   eg::Node& barrel = child(root, "Cylinder", {0, 0.55f, 0.6f}, {90, 0, 0});
-  show(barrel, shared("enemyBarrel", [] { return painted(prim::cylinder(0.16f, 1.0f, 10), {0.2f, 0.2f, 0.22f, 1}); }));
+  show(barrel, shared("enemyBarrel", [] { return painted(prim::cylinder(0.16f, kBarrelLength, 10), kEnemyGunBarrel); }));
   child(root, "ShotSpawn", {0, 0.55f, s.z / 2 + 0.3f});
+  // Heavier than a loot box's chips, so the throw carries them a few units, not off the screen.
   eg::Node& pieces = debris(root, "Debris", "CubeDebris", 6, shared("enemyBody", {}), {0.4f, 0.35f, 0.5f},
                             eg::Vec3{0.3f});
+  pieces.setLocalPosition({0, 0.2f, -0.2f});  // the body's chips inside the body
   for (int i = 0; i < 3; ++i) {
-    eg::Node& piece = child(pieces, "BarrelDebris", {0, 0.55f, 0.3f + i * 0.3f});
-    piece.setLocalScale(eg::Vec3{0.2f});
-    piece.add<eg::RigidBody>().setMass(0.2f);
+    eg::Node& piece = child(pieces, "BarrelDebris", {0, 0.35f, 0.5f + i * 0.3f});
+    piece.setLocalScale({0.2f, 0.2f, 0.25f});
+    piece.add<eg::RigidBody>();
     box(piece, eg::Vec3{1});
     show(piece, shared("enemyBody", {}));
   }
-  // Behaviour: EnemyGun attaches here.
+  for (eg::Node* piece : pieces.children()) piece->get<eg::RigidBody>()->setMass(kEnemyGunDebrisMass);
+  addEnemyGunBehaviour(root);
   return root;
 }
 

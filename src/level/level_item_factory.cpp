@@ -3,6 +3,7 @@
 
 #include "actors/bomb.h"
 #include "actors/boss.h"
+#include "actors/enemy_gun.h"
 #include "actors/loot_box.h"
 #include "actors/moving_box_collider.h"
 #include "actors/track_pieces.h"
@@ -27,13 +28,15 @@ void setMovingBoxFields(eg::Node& n, const LevelItemRecord& r) {
   if (r.floatParam1 > 0.1f) box->speed = r.floatParam1;
 }
 
-// ---- targets whose behaviours land with their own work. Each record field
-// they take is read here; the behaviour's fields are set here once the
-// behaviour is part of the template:
-//   EnemyGun    bulletSpeed = floatParam1; framesBetweenShots = intParam1 when 1 or more
 // A bomb takes its blast power from floatParam1 when that is above 1000.
 void setTargetFields(eg::Node& target, const LevelItemRecord& record) {
   if (auto* bomb = target.get<Bomb>()) bomb->setBlastPowerFromRecord(record.floatParam1);
+}
+
+// The bullet speed always, the interval when it is 1 or more (bad values
+// keep the gun's defaults, with a log line).
+void setEnemyGunFields(eg::Node& n, const LevelItemRecord& r) {
+  if (auto* gun = n.get<EnemyGun>()) gun->setFromRecord(r.floatParam1, r.intParam1);
 }
 
 // A behaviour type outside 1 to 9 runs the first behaviour (the boss's own rule).
@@ -103,7 +106,7 @@ eg::Node* createLevelItem(eg::World& world, const LevelTemplates& templates, con
     case T::rightTurnBridge: setWallColor(n, floorColor); break;
     case T::movingBoxCollider: setMovingBoxFields(n, r); break;
     case T::bomb: setTargetFields(n, r); break;
-    case T::enemyGun:
+    case T::enemyGun: setEnemyGunFields(n, r); break;
     case T::lootBox: setLootBoxFields(n, r); break;
     case T::boss1: setBossFields(n, r, recordColor); break;
     default: break;  // blocks take their colour in the block step; the pickup takes nothing

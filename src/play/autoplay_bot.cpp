@@ -9,6 +9,7 @@
 
 #include "actors/block.h"
 #include "actors/boss.h"
+#include "actors/enemy_gun.h"
 #include "actors/falling_block_trigger.h"
 #include "actors/gun.h"
 #include "engine/core/log.h"
@@ -27,6 +28,11 @@
 #include "state/app_state.h"
 
 namespace {
+
+// The widest swing a finger on this screen gives, at the player's sensitivity.
+float widestSwing() {
+  return autoplay::maxSwing(eg::Screen::width() / 2.0f, ShooterPlaySceneController::swingDpi(), eg::Screen::width());
+}
 
 using GameState = AppState::GameState;
 using Kind = AutoplaySighting::Kind;
@@ -160,6 +166,8 @@ std::string AutoplayBot::toJsonLine(const Attempt& a) {
   j["coins"] = a.coins;
   j["boss"] = a.boss;
   if (a.result == Result::complete) j["completedBy"] = a.boss == "destroyed" ? "boss" : "finish";
+  j["enemyShotsFired"] = a.enemyShotsFired;
+  j["enemyGunsDestroyed"] = a.enemyGunsDestroyed;
   return j.dump();
 }
 
@@ -230,7 +238,7 @@ void AutoplayBot::sightLevel() {
   if (const auto* c = ShooterPlaySceneController::staticRef; c && c->gun)
     if (const auto* trigger = c->gun->get<eg::BoxCollider>()) {
       const eg::Vec3 lo = trigger->center() - trigger->size() / 2.0f, hi = trigger->center() + trigger->size() / 2.0f;
-      footprint_ = {std::max(-lo.x, hi.x), hi.z, -lo.z};
+      footprint_ = {std::max(-lo.x, hi.x), hi.z, -lo.z, lo.y, hi.y};
     }
 }
 
@@ -249,11 +257,17 @@ void AutoplayBot::onPlaying(ShooterPlaySceneController& c) {
     playStartTime_ = eg::Time::time();
     shotsThisAttempt_ = 0;
     lastShotIndex_ = c.shotIndex;
+    enemyShotsThisAttempt_ = 0;
+    lastEnemyShotIndex_ = c.enemyShotIndex;
     coinsAtStart_ = AppState::CoinCount();
   }
+  // Fewer shots than a pool's size leave in a frame, so the index's step is their count.
   shotsThisAttempt_ += (c.shotIndex - lastShotIndex_ + ShooterPlaySceneController::shotPoolSize) %
                        ShooterPlaySceneController::shotPoolSize;
   lastShotIndex_ = c.shotIndex;
+  enemyShotsThisAttempt_ += (c.enemyShotIndex - lastEnemyShotIndex_ + ShooterPlaySceneController::enemyShotPoolSize) %
+                            ShooterPlaySceneController::enemyShotPoolSize;
+  lastEnemyShotIndex_ = c.enemyShotIndex;
 
   if (powerupButton_) {
     tapPowerup();
@@ -269,15 +283,23 @@ void AutoplayBot::onPlaying(ShooterPlaySceneController& c) {
     return;
   }
   const float centre = eg::Screen::width() / 2.0f;
+  // An enemy gun gets taps, which fire faster than a held finger; measured
+  // from the screen's centre, a tap lands at the aim it swings to.
+  const bool tapping = !c.deviceIsIpad && aimedAt_ && aimedAt_->kind == Kind::enemyGun;
+  const float aimX = autoplay::fingerXForSwing(swing, c.deviceIsIpad ? c.mouseDownX : centre,
+                                               ShooterPlaySceneController::swingDpi(), eg::Screen::width());
+  if (tapping && fingerDown_) {
+    liftFinger();
+    return;
+  }
   if (!fingerDown_) {
-    // Down at the centre: straight ahead whichever reference the controller uses.
-    fingerPos_ = fingerAt(centre);
+    // Held: down at the centre, straight ahead whichever reference the controller uses.
+    fingerPos_ = fingerAt(tapping ? aimX : centre);
     input->injectDown(fingerPos_);
     fingerDown_ = true;
     return;
   }
-  const float reference = c.deviceIsIpad ? c.mouseDownX : centre;
-  fingerPos_ = fingerAt(autoplay::fingerXForSwing(swing, reference, ShooterPlaySceneController::swingDpi(), eg::Screen::width()));
+  fingerPos_ = fingerAt(aimX);
   input->injectMove(fingerPos_);
 }
 
@@ -381,8 +403,18 @@ void AutoplayBot::endAttempt(Result r) {
   a.blocksTotal = ShooterLevelManager::numberOfBlocksInLevel;
   a.coins = playStarted_ ? AppState::CoinCount() - coinsAtStart_ : 0;
   a.boss = bossState();
+  a.enemyShotsFired = playStarted_ ? enemyShotsThisAttempt_ : 0;
+  a.enemyGunsDestroyed = enemyGunsDestroyed();
   attempts_.push_back(a);
   if (attemptEnded) attemptEnded(a);
+}
+
+int AutoplayBot::enemyGunsDestroyed() const {
+  int destroyed = 0;
+  for (const AutoplaySighting* s : AutoplaySighting::all())
+    if (s->kind == Kind::enemyGun)
+      if (const auto* gun = s->node().get<EnemyGun>(); gun && gun->died) ++destroyed;
+  return destroyed;
 }
 
 const Boss* AutoplayBot::levelBoss() {
@@ -426,8 +458,9 @@ autoplay::Road AutoplayBot::roadAhead(ShooterPlaySceneController& c) const {
 }
 
 // Blocks across the lane come first; a target gets the gun when it is
-// well nearer than the nearest of them, a loot box only with the lane clear
-// (coins never save the gun).
+// well nearer than the nearest of them, an enemy gun that could still hit
+// the gun whenever the nearest block leaves the road its remaining hits
+// take, a loot box only with the lane clear (coins never save the gun).
 float AutoplayBot::wantedSwing(ShooterPlaySceneController& c) {
   aimedAt_ = nullptr;
   const Gun& gun = *c.gunScript;
@@ -435,19 +468,41 @@ float AutoplayBot::wantedSwing(ShooterPlaySceneController& c) {
   const autoplay::Road road = roadAhead(c);
   const eg::Vec3 gunPos = c.gun->position();
   const std::optional<Aim> threat = nearestThreat(road, shotModelOf(c), gunPos);
+  // Per physics step, 120 steps a real second (Gun::onPhysicsStep).
+  gunSpeed_ = AppState::controlsEnabled ? gun.forwardSpeed * eg::Time::timeScale() / 2 * 120 : 0;
   const std::optional<Aim> target =
       bestTarget(road, gunPos, c.gunRotOffset, c.bulletStartingSpeed * eg::Time::timeScale());
   std::optional<Aim> aim = threat;
-  const bool targetFirst = threat && target && target->what->kind != Kind::lootBox &&
-                           target->distance + kTargetFirstMargin < threat->distance;
+  const bool targetFirst =
+      threat && target &&
+      ((target->dangerIn && threat->distance > roadBeforeBlock(c, *target)) ||
+       (target->what->kind != Kind::lootBox && target->distance + kTargetFirstMargin < threat->distance));
   if (!threat || targetFirst) aim = target;
-  if (!aim) return 0;
-  aimedAt_ = aim->what;
-  aimedDistance_ = aim->distance;
-  ++aimedAt_->aimedFrames;
-  const float swing = autoplay::swingTowards(gunPos, aim->point, c.gunRotOffset);
+  float swing = 0;
+  if (aim) {
+    aimedAt_ = aim->what;
+    aimedDistance_ = aim->distance;
+    ++aimedAt_->aimedFrames;
+    swing = autoplay::swingTowards(gunPos, aim->point, c.gunRotOffset);
+  }
+  return saferSwing(c, swing);
+}
+
+float AutoplayBot::saferSwing(const ShooterPlaySceneController& c, float wanted) {
   // Swung hard, the gun's box reaches sideways: never into a block beside it.
-  return footprint_.safeSwing(swing, clearRight_ - kBesideMargin, clearLeft_ - kBesideMargin);
+  const float clearRight = clearRight_ - kBesideMargin, clearLeft = clearLeft_ - kBesideMargin;
+  const auto clearOfBlocks = [&](float s) {
+    return footprint_.reachRight(s) < clearRight && footprint_.reachLeft(s) < clearLeft;
+  };
+  // Going round a turn the gun is carried, not driven: taken as standing.
+  const float speed = ShooterPlaySceneController::doing_THE_TURN_sequence ? 0 : gunSpeed_;
+  const autoplay::GunMotion motion{c.gun->position(), c.gunRotOffset + c.gunRotY,
+                                   c.gunScript->forwardDirection * speed};
+  const float widest = widestSwing();
+  if (const std::optional<float> dodged = autoplay::dodgingSwing(autoplay::incomingShots(c), footprint_, motion,
+                                                                  c.gunRotOffset, wanted, widest, clearOfBlocks))
+    return *dodged;
+  return footprint_.safeSwing(wanted, clearRight, clearLeft);
 }
 
 // The nearest block across the lane that a shot can reach. Blocks resting
@@ -481,7 +536,7 @@ std::optional<AutoplayBot::Aim> AutoplayBot::nearestThreat(const autoplay::Road&
       const float overlap = shot.overlap(v.low, v.high, crossing->distance);
       if (overlap > bestOverlap) {
         bestOverlap = overlap;
-        aim = Aim{s, v.middle, crossing->distance};
+        aim = Aim{s, v.middle, crossing->distance, std::nullopt};
       }
     }
     if (!crossingAt) continue;
@@ -504,7 +559,7 @@ void AutoplayBot::noteBeside(const autoplay::Road::Span& s) {
 // pickups, bombs, loot boxes, in that order, the nearest of a kind first.
 std::optional<AutoplayBot::Aim> AutoplayBot::bestTarget(const autoplay::Road& road, eg::Vec3 gunPos,
                                                         float gunRotOffset, float shotSpeed) const {
-  const float widest = autoplay::maxSwing(eg::Screen::width() / 2.0f, ShooterPlaySceneController::swingDpi(), eg::Screen::width());
+  const float widest = widestSwing();
   std::optional<Aim> best;
   for (AutoplaySighting* s : AutoplaySighting::all()) {
     if (s->kind == Kind::block || s->kind == Kind::turn || s->kind == Kind::other) continue;
@@ -513,16 +568,41 @@ std::optional<AutoplayBot::Aim> AutoplayBot::bestTarget(const autoplay::Road& ro
     if (p.y < gunPos.y - 2) continue;  // fallen off the track
     const autoplay::Road::Place place = road.place(p);
     const Boss* boss = s->kind == Kind::boss ? s->node().get<Boss>() : nullptr;
-    if (boss && boss->dying()) continue;
-    if (place.distance < 3 || place.distance > (boss ? kBossRange : kTargetRange)) continue;
+    const auto* enemy = s->kind == Kind::enemyGun ? s->node().get<EnemyGun>() : nullptr;
+    if ((boss && boss->dying()) || (enemy && enemy->died)) continue;
+    const float range = boss ? kBossRange : enemy ? EnemyGun::kRange : kTargetRange;
+    if (place.distance < 3 || place.distance > range) continue;
     if (boss) p = bossAimPoint(*boss, gunPos, shotSpeed);
     if (std::abs(autoplay::swingTowards(gunPos, p, gunRotOffset)) > widest) continue;
+    const Aim aim{s, p, place.distance, enemy ? enemyDanger(road, *enemy) : std::nullopt};
     if (best && (priority(s->kind) > priority(best->what->kind) ||
-                 (priority(s->kind) == priority(best->what->kind) && place.distance >= best->distance)))
+                 (priority(s->kind) == priority(best->what->kind) && !moreUrgent(aim, *best))))
       continue;
-    best = Aim{s, p, place.distance};
+    best = aim;
   }
   return best;
+}
+
+std::optional<float> AutoplayBot::enemyDanger(const autoplay::Road& road, const EnemyGun& enemy) const {
+  if (!enemy.shotSpawn) return std::nullopt;
+  // Shots fly 3 s of real time; the lane is the gun's box and the shot's size.
+  const float shotSpeed = enemy.bulletSpeed * eg::Time::timeScale();
+  return autoplay::firstKillingShot(road, enemy.shotSpawn->position(), enemy.shotSpawn->forward(), shotSpeed,
+                                    shotSpeed * 3, gunSpeed_, footprint_.halfWidth + 0.25f);
+}
+
+// An enemy gun is worth its remaining hits while the nearest block leaves
+// the road they take to land and a reserve for the block.
+float AutoplayBot::roadBeforeBlock(const ShooterPlaySceneController& c, const Aim& enemyGun) const {
+  const auto* enemy = enemyGun.what->node().get<EnemyGun>();
+  const int remaining = enemy ? std::max(EnemyGun::kHitsToDestroy - enemy->hitsTaken, 0) : EnemyGun::kHitsToDestroy;
+  return kBlockReserve + static_cast<float>(remaining) * gunSpeed_ * c.maxTimeBetweenShots;
+}
+
+bool AutoplayBot::moreUrgent(const Aim& a, const Aim& b) {
+  if (a.dangerIn.has_value() != b.dangerIn.has_value()) return a.dangerIn.has_value();
+  if (a.dangerIn) return *a.dangerIn < *b.dangerIn;
+  return a.distance < b.distance;
 }
 
 // ---------------------------------------------------------------- the finger

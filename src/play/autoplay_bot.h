@@ -1,11 +1,14 @@
 // The autoplay bot: plays the game through the same virtual finger a player
 // uses (eg::Input's injected touches). Each frame it looks down the road
 // ahead of the gun, aims at what threatens it (blocks across the gun's lane
-// that a shot can reach, nearest first; then the boss, enemy guns,
-// side-cannon pickups, bombs and loot boxes), holds the finger down to fire,
-// never swings so hard that the gun's box reaches into a block beside it,
-// taps the triple-shot and air-strike buttons where the lane is crowded, and
-// presses the play and next-level buttons where the menu camera shows them.
+// that a shot can reach, nearest first, but an enemy gun whose shots could
+// still meet the gun from as far as it fires while no block is close; then
+// the boss, enemy guns, side-cannon pickups, bombs and loot boxes), holds
+// the finger down to fire, never swings so hard that the gun's box reaches
+// into a block beside it or into the path of an enemy bullet where another
+// swing keeps it clear, taps the triple-shot and air-strike buttons where
+// the lane is crowded, and presses the play and next-level buttons where
+// the menu camera shows them.
 //
 // It lives on a node that survives scene loads, so it sees every reload of
 // a level. Each attempt ends "complete" (the gun reached the finish or
@@ -25,8 +28,10 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "play/autoplay_bot_aim.h"
+#include "play/autoplay_bot_dodge.h"
 
 class Boss;
+class EnemyGun;
 class ShooterPlaySceneController;
 
 // Marks a node the bot keeps an eye on; its registry forgets the node when
@@ -71,7 +76,9 @@ public:
     int blocksKnocked = 0;
     int blocksTotal = 0;
     int coins = 0;
-    std::string boss = "none";  // the level's boss: "none", "alive" or "destroyed"
+    std::string boss = "none";   // the level's boss: "none", "alive" or "destroyed"
+    int enemyShotsFired = 0;     // by enemy guns and the boss
+    int enemyGunsDestroyed = 0;  // of the level's enemy guns, at the attempt's end
   };
   static const char* resultName(Result r);
   // {"level":L,"attempt":n,"result":"...","gameSeconds":...,"shots":...,...}
@@ -110,6 +117,10 @@ public:
   // The boss is shot from farther: standing still before it wakes, every shot counts.
   static constexpr float kBossRange = 150;
   static constexpr float kBossPowerupReach = 70;  // the triple shot goes on a boss this near
+  // An enemy gun that could still hit the gun is shot from as far as it
+  // fires, before blocks farther along the road than the road its
+  // remaining hits take and this reserve.
+  static constexpr float kBlockReserve = 5;
   static constexpr float kFingerHeight = 0.45f;  // where on the screen the finger rests (share of height)
   // Power-ups: used when this many blocks lie across the lane within kCrowdReach;
   // the air strike only when no block at all is within kAirStrikeClearance of the gun.
@@ -141,15 +152,25 @@ private:
   void finishRun();
   // ---- aiming
   float wantedSwing(ShooterPlaySceneController& c);
+  // The swing nearest `wanted` that keeps the gun's box clear of blocks
+  // beside it and, where it can, of the enemy bullets coming at it.
+  float saferSwing(const ShooterPlaySceneController& c, float wanted);
+  int enemyGunsDestroyed() const;
   struct Aim {
     AutoplaySighting* what;
     eg::Vec3 point;  // where to point the gun
     float distance;  // along the road
+    // Enemy guns: seconds until a shot it fires could meet the gun on the road.
+    std::optional<float> dangerIn;
   };
   std::optional<Aim> nearestThreat(const autoplay::Road& road, const autoplay::ShotModel& shot, eg::Vec3 gunPos);
   // `shotSpeed`: a shot's speed in units per real second (to lead a moving target).
   std::optional<Aim> bestTarget(const autoplay::Road& road, eg::Vec3 gunPos, float gunRotOffset,
                                 float shotSpeed) const;
+  std::optional<float> enemyDanger(const autoplay::Road& road, const EnemyGun& enemy) const;
+  float roadBeforeBlock(const ShooterPlaySceneController& c, const Aim& enemyGun) const;
+  // Nearer danger first, then enemy guns that cannot hit, by distance.
+  static bool moreUrgent(const Aim& a, const Aim& b);
   static const Boss* levelBoss();
   static const char* bossState();
   void noteBeside(const autoplay::Road::Span& span);
@@ -171,6 +192,8 @@ private:
   double playStartTime_ = 0;
   int shotsThisAttempt_ = 0;
   int lastShotIndex_ = 0;
+  int enemyShotsThisAttempt_ = 0;
+  int lastEnemyShotIndex_ = 0;
   int coinsAtStart_ = 0;
   // Buttons: the finger goes down on one, comes up two frames later.
   eg::Node* pressing_ = nullptr;
@@ -184,6 +207,7 @@ private:
   // Room beside the gun's line to the nearest block at its side, right and left.
   float clearRight_ = 0, clearLeft_ = 0;
   autoplay::Footprint footprint_;  // the gun's trigger box, read from the gun at each scene
+  float gunSpeed_ = 0;             // along the road this frame, units per real second
   // A power-up button being tapped (the finger is off the aim meanwhile).
   eg::Node* powerupButton_ = nullptr;
   // What the bot aimed at last (for the death report); null: straight ahead.

@@ -60,6 +60,8 @@ struct Footprint {
   float halfWidth = 0.7f;  // across the gun
   float front = 1.3f;      // ahead of the gun's origin
   float back = 0.9f;       // behind it
+  float bottom = 0.35f;    // its floor and roof above the gun's origin
+  float top = 1.25f;
   // How far the box reaches to the right (+) and to the left of the gun's
   // line when it is swung `swing` degrees (positive turns it right).
   float reachRight(float swing) const;

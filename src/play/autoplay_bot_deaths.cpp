@@ -1,17 +1,19 @@
 // The autoplay bot's death report: one log line saying where on the road
 // the gun died (which snippet of the level, how far into it), what it ran
 // into (the block with a part at its trigger box: shape, place, the part's
-// height band, whether a shot at muzzle height can hit it at all; or an
-// enemy shot) and what the bot was aiming at. It is what tells a bot's
-// fault from a level's.
+// height band, whether a shot at muzzle height can hit it at all; or the
+// enemy bullet at the gun and who fired it) and what the bot was aiming
+// at. It is what tells a bot's fault from a level's.
 #include <cstdio>
 #include <limits>
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 
+#include "actors/enemy_gun.h"
 #include "actors/gun.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
 #include "level/level_item_records.h"
 #include "level/shooter_level_manager.h"
 #include "play/autoplay_bot.h"
@@ -89,16 +91,64 @@ Touch blockTouching(const ShooterPlaySceneController& c) {
   return touch;
 }
 
-bool enemyShotNear(const ShooterPlaySceneController& c) {
+// The enemy bullet at the gun (the nearest live one within kEnemyShotNear).
+const eg::Node* enemyBulletAt(const ShooterPlaySceneController& c) {
+  const eg::Node* nearest = nullptr;
+  float best = kEnemyShotNear;
   for (const eg::Node* b : c.enemyBullets)
-    if (b && b->activeInHierarchy() && glm::length(b->position() - c.gun->position()) < kEnemyShotNear) return true;
-  return false;
+    if (b && b->activeInHierarchy())
+      if (const float d = glm::length(b->position() - c.gun->position()); d < best) {
+        best = d;
+        nearest = b;
+      }
+  return nearest;
+}
+
+// Who fired a bullet: the enemy gun or boss nearest the line it came along.
+const AutoplaySighting* shooterOf(const eg::Node& bullet, eg::Vec3 velocity) {
+  constexpr float kOffLine = 2.5f, kFarthest = 200;
+  const float speed = glm::length(velocity);
+  if (speed < 1e-4f) return nullptr;
+  const eg::Vec3 back = -velocity / speed;
+  const AutoplaySighting* shooter = nullptr;
+  float best = kOffLine;
+  for (const AutoplaySighting* s : AutoplaySighting::all()) {
+    if (s->kind != AutoplaySighting::Kind::enemyGun && s->kind != AutoplaySighting::Kind::boss) continue;
+    const eg::Vec3 d = s->node().position() - bullet.position();
+    const float along = glm::dot(d, back);
+    if (along < 0 || along > kFarthest) continue;
+    eg::Vec3 off = d - back * along;
+    off.y = 0;  // muzzles stand above the node's origin
+    if (const float o = glm::length(off); o < best) {
+      best = o;
+      shooter = s;
+    }
+  }
+  return shooter;
 }
 
 std::string fmt(const char* format, double a, double b = 0, double c = 0) {
   char buf[96];
   std::snprintf(buf, sizeof buf, format, a, b, c);
   return buf;
+}
+
+// "hit by an enemy bullet ... fired by ...", or the hazard it must have been.
+std::string enemyShotReport(const ShooterPlaySceneController& c) {
+  const eg::Node* bullet = enemyBulletAt(c);
+  if (!bullet) return ": no block at the gun, so a hazard (layer 16)";
+  const eg::Vec3 p = bullet->position();
+  const auto* body = bullet->get<eg::RigidBody>();
+  const eg::Vec3 v = body ? body->velocity() : eg::Vec3{0};
+  std::string line = ": hit by an enemy bullet at " + fmt("(%.1f, %.1f, %.1f)", p.x, p.y, p.z) +
+                     fmt(" flying %.1f a second", glm::length(v));
+  if (const AutoplaySighting* shooter = shooterOf(*bullet, v)) {
+    const eg::Vec3 s = shooter->node().position();
+    line += ", fired by " + shooter->node().name() + fmt(" at (%.1f, %.1f, %.1f)", s.x, s.y, s.z);
+    if (const auto* gun = shooter->node().get<EnemyGun>())
+      line += gun->died ? " (destroyed since)" : " with " + std::to_string(gun->hitsTaken) + " hits taken";
+  }
+  return line;
 }
 
 }  // namespace
@@ -115,7 +165,7 @@ void AutoplayBot::describeDeath(ShooterPlaySceneController& c) const {
   const Touch touch = blockTouching(c);
   const AutoplaySighting* killer = touch.block;
   if (!killer) {
-    line += enemyShotNear(c) ? ": hit by an enemy shot" : ": no block at the gun, so a hazard (layer 16)";
+    line += enemyShotReport(c);
   } else {
     const eg::Vec3 p = killer->node().position();
     const eg::Vec3 local = c.gun->inverseTransformPoint(p);

@@ -1,10 +1,12 @@
-// The gun drives assembled levels: with the blocks and bosses cleared away it goes
-// round every turn on the track and reaches the finish, over the track all
-// the way. Levels with fixed lists, a boss level, bridges and composed ones.
+// The gun drives assembled levels: with the blocks, enemy guns and bosses
+// cleared away it goes round every turn on the track and reaches the
+// finish, over the track all the way. Levels with fixed lists, a boss
+// level, bridges and composed ones.
 #include <gtest/gtest.h>
 
 #include "actors/block.h"
 #include "actors/boss.h"
+#include "actors/enemy_gun.h"
 #include "actors/gun.h"
 #include "content/scenes.h"
 #include "engine/physics/physics_system.h"
@@ -30,6 +32,7 @@ Drive drive(int level) {
   h.world.loadSceneNow(content::kPlayScene);
   h.frames(1);
   for (Block* b : h.world.findComponents<Block>()) b->node().setActive(false);
+  for (EnemyGun* g : h.world.findComponents<EnemyGun>()) g->node().setActive(false);
   for (Boss* b : h.world.findComponents<Boss>()) b->node().setActive(false);
 
   auto* controller = ShooterPlaySceneController::staticRef;

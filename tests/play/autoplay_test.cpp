@@ -1,5 +1,6 @@
-// The autoplay bot: its geometry (the inverse swing, the road and the lane),
-// and whole levels played on the real scene headless through the virtual
+// The autoplay bot: its geometry (the inverse swing, the road and the lane,
+// enemy bullets against the swung gun, an enemy gun's line of fire), and
+// whole levels played on the real scene headless through the virtual
 // finger, from the title screen's play button to the next-level button.
 #include <gtest/gtest.h>
 
@@ -8,7 +9,13 @@
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "play/autoplay_bot.h"
+#include "actors/block.h"
+#include "actors/enemy_gun.h"
+#include "actors/loot_box.h"
+#include "content/templates.h"
+#include "level/level_item_factory.h"
 #include "play/autoplay_bot_aim.h"
+#include "play/autoplay_bot_dodge.h"
 #include "play/play_scene_fixture.h"
 
 using eg::test::Launch;
@@ -20,6 +27,21 @@ namespace {
 // A unit cube's corners at `centre`, scaled by `size`.
 autoplay::Corners boxAt(eg::Vec3 centre, eg::Vec3 size = eg::Vec3{1}) {
   return autoplay::worldCorners(glm::translate(eg::Mat4{1}, centre), -size / 2.0f, size / 2.0f);
+}
+
+// An enemy gun from its level record, `ahead` of the gun (along its heading,
+// right of it by `right`), its muzzle turned `heading` degrees.
+EnemyGun& enemyGunAt(PlayScene& s, float ahead, float right, float heading, float speed, int interval) {
+  LevelItemRecord r;
+  r.type = LevelItemType::enemyGun;
+  r.floatParam1 = speed;
+  r.intParam1 = interval;
+  eg::Node& n = *createLevelItem(s.h.world, content::levelTemplates(), r, nullptr);
+  const Gun& gun = PlayScene::gun();
+  const eg::Vec3 side{gun.forwardDirection.z, 0, -gun.forwardDirection.x};
+  n.setPositionAndRotation(gun.node().position() + gun.forwardDirection * ahead + side * right,
+                           eg::fromEuler(0, heading, 0));
+  return *n.get<EnemyGun>();
 }
 
 // Runs the bot until its run is over (or `frameLimit` frames).
@@ -107,15 +129,79 @@ TEST(AutoplayAim, SwungGunReachesSidewaysAndIsHeldClearOfBlocksBeside) {
   EXPECT_FLOAT_EQ(gun.safeSwing(30, 0.6f, 10), 0);  // already tight: straight ahead
 }
 
+// ---------------------------------------------------------------- enemy bullets
+TEST(AutoplayDodge, BulletsMeetTheSwungBoxOnlyOnTheirPath) {
+  const autoplay::Footprint box{0.7f, 1.3f, 0.9f, 0.35f, 1.25f};
+  const autoplay::GunMotion ahead{{0, 0, 0}, 0, {0, 0, 12}};
+  auto shot = [](float x, float y, float z, eg::Vec3 v = {0, 0, -40}) { return autoplay::IncomingShot{{x, y, z}, v, 0.22f}; };
+  // Head on in the lane, in 30 / 52 s; beside it, over it, behind it, too far off in time.
+  EXPECT_TRUE(autoplay::meets(box, ahead, shot(0.5f, 0.6f, 30), 1));
+  EXPECT_FALSE(autoplay::meets(box, ahead, shot(1.2f, 0.6f, 30), 1));
+  EXPECT_FALSE(autoplay::meets(box, ahead, shot(0, 1.6f, 30), 1));
+  EXPECT_FALSE(autoplay::meets(box, ahead, shot(0, 0.6f, -5), 1));
+  EXPECT_FALSE(autoplay::meets(box, ahead, shot(0, 0.6f, 60), 1));
+  // Turned 60 degrees right, the nose reaches 1.48 out: into a path 1.2 to the right.
+  EXPECT_TRUE(autoplay::meets(box, {{0, 0, 0}, 60, {0, 0, 12}}, shot(1.2f, 0.6f, 30), 1));
+  // Crossing the road in front: a standing gun lets it pass, a driving one meets it.
+  const autoplay::IncomingShot across = shot(-46, 0.6f, 14, {40, 0, 0});
+  EXPECT_FALSE(autoplay::meets(box, {{0, 0, 0}, 0, {0, 0, 0}}, across, 1));
+  EXPECT_TRUE(autoplay::meets(box, ahead, across, 1.5f));
+}
+
+TEST(AutoplayDodge, TheSwingNearestTheWantedOneThatNoBulletMeets) {
+  const autoplay::Footprint box{0.7f, 1.3f, 0.9f, 0.35f, 1.25f};
+  const autoplay::GunMotion gun{{0, 0, 0}, 0, {0, 0, 12}};
+  const auto any = [](float) { return true; };
+  // A bullet passing 1.2 to the right: swung 60 the nose would meet it. With
+  // the box grown by the ball's 0.22, 10 degrees is the widest clear swing
+  // that way (0.92 cos 10 + 1.52 sin 10 = 1.17); turned left, the tail
+  // swings right, and -16 is the widest (0.92 cos 16 + 1.12 sin 16 = 1.19).
+  const std::vector<autoplay::IncomingShot> right{{{1.2f, 0.6f, 30}, {0, 0, -40}, 0.22f}};
+  EXPECT_FLOAT_EQ(*autoplay::dodgingSwing(right, box, gun, 0, 60, 80, any), 10);
+  EXPECT_FLOAT_EQ(*autoplay::dodgingSwing(right, box, gun, 0, -30, 80, any), -16);
+  EXPECT_FLOAT_EQ(*autoplay::dodgingSwing(right, box, gun, 0, -10, 80, any), -10) << "clear already";
+  // Blocks beside the gun may rule swings out; so may the screen's edge.
+  EXPECT_FLOAT_EQ(*autoplay::dodgingSwing(right, box, gun, 0, 60, 80, [](float s) { return s < 10; }), 8);
+  // No bullets: nothing to say. Head on: no swing helps.
+  EXPECT_FALSE(autoplay::dodgingSwing({}, box, gun, 0, 60, 80, any));
+  const std::vector<autoplay::IncomingShot> headOn{{{0, 0.6f, 20}, {0, 0, -40}, 0.22f}};
+  EXPECT_FALSE(autoplay::dodgingSwing(headOn, box, gun, 0, 0, 80, any));
+}
+
+TEST(AutoplayDodge, WhenAnEnemyGunsLineOfFireCouldNextMeetTheGun) {
+  const autoplay::Road road({0, 0, 0}, {0, 0, 1}, 250);
+  // Straight down the road from 100 ahead: a shot leaving now would meet
+  // the gun (at 12 and 40 a second, 77 units from the muzzle).
+  const auto now = autoplay::firstKillingShot(road, {0, 0.5f, 100}, {0, 0, -1}, 40, 120, 12, 0.95f);
+  ASSERT_TRUE(now);
+  EXPECT_NEAR(*now, 0, 0.05f);
+  // With a 40-unit reach its first chance is when the gun is 40 from it: 60 / 12 - 40 / 40 = 4 s.
+  const auto later = autoplay::firstKillingShot(road, {0, 0.5f, 100}, {0, 0, -1}, 40, 40, 12, 0.95f);
+  ASSERT_TRUE(later);
+  EXPECT_NEAR(*later, 4, 0.05f);
+  // Crossing the lane at 5 degrees from 2.6 beside it: the line is in the lane
+  // from 30 - 11 to 30 + 11 before the muzzle; the far end comes first.
+  const eg::Vec3 inwards = autoplay::directionOf(185);
+  const auto slanted = autoplay::firstKillingShot(road, {2.6f, 0.5f, 100}, inwards, 40, 120, 12, 0.95f);
+  ASSERT_TRUE(slanted);
+  const float far = 30 + 0.95f / std::tan(glm::radians(5.0f));
+  EXPECT_NEAR(*slanted, (100 - far) / 12 - far / 40, 0.1f);
+  // Pointing off the road, beside the road, or at a stretch the gun has passed: never.
+  EXPECT_FALSE(autoplay::firstKillingShot(road, {2, 0.5f, 100}, {1, 0, 0}, 40, 120, 12, 0.95f));
+  EXPECT_FALSE(autoplay::firstKillingShot(road, {5, 0.5f, 100}, {0, 0, -1}, 40, 120, 12, 0.95f));
+  EXPECT_FALSE(autoplay::firstKillingShot(road, {0, 0.5f, -10}, {0, 0, -1}, 40, 120, 12, 0.95f));
+}
+
 TEST(AutoplayBot, ResultLineHasTheFieldsInOrder) {
   AutoplayBot::Attempt a{.level = 4, .attempt = 2, .result = AutoplayBot::Result::died, .gameSeconds = 41.237,
-                         .shots = 120, .blocksKnocked = 30, .blocksTotal = 52, .coins = 7};
+                         .shots = 120, .blocksKnocked = 30, .blocksTotal = 52, .coins = 7,
+                         .enemyShotsFired = 9, .enemyGunsDestroyed = 2};
   EXPECT_EQ(AutoplayBot::toJsonLine(a),
             R"({"level":4,"attempt":2,"result":"died","gameSeconds":41.24,"shots":120,)"
-            R"("blocksKnocked":30,"blocksTotal":52,"coins":7,"boss":"none"})");
+            R"("blocksKnocked":30,"blocksTotal":52,"coins":7,"boss":"none","enemyShotsFired":9,"enemyGunsDestroyed":2})");
   a.result = AutoplayBot::Result::complete;
   a.boss = "destroyed";
-  EXPECT_NE(AutoplayBot::toJsonLine(a).find(R"("boss":"destroyed","completedBy":"boss"})"), std::string::npos);
+  EXPECT_NE(AutoplayBot::toJsonLine(a).find(R"("boss":"destroyed","completedBy":"boss",)"), std::string::npos);
 }
 
 // ---------------------------------------------------------------- whole levels
@@ -147,6 +233,43 @@ TEST(AutoplayBot, FightsTheBossOfLevelFiveAndWinsByItsDeath) {
   EXPECT_EQ(last["result"], "complete") << run.lines.back();
   EXPECT_EQ(last["boss"], "destroyed");
   EXPECT_EQ(last["completedBy"], "boss");
+}
+
+TEST(AutoplayBot, ShootsAnEnemyGunBesideTheLaneBeforeItsShotsCanMeetTheGun) {
+  PlayScene s({.highestLevelCompleted = 0, .seed = 7});
+  s.frames(1);
+  // As the levels place them: beside the lane, turned 5 degrees in, so its
+  // shots cross the lane 30 units in front of it.
+  enemyGunAt(s, 110, 2.6f, 185, 18, 110);
+  // The level's blocks and loot box would stand in the way of the bot's shots.
+  for (Block* b : s.h.world.findComponents<Block>()) b->node().setActive(false);
+  for (LootBox* b : s.h.world.findComponents<LootBox>()) b->node().setActive(false);
+  BotRun run(s, 1);
+  run.run(60 * 60 * 3);
+  ASSERT_EQ(run.lines.size(), 1u);
+  const auto line = nlohmann::json::parse(run.lines[0]);
+  EXPECT_EQ(line["result"], "complete") << run.lines[0];
+  EXPECT_GT(line["enemyShotsFired"].get<int>(), 0);
+  EXPECT_EQ(line["enemyGunsDestroyed"], 1);
+}
+
+TEST(AutoplayBot, NamesTheEnemyBulletThatKilledTheGunAndWhoFiredIt) {
+  PlayScene s({.highestLevelCompleted = 0, .seed = 7});
+  BotRun run(s, 1);
+  for (int i = 0; i < 60 * 20 && AppState::gameState != GS::playing; ++i) s.frames(1);
+  ASSERT_EQ(AppState::gameState, GS::playing);
+  // Straight ahead and facing the gun, firing every other step: no time to shoot it.
+  EnemyGun& enemy = enemyGunAt(s, 25, 0, PlayScene::controller().gunRotOffset + 180, 20, 1);
+  enemy.node().add<AutoplaySighting>().kind = AutoplaySighting::Kind::enemyGun;  // as the bot marks a level's
+  eg::log::Capture log;
+  run.run(60 * 20);
+  ASSERT_EQ(run.lines.size(), 1u);
+  const auto line = nlohmann::json::parse(run.lines[0]);
+  EXPECT_EQ(line["result"], "died");
+  EXPECT_GT(line["enemyShotsFired"].get<int>(), 0);
+  EXPECT_EQ(line["enemyGunsDestroyed"], 0);
+  EXPECT_EQ(log.count("hit by an enemy bullet at"), 1);
+  EXPECT_EQ(log.count("fired by EnemyGun at"), 1);
 }
 
 TEST(AutoplayBot, StopsAfterItsLastAttemptWhenEveryAttemptDies) {

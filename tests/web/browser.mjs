@@ -24,7 +24,7 @@ export async function launch(profile = mkdtempSync(join(tmpdir(), 'eg-chromium-'
     '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
     '--no-first-run', '--no-default-browser-check', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--disable-extensions',
-    '--autoplay-policy=no-user-gesture-required', `--user-data-dir=${profile}`,
+    `--user-data-dir=${profile}`,
   ];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // Chromium refuses root otherwise
   const browser = await puppeteer.launch({ executablePath: CHROMIUM, headless: true, args });

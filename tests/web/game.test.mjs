@@ -150,3 +150,48 @@ test('a lost WebGL context comes back drawn and play goes on', async () => {
     await waitForLine(consoleLines, COMPLETE, BOT_SECONDS);
   });
 });
+
+test('the page can be installed and, once visited, plays offline', async () => {
+  await withGame('?verbose=1', async ({ page }) => {
+    await waitUntilPlayable(page);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const cdp = await page.createCDPSession();
+    assert.deepEqual((await cdp.send('Page.getInstallabilityErrors')).installabilityErrors, []);
+    await page.setOfflineMode(true);
+    await page.reload();
+    await waitUntilPlayable(page);
+    assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null), 'served by the service worker');
+  });
+});
+
+test('the canvas follows the page in device pixels, up to 2x', async () => {
+  await withGame('?verbose=1', async ({ page }) => {
+    await waitUntilPlayable(page);
+    const canvasSize = () => page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    assert.deepEqual(await canvasSize(), [720, 1560]);
+    // A 3x phone (1080x2340 pixels) draws no more than a 2x one.
+    await page.setViewport({ width: 360, height: 780, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    await page.waitForFunction(() => Module.canvas.width === 720, { timeout: 5_000 }).catch(() => {});
+    assert.deepEqual(await canvasSize(), [720, 1560]);
+    await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+    await page.waitForFunction(() => Module.canvas.width === 390, { timeout: 5_000 }).catch(() => {});
+    assert.deepEqual(await canvasSize(), [390, 844], 'a resized page resizes the canvas');
+  });
+});
+
+test('a page put out of view pauses at once and copies progress to storage', async () => {
+  await withGame('?verbose=1', async ({ chromium, page, consoleLines }) => {
+    await waitUntilPlayable(page);
+    await page.evaluate(() => {
+      const copy = Module.persistData;
+      window.copies = 0;
+      Module.persistData = () => { ++window.copies; copy(); };
+    });
+    const other = await chromium.browser.newPage();
+    await other.bringToFront();  // the game's page is hidden now, and gets no frames
+    await waitForLine(consoleLines, /^Paused: the app is out of view/, 5_000);
+    assert.ok(await page.evaluate(() => window.copies) > 0, 'hiding copied the data folder');
+    await page.bringToFront();
+    await waitForLine(consoleLines, /^Resumed: the app is back in view/, 5_000);
+  });
+});

@@ -26,6 +26,12 @@ void ScreenKeyboard::setActive(bool active) {
   platform::setTextInput(active, text_);
 }
 
+// A system field that shows the text (the browser's) follows the change.
+void ScreenKeyboard::setText(std::string text) {
+  text_ = std::move(text);
+  if (active_) platform::setTextInput(true, text_);
+}
+
 void ScreenKeyboard::type(std::string_view utf8) {
   if (active_) text_ += utf8;
 }

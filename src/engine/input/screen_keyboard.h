@@ -29,7 +29,7 @@ public:
   bool done() const { return done_; }
 
   // Replaces what was typed (a caller that limits the text cuts it back).
-  void setText(std::string text) { text_ = std::move(text); }
+  void setText(std::string text);
 
   // ---- typing (ignored while inactive)
   void type(std::string_view utf8);

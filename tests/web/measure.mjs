@@ -1,0 +1,95 @@
+// The browser build's figures, printed: download size (raw and gzipped),
+// time until playable over "Fast 4G", frames per second during play, and
+// screenshots of the title screen and of play at 1080x2340.
+//
+//   node tests/web/measure.mjs          (after make web; pictures go to build-web/shots/)
+import { mkdirSync, readFileSync, statSync } from 'node:fs';
+import { cpus, loadavg } from 'node:os';
+import { join } from 'node:path';
+import { gzipSync } from 'node:zlib';
+import { PredefinedNetworkConditions } from 'puppeteer-core';
+
+import { WEB_BUILD, launch, phonePage, startServer } from './browser.mjs';
+
+const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
+const FILES = ['index.html', 'edgegunner.js', 'edgegunner.wasm', 'edgegunner.data', 'sw.js',
+               'manifest.webmanifest', 'icon-192.png', 'icon-512.png'];
+const mb = (bytes) => (bytes / 1e6).toFixed(2) + ' MB';
+
+function sizes() {
+  let raw = 0, zipped = 0;
+  for (const f of FILES) {
+    const body = readFileSync(join(WEB_BUILD, f)), z = gzipSync(body, { level: 9 }).length;
+    raw += body.length;
+    zipped += z;
+    console.log(`  ${f.padEnd(22)} ${mb(body.length).padStart(9)}  gzipped ${mb(z).padStart(9)}`);
+  }
+  console.log(`  ${'all'.padEnd(22)} ${mb(raw).padStart(9)}  gzipped ${mb(zipped).padStart(9)}`);
+}
+
+async function playable(page) {
+  await page.waitForFunction(() => document.getElementById('loading').style.display === 'none', { timeout: 60_000 });
+}
+
+// A first visit (empty cache) over the throttled network, served gzipped.
+async function timeToPlayable(server, conditions) {
+  const { browser, removeProfile } = await launch();
+  const { page } = await phonePage(browser);
+  await page.emulateNetworkConditions(conditions);
+  const start = Date.now();
+  await page.goto(server.url());
+  await playable(page);
+  const seconds = (Date.now() - start) / 1000;
+  await browser.close();
+  removeProfile();
+  return seconds;
+}
+
+// Animation frames per second over `ms`, counted in the page.
+function framesPerSecond(page, ms) {
+  return page.evaluate((ms) => new Promise((ok) => {
+    let frames = 0;
+    const start = performance.now();
+    const count = (now) => {
+      ++frames;
+      if (now - start < ms) requestAnimationFrame(count);
+      else ok(1000 * frames / (now - start));
+    };
+    requestAnimationFrame(count);
+  }), ms);
+}
+
+async function playFigures(server, screen, shots) {
+  const { browser, removeProfile } = await launch();
+  const { page } = await phonePage(browser, screen);
+  await page.goto(server.url('?autoplay=1&level=1&verbose=1'));
+  await playable(page);
+  await sleep(2000);
+  if (shots) await page.screenshot({ path: join(shots, 'title.png') });
+  await sleep(9000);  // the bot has pressed PLAY and is driving
+  const fps = await framesPerSecond(page, 10_000);
+  if (shots) await page.screenshot({ path: join(shots, 'play.png') });
+  const canvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+  await browser.close();
+  removeProfile();
+  return { fps, canvas };
+}
+
+const server = await startServer();
+// A web host compresses ahead of time: the server's first gzip of each file is not the network's.
+for (const f of FILES) await (await fetch(server.url(f), { headers: { 'Accept-Encoding': 'gzip' } })).arrayBuffer();
+console.log('Download (gzip -9, as the server sends it):');
+sizes();
+for (const name of ['Fast 4G', 'Slow 4G'])
+  console.log(`Time to playable over "${name}", first visit: ${(await timeToPlayable(server, PredefinedNetworkConditions[name])).toFixed(2)} s`);
+const shots = join(WEB_BUILD, 'shots');
+mkdirSync(shots, { recursive: true });
+// A 1080x2340 phone is 360x780 points at 3x: its canvas is capped to 2x.
+for (const [screen, pictures] of [[{ width: 360, height: 780, scale: 3 }, shots],
+                                  [{ width: 540, height: 1170, scale: 2 }, null]]) {
+  const { fps, canvas } = await playFigures(server, screen, pictures);
+  console.log(`Frames per second during play, ${screen.width}x${screen.height} points at ${screen.scale}x, ` +
+              `canvas ${canvas.join('x')}: ${fps.toFixed(1)} (load average ${loadavg()[0].toFixed(1)} on ${cpus().length} cores)`);
+}
+console.log(`Screenshots: ${join(shots, 'title.png')}, ${join(shots, 'play.png')} (${statSync(join(shots, 'play.png')).size} bytes)`);
+await server.close();
