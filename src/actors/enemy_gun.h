@@ -35,7 +35,7 @@ public:
   eg::MeshRenderer* cylinderMesh = nullptr;
   // Stripes 1, 2 and 3, black until hit.
   std::array<eg::MeshRenderer*, 3> stripeMeshes{};
-  eg::Node* shotSpawn = nullptr;  // the muzzle; shots leave along its forward direction
+  eg::Node* shotSpawn = nullptr;     // the muzzle; shots leave along its forward direction
   eg::Node* debrisHolder = nullptr;  // inactive until the gun blows apart
   std::vector<eg::Node*> cubeDebris;
   std::vector<eg::Node*> barrelDebris;

@@ -123,8 +123,8 @@ eg::MeshRef trimMesh() {
   const eg::MeshRef unit = prim::cube(1);
   for (float side : {-1.0f, 1.0f})
     for (int i = 0; i < 3; ++i)
-      m->append(*unit, pose({side * (1.55f + 0.3f * i), 3.32f - 0.09f * i, 1.0f}, {0, 0, -side * 16},
-                            {0.14f, 0.05f, 0.5f}));
+      m->append(*unit,
+                pose({side * (1.55f + 0.3f * i), 3.32f - 0.09f * i, 1.0f}, {0, 0, -side * 16}, {0.14f, 0.05f, 0.5f}));
   m->append(*unit, pose({0, 3.24f, 1.43f}, {-18, 0, 0}, {2.4f, 0.05f, 0.1f}));
   return painted(m, kHazard);
 }
@@ -134,7 +134,8 @@ eg::MeshRef visorMesh() {
   eg::MeshRef m = eg::Mesh::make();
   const eg::MeshRef unit = prim::cube(1);
   m->append(*unit, pose({0, 3.45f, 0.66f}, {}, {1.5f, 0.12f, 0.06f}));
-  for (float side : {-1.0f, 1.0f}) m->append(*unit, pose({side * 0.45f, 3.62f, 0.66f}, {0, 0, side * 12}, {0.4f, 0.14f, 0.06f}));
+  for (float side : {-1.0f, 1.0f})
+    m->append(*unit, pose({side * 0.45f, 3.62f, 0.66f}, {0, 0, side * 12}, {0.4f, 0.14f, 0.06f}));
   return painted(m, kVisor);
 }
 
@@ -158,7 +159,6 @@ eg::ParticleSettings muzzleFlash(eg::Color hot, eg::Color warm) {
   return s;
 }
 
-
 // Rolling fire as wide as the walker, with its smoke.
 eg::ParticleSettings fireball() {
   eg::ParticleSettings s = eg::particlePresets::explosion();
@@ -169,8 +169,8 @@ eg::ParticleSettings fireball() {
   s.size = {1.6f, 3.0f};
   s.endSize = 2.2f;
   s.lifetime = {0.45f, 1.0f};
-  s.palette = {{1, 0.97f, 0.6f, 1}, {1, 0.8f, 0.25f, 1}, {1, 0.5f, 0.1f, 1}, {0.95f, 0.25f, 0.05f, 1},
-               {0.25f, 0.22f, 0.22f, 1}};
+  s.palette = {
+      {1, 0.97f, 0.6f, 1}, {1, 0.8f, 0.25f, 1}, {1, 0.5f, 0.1f, 1}, {0.95f, 0.25f, 0.05f, 1}, {0.25f, 0.22f, 0.22f, 1}};
   s.endColor = {0.18f, 0.16f, 0.16f, 1};
   return s;
 }
@@ -193,8 +193,9 @@ BossGun& sideGun(eg::Node& root, const char* name, float side) {
   eg::MeshRenderer** lights[] = {&g.light1, &g.light2, &g.light3};
   for (int i = 0; i < 3; ++i) {
     static const char* names[] = {"Light1", "Light2", "Light3"};
-    *lights[i] = &glowing(child(gun, names[i], {(i - 1) * 0.32f, 0.36f, front + 0.02f}),
-                          shared("bossGunLight", [] { return prim::box({0.22f, 0.16f, 0.04f}); }));
+    *lights[i] = &glowing(child(gun, names[i], {(i - 1) * 0.32f, 0.36f, front + 0.02f}), shared("bossGunLight", [] {
+                            return prim::box({0.22f, 0.16f, 0.04f});
+                          }));
   }
   return g;
 }
@@ -248,7 +249,8 @@ void addBehaviour(eg::Node& root, eg::Node& model, eg::RigidBody& body) {
   boss.shotSpawnRight = &child(model, "ShotSpawnRight", {kGunX, kShotHeight, kMuzzleZ});
   boss.shotSpawnCenter = &child(model, "ShotSpawnCenter", {0, kShotHeight, kCore.z + kCoreRadius + 0.2f});
   const eg::Color fire{1, 0.95f, 0.6f, 1}, orange{1, 0.45f, 0.1f, 1};
-  boss.shotSpawn1effect = &effect(model, "ShotSpawn1Effect", {-kGunX, kShotHeight, kMuzzleZ}, muzzleFlash(fire, orange));
+  boss.shotSpawn1effect =
+      &effect(model, "ShotSpawn1Effect", {-kGunX, kShotHeight, kMuzzleZ}, muzzleFlash(fire, orange));
   boss.shotSpawn2effect = &effect(model, "ShotSpawn2Effect", {kGunX, kShotHeight, kMuzzleZ}, muzzleFlash(fire, orange));
   eg::ParticleSettings plasma = muzzleFlash({0.85f, 1, 1, 1}, {0.3f, 0.8f, 1, 1});
   plasma.bursts = {{0, 14}};
@@ -258,8 +260,12 @@ void addBehaviour(eg::Node& root, eg::Node& model, eg::RigidBody& body) {
   boss.coreCollider1 = model.find("CoreCollider1")->get<eg::Collider>();
   boss.coreCollider2 = model.find("CoreCollider2")->get<eg::Collider>();
   boss.coreDebris = debris(model, "CoreDebris", "bossCoreShard",
-                           {{0, 1.05f, 1.5f}, {0.3f, 1.3f, 1.4f}, {-0.3f, 1.3f, 1.4f}, {0.3f, 0.8f, 1.4f},
-                            {-0.3f, 0.8f, 1.4f}, {0, 1.05f, 1.1f}},
+                           {{0, 1.05f, 1.5f},
+                            {0.3f, 1.3f, 1.4f},
+                            {-0.3f, 1.3f, 1.4f},
+                            {0.3f, 0.8f, 1.4f},
+                            {-0.3f, 0.8f, 1.4f},
+                            {0, 1.05f, 1.1f}},
                            0.38f);
   boss.bodyDebris = debris(model, "BodyDebris", "bossHullChunk", hullSpots(), 0.75f);
 }
@@ -282,7 +288,8 @@ eg::Node& bossTarget(eg::World& world) {
   show(child(model, "Feet"), shared("bossFeet", feetMesh));
   show(child(model, "Trim"), shared("bossTrim", trimMesh));
   glowing(child(model, "Visor"), shared("bossVisor", visorMesh));
-  glowing(child(model, "Core", kCore), shared("bossCore", [] { return painted(prim::sphere(kCoreRadius, 16, 12), kCoreGlow); }));
+  glowing(child(model, "Core", kCore),
+          shared("bossCore", [] { return painted(prim::sphere(kCoreRadius, 16, 12), kCoreGlow); }));
   show(child(model, "CoreFrame", kCore, {90, 0, 0}),
        shared("bossCoreFrame", [] { return painted(prim::torus(kCoreRadius + 0.1f, 0.13f, 20, 8), kFrame); }));
 

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "actors/block.h"
 #include "actors/boss.h"
@@ -120,7 +120,7 @@ std::vector<AutoplaySighting::Part> solidParts(const eg::Node& root, const Block
 // Where to shoot the boss: a side gun while one stands (the weaker first,
 // as each gun takes the hits on its side of the boss), then the core; led
 // by where its sway will have taken it when the shot arrives.
-eg::Vec3 bossAimPoint(const Boss& boss, eg::Vec3 gunPos, float shotSpeed) {
+static eg::Vec3 bossAimPoint(const Boss& boss, eg::Vec3 gunPos, float shotSpeed) {
   const eg::Node* part = nullptr;
   const bool left = boss.leftGunHp > 0 && boss.leftGun, right = boss.rightGunHp > 0 && boss.rightGun;
   if (left && right) part = boss.leftGunHp <= boss.rightGunHp ? boss.leftGun : boss.rightGun;
@@ -383,8 +383,8 @@ bool AutoplayBot::endFailedAttempt(Result r) {
     finishRun();
     return true;
   }
-  eg::log::warn("Autoplay: level " + std::to_string(AppState::getCurrentLevelNumber()) +
-                " not completed in " + std::to_string(maxAttempts) + " attempts; moving on");
+  eg::log::warn("Autoplay: level " + std::to_string(AppState::getCurrentLevelNumber()) + " not completed in " +
+                std::to_string(maxAttempts) + " attempts; moving on");
   AppState::levelCompleted();
   AppState::deathsSinceLastLevelCompletion = 0;
   attemptNumber_ = 0;
@@ -500,7 +500,7 @@ float AutoplayBot::saferSwing(const ShooterPlaySceneController& c, float wanted)
                                    c.gunScript->forwardDirection * speed};
   const float widest = widestSwing();
   if (const std::optional<float> dodged = autoplay::dodgingSwing(autoplay::incomingShots(c), footprint_, motion,
-                                                                  c.gunRotOffset, wanted, widest, clearOfBlocks))
+                                                                 c.gunRotOffset, wanted, widest, clearOfBlocks))
     return *dodged;
   return footprint_.safeSwing(wanted, clearRight, clearLeft);
 }

@@ -18,6 +18,7 @@
 #pragma once
 #include <array>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -294,3 +295,8 @@ private:
   void showUsernameScreen2();
   void hideUsernameScreen2();
 };
+
+// The controller, for actors and buttons that act through it. Outside the
+// play scene there is none: null, with one log line naming what `forWhat`
+// it was wanted for, so a press there is not lost without a word.
+ShooterPlaySceneController* playController(std::string_view forWhat);

@@ -1,54 +1,14 @@
-// Stored player preferences and the settings page's switches.
+// The settings page's switches.
 #include "ui/settings_page.h"
 
 #include <algorithm>
 
 #include "engine/core/log.h"
 #include "engine/platform/haptics.h"
-#include "engine/platform/key_value_store.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/text_mesh.h"
-#include "fx/sound_manager.h"
 #include "state/app_state.h"
-
-// ---------------------------------------------------------------- preferences
-namespace PlayerPreferences {
-
-namespace {
-bool stored(std::string_view key) { return eg::KeyValueStore::current().getInt(key, 1) != 0; }
-
-void applySoundEffects(bool on) {
-  if (SoundManager::staticRef) SoundManager::staticRef->soundEffectsOn = on;
-}
-}  // namespace
-
-bool soundEffectsOn() { return stored(key_soundEffectsOn); }
-bool vibrationOn() { return stored(key_vibrationOn); }
-
-int swingSensitivityPercent() {
-  return std::clamp(eg::KeyValueStore::current().getInt(key_swingSensitivity, kSwingNormal), kSwingMin, kSwingMax);
-}
-
-void setSwingSensitivityPercent(int percent) {
-  eg::KeyValueStore::current().setInt(key_swingSensitivity, std::clamp(percent, kSwingMin, kSwingMax));
-}
-
-void setSoundEffectsOn(bool on) {
-  eg::KeyValueStore::current().setInt(key_soundEffectsOn, on ? 1 : 0);
-  applySoundEffects(on);
-}
-
-void setVibrationOn(bool on) {
-  eg::KeyValueStore::current().setInt(key_vibrationOn, on ? 1 : 0);
-  eg::Haptics::current().setEnabled(on);
-}
-
-void applyStored() {
-  applySoundEffects(soundEffectsOn());
-  eg::Haptics::current().setEnabled(vibrationOn());
-}
-
-}  // namespace PlayerPreferences
+#include "state/player_preferences.h"
 
 // ---------------------------------------------------------------- SettingsToggle
 std::string settingName(SettingsToggle::Setting s) {

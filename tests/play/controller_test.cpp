@@ -9,7 +9,7 @@
 #include "engine/render/text_mesh.h"
 #include "engine/render/trail.h"
 #include "play/play_scene_fixture.h"
-#include "ui/settings_page.h"
+#include "state/player_preferences.h"
 
 using eg::test::Launch;
 using eg::test::PlayScene;

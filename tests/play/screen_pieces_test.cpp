@@ -45,7 +45,8 @@ Rect onScreen(const eg::Camera& camera, const eg::Node& piece) {
   Rect r;
   auto addBox = [&](const eg::Node& n, eg::Vec3 lo, eg::Vec3 hi) {
     for (int c = 0; c < 8; ++c)
-      r.add(camera.worldToScreenPoint(n.transformPoint({c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z})));
+      r.add(
+          camera.worldToScreenPoint(n.transformPoint({c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z})));
   };
   std::vector<const eg::Node*> todo{&piece};
   while (!todo.empty()) {
@@ -111,7 +112,8 @@ protected:
       }
       const Rect r = onScreen(menu(), *node);
       EXPECT_FALSE(r.empty()) << name << " shows nothing";
-      EXPECT_TRUE(r.x0 >= -1 && r.y0 >= -1 && r.x1 <= s.width + 1 && r.y1 <= s.height + 1) << name << " leaves the screen";
+      EXPECT_TRUE(r.x0 >= -1 && r.y0 >= -1 && r.x1 <= s.width + 1 && r.y1 <= s.height + 1)
+          << name << " leaves the screen";
       rects[name] = r;
     }
     for (auto a = rects.begin(); a != rects.end(); ++a)

@@ -147,7 +147,9 @@ TEST_F(ScenePicture, ReplayBannerShowsAtTheBottomCentreAndStaysAcrossSceneLoads)
   scene->h.world.loadScene(scene->h.world.sceneName());
   scene->frames(30);
   const eg::Image image = draw();
-  EXPECT_GT(share(image, {kWidth / 2 - 80, kHeight - 45, kWidth / 2 + 80, kHeight - 1}, content::kReplayBannerColor, 0.1f), 0.05f);
+  EXPECT_GT(
+      share(image, {kWidth / 2 - 80, kHeight - 45, kWidth / 2 + 80, kHeight - 1}, content::kReplayBannerColor, 0.1f),
+      0.05f);
   // Only there: the corners of the view are the game's.
   EXPECT_LT(share(image, {0, kHeight - 45, 150, kHeight - 1}, content::kReplayBannerColor, 0.1f), 0.01f);
 }

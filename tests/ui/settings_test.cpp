@@ -16,6 +16,8 @@
 #include "engine/render/text_mesh.h"
 #include "fx/sound_manager.h"
 #include "state/app_state.h"
+#include "state/player_preferences.h"
+#include "state/scene_names.h"
 #include "support/headless.h"
 #include "ui/settings_page.h"
 
@@ -96,9 +98,9 @@ TEST(SettingsPage, ChoicesSurviveARestart) {
   GameRun second(dir);
   EXPECT_TRUE(second.haptics.enabled());  // until the start-up applies the stored choice
   content::registerScenes();
-  second.h.world.loadSceneNow(content::kStartupScene);
-  for (int i = 0; i < 60 && second.h.world.sceneName() != content::kPlayScene; ++i) second.h.frames(1);
-  ASSERT_EQ(second.h.world.sceneName(), content::kPlayScene);
+  second.h.world.loadSceneNow(GameScenes::kStartup);
+  for (int i = 0; i < 60 && second.h.world.sceneName() != GameScenes::kPlay; ++i) second.h.frames(1);
+  ASSERT_EQ(second.h.world.sceneName(), GameScenes::kPlay);
   ASSERT_NE(SoundManager::staticRef, nullptr);
   EXPECT_FALSE(SoundManager::staticRef->soundEffectsOn);
   EXPECT_FALSE(second.haptics.enabled());

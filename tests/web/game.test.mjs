@@ -98,8 +98,8 @@ async function pictureWhen(page, check, timeoutMs) {
 
 const TRACK = [108, 156, 113];
 
-test('a tap on PLAY starts level 1 and a finger dragged on the screen fires', async () => {
-  await withGame('?verbose=1', async ({ page }) => {
+test('a tap on PLAY starts level 1, a finger dragged on the screen fires, and Escape pauses', async () => {
+  await withGame('?verbose=1', async ({ page, consoleLines }) => {
     await waitUntilPlayable(page);
     await sleep(1500);
     await tap(page, PLAY_BUTTON);
@@ -111,6 +111,8 @@ test('a tap on PLAY starts level 1 and a finger dragged on the screen fires', as
     const held = await pictureWhen(page, (p) => bulletPixels(p) > 100, 8_000);
     await page.touchscreen.touchEnd();
     assert.ok(bulletPixels(held) > 100, `bullets fly while the finger is held (${bulletPixels(held)} pixels)`);
+    await page.keyboard.press('Escape');
+    await waitForLine(consoleLines, /^Game paused/, 5_000);
   });
 });
 
@@ -193,5 +195,39 @@ test('a page put out of view pauses at once and copies progress to storage', asy
     assert.ok(await page.evaluate(() => window.copies) > 0, 'hiding copied the data folder');
     await page.bringToFront();
     await waitForLine(consoleLines, /^Resumed: the app is back in view/, 5_000);
+  });
+});
+
+test('the name field sends the game each edit as backspaces and typing, and return as submit', async () => {
+  await withGame('?verbose=1', async ({ page }) => {
+    await waitUntilPlayable(page);
+    // What the game opens when the name screen asks for the keyboard.
+    await page.evaluate(() => {
+      window.sent = [];
+      const text = (ptr) => new TextDecoder().decode(Module.HEAPU8.subarray(ptr, Module.HEAPU8.indexOf(0, ptr)));
+      // The runtime swaps its exports for the raw ones on first use: the spy puts itself back.
+      const spy = (name, describe) => {
+        const real = Module[name];
+        const spying = (...args) => {
+          window.sent.push(describe(...args));
+          const result = real(...args);
+          Module[name] = spying;
+          return result;
+        };
+        Module[name] = spying;
+      };
+      spy('_eg_web_typed', (ptr) => 'type ' + text(ptr));
+      spy('_eg_web_backspace', () => 'backspace');
+      spy('_eg_web_submit', () => 'submit');
+      Module.showNameField(true, 'ANNA');
+    });
+    assert.equal(await page.$eval('#name', (f) => f.value), 'ANNA', 'the field starts with the game\'s text');
+    await page.keyboard.press('Backspace');
+    await page.keyboard.press('Backspace');
+    await page.keyboard.type('DY');
+    await page.keyboard.press('Enter');
+    assert.deepEqual(await page.evaluate(() => window.sent), ['backspace', 'backspace', 'type D', 'type Y', 'submit']);
+    await page.evaluate(() => Module.showNameField(false, ''));
+    assert.equal(await page.$eval('#name', (f) => getComputedStyle(f).display), 'none');
   });
 });

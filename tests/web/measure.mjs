@@ -45,18 +45,35 @@ async function timeToPlayable(server, conditions) {
   return seconds;
 }
 
-// Animation frames per second over `ms`, counted in the page.
-function framesPerSecond(page, ms) {
+// Animation frames per second over `ms`, counted in the page, and the
+// median and 90th percentile of the game's own time per frame (its wasm and
+// the GL calls it makes; the browser draws after it).
+function frameFigures(page, ms) {
   return page.evaluate((ms) => new Promise((ok) => {
-    let frames = 0;
+    const work = [];
+    let began = 0, frames = 0;
+    Module.preMainLoop = () => { began = performance.now(); };
+    Module.postMainLoop = () => { work.push(performance.now() - began); };
     const start = performance.now();
     const count = (now) => {
       ++frames;
-      if (now - start < ms) requestAnimationFrame(count);
-      else ok(1000 * frames / (now - start));
+      if (now - start < ms) return requestAnimationFrame(count);
+      work.sort((a, b) => a - b);
+      ok({ fps: 1000 * frames / (now - start), median: work[work.length >> 1], p90: work[Math.floor(work.length * 0.9)] });
     };
     requestAnimationFrame(count);
   }), ms);
+}
+
+async function titlePicture(server, screen, path) {
+  const { browser, removeProfile } = await launch();
+  const { page } = await phonePage(browser, screen);
+  await page.goto(server.url());
+  await playable(page);
+  await sleep(2500);
+  await page.screenshot({ path });
+  await browser.close();
+  removeProfile();
 }
 
 async function playFigures(server, screen, shots) {
@@ -64,15 +81,13 @@ async function playFigures(server, screen, shots) {
   const { page } = await phonePage(browser, screen);
   await page.goto(server.url('?autoplay=1&level=1&verbose=1'));
   await playable(page);
-  await sleep(2000);
-  if (shots) await page.screenshot({ path: join(shots, 'title.png') });
-  await sleep(9000);  // the bot has pressed PLAY and is driving
-  const fps = await framesPerSecond(page, 10_000);
+  await sleep(7000);  // the bot is driving
   if (shots) await page.screenshot({ path: join(shots, 'play.png') });
+  const frames = await frameFigures(page, 8_000);
   const canvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
   await browser.close();
   removeProfile();
-  return { fps, canvas };
+  return { frames, canvas };
 }
 
 const server = await startServer();
@@ -87,9 +102,11 @@ mkdirSync(shots, { recursive: true });
 // A 1080x2340 phone is 360x780 points at 3x: its canvas is capped to 2x.
 for (const [screen, pictures] of [[{ width: 360, height: 780, scale: 3 }, shots],
                                   [{ width: 540, height: 1170, scale: 2 }, null]]) {
-  const { fps, canvas } = await playFigures(server, screen, pictures);
-  console.log(`Frames per second during play, ${screen.width}x${screen.height} points at ${screen.scale}x, ` +
-              `canvas ${canvas.join('x')}: ${fps.toFixed(1)} (load average ${loadavg()[0].toFixed(1)} on ${cpus().length} cores)`);
+  if (pictures) await titlePicture(server, screen, join(pictures, 'title.png'));
+  const { frames, canvas } = await playFigures(server, screen, pictures);
+  console.log(`During play, ${screen.width}x${screen.height} points at ${screen.scale}x, canvas ${canvas.join('x')}: ` +
+              `${frames.fps.toFixed(1)} frames per second, the game's own time per frame ${frames.median.toFixed(1)} ms ` +
+              `(90% under ${frames.p90.toFixed(1)} ms); load average ${loadavg()[0].toFixed(1)} on ${cpus().length} cores`);
 }
 console.log(`Screenshots: ${join(shots, 'title.png')}, ${join(shots, 'play.png')} (${statSync(join(shots, 'play.png')).size} bytes)`);
 await server.close();

@@ -216,9 +216,11 @@ std::string readBody(Reader& r, RunFile& run) {
   run.events.reserve(std::min<uint64_t>(n, 1 << 16));  // the count is the file's word only
   uint64_t frame = 0;
   for (uint64_t i = 0; i < n && !r.short_; ++i) {
-    frame += r.varint();
-    // Events during the last frame come before a frame that never ran.
-    if (frame > run.frames) return "event " + std::to_string(i + 1) + " comes after the last frame";
+    // Events during the last frame come before a frame that never ran. (So
+    // checked, a huge step cannot wrap the count round to an earlier frame.)
+    const uint64_t since = r.varint();
+    if (since > run.frames - frame) return "event " + std::to_string(i + 1) + " comes after the last frame";
+    frame += since;
     RunEvent e;
     e.frame = static_cast<uint32_t>(frame);
     if (std::string problem = readEvent(r, e); !problem.empty())

@@ -4,7 +4,8 @@
 // screen, settings, stored values) and of what the game read from outside,
 // frame by frame: each frame's real time step, screen changes, the finger,
 // typed text and keys, pause and resume. RunTape records the second part as
-// it happens into a compact buffer reserved up front; writeRunFile puts a
+// it happens into a compact buffer reserved up front, with digests of the
+// game's state at checkpoints to prove a replay true; writeRunFile puts a
 // header in front and a checksum behind; readRunFile checks and decodes it,
 // naming what is wrong with a file it refuses.
 //
@@ -32,8 +33,9 @@ namespace eg {
 
 inline constexpr uint32_t kRunFileFormat = 1;
 
-// The screen the game saw: size in pixels and the display's own density
-// (0 when it reports none, as desktops do).
+// The screen the game saw: the window's size in pixels (the game's view is
+// cut from it) and the display's own density (0 when it reports none, as
+// desktops do).
 struct RunScreen {
   int width = 0, height = 0;
   float density = 0;
@@ -48,10 +50,10 @@ struct RunEvent {
     fingerDown,  // x, y: pixels from the top-left (f32, f32)
     fingerMove,
     fingerUp,
-    text,        // text: typed UTF-8 (str)
+    text,  // text: typed UTF-8 (str)
     backspace,
     submit,
-    pause,       // the app went out of view
+    pause,  // the app went out of view
     resume,
     checkpoint,  // digest: the game's state where a scene ended, or the run did (u64)
     back,        // Escape or a phone's back key

@@ -174,7 +174,6 @@ TEST_F(DrawTest, PicturesBecomePngFiles) {
   EXPECT_TRUE(draw(0, 10).empty());
 }
 
-
 // A view capped to 3:4 in a landscape picture: the cameras draw only in the
 // centred portrait part, a plain border either side, and the view keeps its
 // shape (a cube in the middle stays square, not stretched sideways).

@@ -1,9 +1,10 @@
 // The page's events into the engine's own: touches and the mouse on the
-// canvas, the page hidden or shown, the window losing or taking focus, and
-// what the name field sends.
+// canvas, Escape, the page hidden or shown, the window losing or taking
+// focus, and what the name field sends.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstring>
 #include <deque>
 
 #include "engine/platform/web/web_backend.h"
@@ -37,6 +38,14 @@ EM_BOOL moused(int eventType, const EmscriptenMouseEvent* e, void*) {
                                                             : Type::pointerMove;
   if (type != Type::pointerMove && e->button != 0) return EM_FALSE;  // only the main button is a finger
   pushEvent(Event::mouse(type, canvasPixel(e->targetX, e->targetY)));
+  return EM_TRUE;
+}
+
+// Escape backs out of a side screen or the name field, or pauses play; a
+// held key's repeats would pause and resume over and over.
+EM_BOOL keyed(int, const EmscriptenKeyboardEvent* e, void*) {
+  if (std::strcmp(e->key, "Escape") != 0 || e->repeat) return EM_FALSE;
+  pushEvent(Event::of(Type::cancel));
   return EM_TRUE;
 }
 
@@ -75,6 +84,7 @@ void listenToPage() {
   emscripten_set_mousedown_callback(kCanvas, nullptr, EM_FALSE, moused);
   emscripten_set_mouseup_callback(kCanvas, nullptr, EM_FALSE, moused);
   emscripten_set_mousemove_callback(kCanvas, nullptr, EM_FALSE, moused);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, keyed);
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, visibilityChanged);
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, focusChanged);
   emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, focusChanged);
