@@ -46,8 +46,9 @@ void swingRow(eg::Node& page, float y) {
     eg::Node& b = node(page.world(), &row, sign < 0 ? "SwingDown" : "SwingUp", {1.05f + sign * 0.95f, 0, -kLift});
     flat(b, disc(0.3f, 24), SettingsToggle::kOnColor);
     eg::Node& mark = node(page.world(), &b, "Mark", {0, 0, -kLift});
-    flat(mark, sign < 0 ? roundedRect({0.3f, 0.08f}, 0.03f)
-                        : merge({{roundedRect({0.3f, 0.08f}, 0.03f)}, {roundedRect({0.08f, 0.3f}, 0.03f)}}),
+    flat(mark,
+         sign < 0 ? roundedRect({0.3f, 0.08f}, 0.03f)
+                  : merge({{roundedRect({0.3f, 0.08f}, 0.03f)}, {roundedRect({0.08f, 0.3f}, 0.03f)}}),
          AppState::uiPanelBgColor);
     auto& button = b.add<SwingSensitivityButton>();
     button.step = sign * PlayerPreferences::kSwingStep;

@@ -557,8 +557,8 @@ void AutoplayBot::noteBeside(const autoplay::Road::Span& s) {
 
 // The most useful target in reach ahead: the boss, enemy guns, side-cannon
 // pickups, bombs, loot boxes, in that order, the nearest of a kind first.
-std::optional<AutoplayBot::Aim> AutoplayBot::bestTarget(const autoplay::Road& road, eg::Vec3 gunPos,
-                                                        float gunRotOffset, float shotSpeed) const {
+std::optional<AutoplayBot::Aim> AutoplayBot::bestTarget(const autoplay::Road& road, eg::Vec3 gunPos, float gunRotOffset,
+                                                        float shotSpeed) const {
   const float widest = widestSwing();
   std::optional<Aim> best;
   for (AutoplaySighting* s : AutoplaySighting::all()) {

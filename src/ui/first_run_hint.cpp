@@ -15,8 +15,8 @@ bool FirstRunHint::wanted() {
   if (AppState::gameState != AppState::GameState::playing || c->gamePaused()) return false;
   if (c->gunScript && (c->gunScript->died || c->gunScript->reachedTheFinish)) return false;
   // Not over the white of the intro: the hint shows with the road.
-  const bool white = c->whiteoutQuad && c->whiteoutQuad->activeSelf() && c->whiteoutMaterial &&
-                     c->whiteoutMaterial->color.r > 0.5f;
+  const bool white =
+      c->whiteoutQuad && c->whiteoutQuad->activeSelf() && c->whiteoutMaterial && c->whiteoutMaterial->color.r > 0.5f;
   return !white;
 }
 
