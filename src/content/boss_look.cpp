@@ -86,8 +86,8 @@ eg::MeshRef hullMesh() {
   return painted(m, kArmour);
 }
 
-// Dark metal: belly, arms down to the cannons, four legs with knees, and
-// exhausts at the back.
+// Dark metal: belly, arms down to the cannons, four legs with knees and
+// pads, and exhausts at the back.
 eg::MeshRef frameMesh() {
   eg::MeshRef m = eg::Mesh::make();
   const eg::MeshRef unit = prim::cube(1);
@@ -103,17 +103,20 @@ eg::MeshRef frameMesh() {
       m->append(*unit, beam(hip, kneeAt, 0.42f));
       m->append(*unit, beam(kneeAt, foot, 0.36f));
       m->append(*knee, pose(kneeAt));
+      m->append(*unit, pose(footAt(side, end), {}, kFootPad));
     }
     m->append(*pipe, pose({side * 0.6f, 3.3f, -1.25f}, {-30, 0, 0}));
   }
   return painted(m, kFrame);
 }
 
+// The feet's pale parts: a claw plate on the outer edge of each dark pad.
 eg::MeshRef feetMesh() {
   eg::MeshRef m = eg::Mesh::make();
-  const eg::MeshRef pad = prim::box(kFootPad);
+  const eg::MeshRef claw = prim::box({0.08f, 0.22f, kFootPad.z * 0.8f});
   for (float side : {-1.0f, 1.0f})
-    for (float end : {-1.0f, 1.0f}) m->append(*pad, pose(footAt(side, end)));
+    for (float end : {-1.0f, 1.0f})
+      m->append(*claw, pose(footAt(side, end) + eg::Vec3{side * (kFootPad.x / 2 + 0.04f), 0, 0}));
   return m;
 }
 
@@ -140,7 +143,7 @@ eg::MeshRef visorMesh() {
 }
 
 // ---- effects
-// A short bright cone of fire out of a barrel.
+// A short bright cone of soft fire out of a barrel.
 eg::ParticleSettings muzzleFlash(eg::Color hot, eg::Color warm) {
   eg::ParticleSettings s;
   s.duration = 0.15f;
@@ -155,7 +158,8 @@ eg::ParticleSettings muzzleFlash(eg::Color hot, eg::Color warm) {
   s.endSize = 0.3f;
   s.colorA = hot;
   s.colorB = warm;
-  s.material = eg::Material::defaultAdditive();
+  s.colorOverLife = true;
+  s.endColor = warm;
   return s;
 }
 
