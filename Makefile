@@ -3,7 +3,7 @@
 
 BUILD ?= build
 JOBS  ?= $(shell nproc)
-PACKAGES := cmake ninja-build g++ clang libclang-rt-14-dev pkg-config \
+PACKAGES := cmake ninja-build g++ clang clang-format libclang-rt-14-dev pkg-config \
   libsdl2-dev libepoxy-dev libbullet-dev libglm-dev libsqlite3-dev libstb-dev \
   fonts-dejavu-core fonts-wqy-microhei nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev \
   libgl1-mesa-dri libegl-mesa0 libegl1 desktop-file-utils appstream chromium
@@ -20,7 +20,7 @@ RUN_ARGS ?=
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all deps configure build run test bench fuzz sanitize soak install clean \
+.PHONY: all deps configure build run test bench fuzz format sanitize soak install clean \
   web-deps web web-game web-test-deps web-if-ready serve-web test-web
 
 all: build
@@ -38,7 +38,7 @@ deps:
 	$(call install_missing,$(PACKAGES))
 
 $(BUILD)/build.ninja: CMakeLists.txt | deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEG_WERROR=ON
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEG_WERROR=ON -DEG_ASSERTS=ON
 
 configure: deps $(BUILD)/build.ninja
 
@@ -106,7 +106,7 @@ fuzz: build
 # the whole suite and three bot levels, failing on any report.
 SANITIZE_BUILD ?= build-sanitize
 sanitize: deps
-	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEG_WERROR=ON -DEG_SANITIZE=ON
+	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEG_WERROR=ON -DEG_ASSERTS=ON -DEG_SANITIZE=ON
 	ASAN_OPTIONS=detect_leaks=0 cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	tools/sanitize/run.sh $(SANITIZE_BUILD) $(JOBS)
 
@@ -115,6 +115,10 @@ sanitize: deps
 SOAK_LEVELS ?= 200
 soak: build
 	tools/soak.sh $(BUILD)/edgegunner $(SOAK_LEVELS)
+
+# Formats the lines changed since .clang-format came in (what make test checks).
+format:
+	tools/check_format.sh --fix
 
 # The game, assets, desktop entry, icon and metadata under DESTDIR/PREFIX.
 install: configure

@@ -24,6 +24,7 @@
 #include "engine/render/screen.h"
 #include "play/autoplay_bot.h"
 #include "state/app_state.h"
+#include "state/scene_names.h"
 #include "support/allocation_counter.h"
 
 namespace {
@@ -52,7 +53,7 @@ struct LevelRun {
     AppState::gameState = AppState::GameState::introScreen;
     content::applyCollisionLayers();
     content::registerScenes();
-    world.loadSceneNow(content::kPlayScene);
+    world.loadSceneNow(GameScenes::kPlay);
     bot.runOver = [this] { engine.quit(); };
   }
   ~LevelRun() {
@@ -118,7 +119,15 @@ void BM_AutoplayLevel(benchmark::State& state) {
 }
 // Level 1: the first, short track; 12: the first of the harder set; 41 and
 // 45: long, crowded ones; 57: the most blocks of the first 60 (about 310).
-BENCHMARK(BM_AutoplayLevel)->Arg(1)->Arg(12)->Arg(41)->Arg(45)->Arg(57)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_AutoplayLevel)
+    ->Arg(1)
+    ->Arg(12)
+    ->Arg(41)
+    ->Arg(45)
+    ->Arg(57)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 }  // namespace
 

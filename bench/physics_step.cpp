@@ -58,7 +58,7 @@ enum class Scene { stack, rain };
 
 // ---- the engine's physics layer
 struct LayerWorld {
-  explicit LayerWorld(Scene scene) : scene(scene) {
+  explicit LayerWorld(Scene kind) : scene(kind) {
     if (scene == Scene::stack) {
       eg::Node& floor = world.createNode("floor");
       floor.setPosition({0, -0.5f, 0});
@@ -102,7 +102,7 @@ struct LayerWorld {
 
 // ---- bare Bullet: the same floor, bodies and settings
 struct BareWorld {
-  explicit BareWorld(Scene scene) : scene(scene) {
+  explicit BareWorld(Scene kind) : scene(kind) {
     eg::detail::configureWorld(world);
     boxShape.calculateLocalInertia(1.0f, boxInertia);
     if (scene == Scene::stack) {

@@ -32,7 +32,8 @@ void recordFrames(benchmark::State& state, bool unevenSteps) {
     }
   }
   benchmark::DoNotOptimize(tape->bytes().data());
-  if (bytesPerFrame == 0) bytesPerFrame = static_cast<double>(tape->bytes().size()) / std::max<uint32_t>(tape->frames(), 1);
+  if (bytesPerFrame == 0)
+    bytesPerFrame = static_cast<double>(tape->bytes().size()) / std::max<uint32_t>(tape->frames(), 1);
   state.counters["bytes_per_frame"] = bytesPerFrame;
   state.counters["minutes_in_reserved_room"] = static_cast<double>(room) / bytesPerFrame / 3600;
 }

@@ -32,6 +32,7 @@
 #include "engine/render/screen.h"
 #include "play/autoplay_bot.h"
 #include "state/app_state.h"
+#include "state/scene_names.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ int main(int argc, char** argv) {
     eg::Input input(world);
     eg::AudioSystem audio(world, eg::AudioSystem::Device::none);
     eg::Renderer renderer(world, *context);
-    world.loadSceneNow(content::kPlayScene);
+    world.loadSceneNow(GameScenes::kPlay);
     AutoplayBot& bot = AutoplayBot::create(world);
     bot.levelsToPlay = levels;
     bot.runOver = [&engine] { engine.quit(); };

@@ -21,3 +21,6 @@ endif()
 if(TARGET edgegunner-tools)
   add_test(NAME every_level_starts_fair COMMAND edgegunner-tools first-obstacle 1 60)
 endif()
+
+# Lines changed since .clang-format came in must follow it (make format fixes).
+add_test(NAME format_check COMMAND sh ${CMAKE_SOURCE_DIR}/tools/check_format.sh)

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/log.h"
 #include "app_icon.h"
+#include "engine/core/log.h"
 #include "first_obstacle.h"
 #include "level_map.h"
 #include "run_info.h"

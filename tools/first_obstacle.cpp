@@ -13,6 +13,7 @@
 #include "engine/physics/physics_system.h"
 #include "play/controller.h"
 #include "state/app_state.h"
+#include "state/scene_names.h"
 
 namespace tools {
 namespace {
@@ -39,7 +40,7 @@ FirstObstacle measureFirstObstacle(int level, float limitSeconds) {
     // As after a death or a completed level: the scene goes straight into the intro.
     AppState::gameState = AppState::GameState::died;
     content::registerScenes();
-    world.loadSceneNow(content::kPlayScene);
+    world.loadSceneNow(GameScenes::kPlay);
     constexpr float kFrame = 1.0f / 60;
     bool firingSeen = false, viewSeen = false;
     for (int frame = 1; frame <= static_cast<int>(limitSeconds * 60); ++frame) {
@@ -81,9 +82,10 @@ int reportFirstObstacles(int from, int to, float minimumSeconds) {
     const bool tooShort = driving < minimumSeconds;
     under += tooShort;
     if (driving < shortest) shortest = driving;
-    std::printf("level %2d: first obstacle after %.2f s of driving (%.1f units), %.2f s after firing and view"
-                " (%.2f s, %.2f s)%s\n",
-                level, m.hitAt, m.distance, driving, m.firingEnabledAt, m.viewClearAt, tooShort ? "  TOO SHORT" : "");
+    std::printf(
+        "level %2d: first obstacle after %.2f s of driving (%.1f units), %.2f s after firing and view"
+        " (%.2f s, %.2f s)%s\n",
+        level, m.hitAt, m.distance, driving, m.firingEnabledAt, m.viewClearAt, tooShort ? "  TOO SHORT" : "");
   }
   std::printf("levels %d-%d: shortest %.2f s able to shoot; %d under %.2f s\n", from, to, shortest, under,
               minimumSeconds);

@@ -134,9 +134,9 @@ struct Symbol {
 };
 
 constexpr Symbol kSymbols[] = {
-    {"Bomb", {0.05f, 0.05f, 0.05f, 1}, 1.1f},          {"EnemyGun", {0.9f, 0.1f, 0.1f, 1}, 1.3f},
-    {"LootBox", {1, 0.85f, 0.1f, 1}, 1.1f},            {"SideCannonsPowerup", {0.2f, 0.5f, 1, 1}, 1.2f},
-    {"Boss", {0.8f, 0.1f, 0.8f, 1}, 4.5f},             {"MovingBoxCollider", {1, 0.5f, 0, 1}, 0.9f},
+    {"Bomb", {0.05f, 0.05f, 0.05f, 1}, 1.1f}, {"EnemyGun", {0.9f, 0.1f, 0.1f, 1}, 1.3f},
+    {"LootBox", {1, 0.85f, 0.1f, 1}, 1.1f},   {"SideCannonsPowerup", {0.2f, 0.5f, 1, 1}, 1.2f},
+    {"Boss", {0.8f, 0.1f, 0.8f, 1}, 4.5f},    {"MovingBoxCollider", {1, 0.5f, 0, 1}, 0.9f},
 };
 
 void drawSymbols(Canvas& canvas, const eg::World& world) {

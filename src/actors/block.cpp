@@ -3,10 +3,10 @@
 
 #include <cmath>
 
-#include "fx/mesh_colouring.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/mesh_renderer.h"
+#include "fx/mesh_colouring.h"
 #include "state/app_state.h"
 
 void Block::onStart() {

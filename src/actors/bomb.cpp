@@ -1,6 +1,7 @@
 // Bomb set-up, the hit count with its red disks, and the explosion.
 #include "actors/bomb.h"
 
+#include "engine/core/assert.h"
 #include "engine/physics/contact.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/platform/haptics.h"
@@ -20,9 +21,7 @@ std::vector<eg::Color> filled(const eg::MeshRenderer* m, eg::Color c) {
   return std::vector<eg::Color>(static_cast<std::size_t>(n), c);
 }
 
-void hide(eg::MeshRenderer* m) {
-  if (m) m->node().setActive(false);
-}
+void hide(eg::MeshRenderer* m) { m->node().setActive(false); }
 }  // namespace
 
 void Bomb::setBlastPowerFromRecord(float floatParam1) {
@@ -35,16 +34,16 @@ std::vector<eg::Color>& Bomb::diskColors(int disk) {
 
 // ---------------------------------------------------------------- set-up
 void Bomb::onStart() {
-  if (body) {
-    body->setMass(baseMass * node().localScale().x);
-    body->setVelocity(eg::Vec3{0});
-    body->setAngularVelocity(eg::Vec3{0});
-  }
-  if (baseMesh) Tolvane::Util::Utilities::SetMeshColor(*baseMesh, kBlack);
+  EG_ASSERT(body && baseMesh && colliders && explosionEffect && blastRadius);
+  body->setMass(baseMass * node().localScale().x);
+  body->setVelocity(eg::Vec3{0});
+  body->setAngularVelocity(eg::Vec3{0});
+  Tolvane::Util::Utilities::SetMeshColor(*baseMesh, kBlack);
   for (int i = 0; i < 3; ++i) {
     eg::MeshRenderer* disk = diskMeshes[static_cast<std::size_t>(i)];
+    EG_ASSERT(disk);
     diskColors(i) = filled(disk, kGreen);
-    if (disk) disk->mutableMesh().setColors(diskColors(i));
+    disk->mutableMesh().setColors(diskColors(i));
   }
 }
 
@@ -73,7 +72,7 @@ eg::Routine Bomb::waitThenTurnCanBeHitByBulletBackOn() {
 void Bomb::turnDiskRed(int disk) {
   std::vector<eg::Color>& colors = diskColors(disk);
   std::fill(colors.begin(), colors.end(), kRed);
-  if (eg::MeshRenderer* m = diskMeshes[static_cast<std::size_t>(disk)]) m->mutableMesh().setColors(colors);
+  diskMeshes[static_cast<std::size_t>(disk)]->mutableMesh().setColors(colors);
 }
 
 // ---------------------------------------------------------------- explosion
@@ -83,15 +82,15 @@ void Bomb::explode() {
   eg::Haptics::current().play(eg::HapticKind::heavyImpact);
   hide(baseMesh);
   for (eg::MeshRenderer* disk : diskMeshes) hide(disk);
-  if (colliders) colliders->setActive(false);
+  colliders->setActive(false);
   // With nothing solid left it would fall through the track for good.
-  if (body) body->setKinematic(true);
-  if (explosionEffect) explosionEffect->play();
-  if (blastRadius) blastRadius->setActive(true);
+  body->setKinematic(true);
+  explosionEffect->play();
+  blastRadius->setActive(true);
   startRoutine(waitThenDisableBlastRadius());
 }
 
 eg::Routine Bomb::waitThenDisableBlastRadius() {
   co_await eg::WaitRealSeconds{0.1f};
-  if (blastRadius) blastRadius->setActive(false);
+  blastRadius->setActive(false);
 }

@@ -88,7 +88,7 @@ public:
   float timeSinceActivation = 0;        // t: real seconds since waking
   float timeSinceLastBehaviorTick = 0;  // the fire timer, real seconds
   float distanceToPlayer = 10;
-  float behaviorTickCount = 0;          // fire ticks so far (counts 1, 2, 3 ...)
+  float behaviorTickCount = 0;  // fire ticks so far (counts 1, 2, 3 ...)
   int32_t leftGunHp = 20;
   int32_t rightGunHp = 20;
   int32_t currentCoreHp = 40;

@@ -156,7 +156,8 @@ void Boss::volley(int32_t n, float gap, float speed) { startRoutine(fireAllGuns(
 // so the light always comes out of the barrel the shot leaves.
 void Boss::fireFrom(eg::Node* muzzle, eg::ParticleEffect* flash, float speed) {
   if (!muzzle) return;
-  if (auto* c = ShooterPlaySceneController::staticRef) c->fireEnemyBullet(muzzle->position(), muzzle->forward() * speed);
+  if (auto* c = ShooterPlaySceneController::staticRef)
+    c->fireEnemyBullet(muzzle->position(), muzzle->forward() * speed);
   if (!flash) return;
   flash->node().setPositionAndRotation(muzzle->position(), muzzle->rotation());
   flash->play();

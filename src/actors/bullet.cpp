@@ -1,6 +1,7 @@
 // Player bullets: jittered colours, the mass rule and the block-hit sound.
 #include "actors/bullet.h"
 
+#include "engine/core/assert.h"
 #include "engine/physics/contact.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/mesh_renderer.h"
@@ -10,9 +11,10 @@
 
 void Bullet::onStart() {
   using Tolvane::Util::Utilities;
-  if (sphereMesh) Utilities::SetMeshColorJittered(*sphereMesh, sphereColor, kJitter);
-  if (ringMesh) Utilities::SetMeshColorJittered(*ringMesh, ringColor, kJitter);
-  if (body) body->setMass(body->mass() * (1 + kMassPerDeath * AppState::deathsSinceLastLevelCompletion));
+  EG_ASSERT(sphereMesh && ringMesh && body);
+  Utilities::SetMeshColorJittered(*sphereMesh, sphereColor, kJitter);
+  Utilities::SetMeshColorJittered(*ringMesh, ringColor, kJitter);
+  body->setMass(body->mass() * (1 + kMassPerDeath * AppState::deathsSinceLastLevelCompletion));
 }
 
 void Bullet::onContactBegin(const eg::Contact& contact) {

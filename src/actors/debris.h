@@ -14,8 +14,8 @@ class RigidBody;
 // Each piece is pushed away from `centre` and upwards for one physics step
 // (with a strength drawn from `minForce` to `maxForce`) and set spinning
 // hard; pieces and bodies are parallel lists.
-void throwDebris(eg::Vec3 centre, const std::vector<eg::Node*>& pieces,
-                 const std::vector<eg::RigidBody*>& bodies, float minForce = 100.01f, float maxForce = 400.01f);
+void throwDebris(eg::Vec3 centre, const std::vector<eg::Node*>& pieces, const std::vector<eg::RigidBody*>& bodies,
+                 float minForce = 100.01f, float maxForce = 400.01f);
 
 // Shrinks a piece over eighteen frames (1, 0.95 ... 0.15 of its scale),
 // then deactivates it and puts its scale back. Start it on the component

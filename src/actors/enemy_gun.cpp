@@ -85,9 +85,7 @@ void EnemyGun::fire() {
 
 void EnemyGun::kickBack() { startRoutine(kickBackRoutine()); }
 
-eg::Routine EnemyGun::kickBackRoutine() {
-  return recoil(cube, cubeNormalPosition, cylinder, cylinderNormalPosition);
-}
+eg::Routine EnemyGun::kickBackRoutine() { return recoil(cube, cubeNormalPosition, cylinder, cylinderNormalPosition); }
 
 // ---------------------------------------------------------------- hits
 void EnemyGun::onContactBegin(const eg::Contact& contact) {

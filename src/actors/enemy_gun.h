@@ -35,13 +35,13 @@ public:
   eg::MeshRenderer* cylinderMesh = nullptr;
   // Stripes 1, 2 and 3, black until hit.
   std::array<eg::MeshRenderer*, 3> stripeMeshes{};
-  eg::Node* shotSpawn = nullptr;  // the muzzle; shots leave along its forward direction
+  eg::Node* shotSpawn = nullptr;     // the muzzle; shots leave along its forward direction
   eg::Node* debrisHolder = nullptr;  // inactive until the gun blows apart
   std::vector<eg::Node*> cubeDebris;
   std::vector<eg::Node*> barrelDebris;
   eg::Collider* boxCollider = nullptr;
-  eg::Color cubeColor{0.55f, 0.1f, 0.12f, 1};
-  eg::Color cylinderColor{0.2f, 0.2f, 0.22f, 1};
+  eg::Color cubeColor{0.72f, 0.12f, 0.12f, 1};
+  eg::Color cylinderColor{0.32f, 0.32f, 0.35f, 1};
 
   // ---- firing (set by the level record)
   // A shot comes at every (framesBetweenShots + 1)-th physics step.

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "actors/debris.h"
-#include "actors/recoil.h"
 #include "actors/generic_gun.h"
+#include "actors/recoil.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
@@ -22,7 +22,6 @@
 #include "state/app_state.h"
 
 namespace {
-ShooterPlaySceneController* controller() { return ShooterPlaySceneController::staticRef; }
 
 void playEffect(eg::ParticleEffect* e) {
   if (e) e->play();
@@ -134,7 +133,7 @@ void Gun::reachFinish() {
   AppState::deathsSinceLastLevelCompletion = 0;
   reachedTheFinish = true;
   playEffect(confetti);
-  if (controller()) startRoutine(controller()->levelCompleteSequence());
+  if (auto* c = playController("the level-complete sequence")) startRoutine(c->levelCompleteSequence());
 }
 
 // ---------------------------------------------------------------- death
@@ -187,7 +186,7 @@ eg::Routine Gun::performTurn(eg::Node* turnCenter, float degrees) {
     co_await eg::WaitFrame{};
     co_return;
   }
-  ShooterPlaySceneController* c = controller();
+  ShooterPlaySceneController* c = playController("the camera to ride the turn");
   eg::Node* camera = c ? c->mainCamera : nullptr;
   performingTurn = true;
   ShooterPlaySceneController::doing_THE_TURN_sequence = true;

@@ -3,6 +3,7 @@
 #include "actors/loot_box.h"
 
 #include "actors/debris.h"
+#include "engine/core/assert.h"
 #include "engine/core/random.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/contact.h"
@@ -21,11 +22,13 @@ std::vector<eg::Color> filled(const eg::MeshRenderer* m, eg::Color c) {
 }
 
 void assign(eg::MeshRenderer* m, const std::vector<eg::Color>& colors) {
-  if (m) m->mutableMesh().setColors(colors);
+  EG_ASSERT(m);
+  m->mutableMesh().setColors(colors);
 }
 
 void hide(eg::MeshRenderer* m) {
-  if (m) m->node().setActive(false);
+  EG_ASSERT(m);
+  m->node().setActive(false);
 }
 
 void popCoin(eg::Vec3 at, bool largeSpread) {
@@ -44,6 +47,7 @@ void LootBox::setScale(float x, float y, float z) { node().setLocalScale({x, y, 
 
 // ---------------------------------------------------------------- set-up
 void LootBox::onStart() {
+  EG_ASSERT(body && boxCollider && smokeEffect && explosion && debrisHolder);
   cubeColorArray = filled(cubeMesh, cubeColor);
   assign(cubeMesh, cubeColorArray);
   for (eg::MeshRenderer* band : {band1Mesh, band2Mesh}) {
@@ -77,10 +81,8 @@ void LootBox::onFrame() {
   const eg::Vec3 p = node().position();
   node().setPosition(glm::mix(p, eg::Vec3{anchorX, p.y, anchorZ}, 0.5f));
   node().setRotation(nlerp(node().rotation(), startingRotation, 0.3f));
-  if (body) {
-    const eg::Vec3 v = body->velocity();
-    if (v.y > 2.1f) body->setVelocity({v.x, 2.1f, v.z});
-  }
+  const eg::Vec3 v = body->velocity();
+  if (v.y > 2.1f) body->setVelocity({v.x, 2.1f, v.z});
 }
 
 // ---------------------------------------------------------------- hits
@@ -93,11 +95,11 @@ void LootBox::hitByBullet(eg::Node& bullet) {
   // Two bullets can land in the step that breaks the box: only one explosion.
   if (exploded_) return;
   if (SoundManager::staticRef) SoundManager::staticRef->playCollectSound();
-  if (body) body->addVelocity({0, 2, 0});
+  body->addVelocity({0, 2, 0});
   if (beingHit) return;  // inside the window: the bullet flies on and pays nothing
   bullet.setActive(false);
   if (hitCount > hitCoins) {
-    if (boxCollider) boxCollider->setEnabled(false);
+    boxCollider->setEnabled(false);
     startRoutine(explode());
     return;
   }
@@ -108,10 +110,8 @@ void LootBox::payHitCoin() {
   beingHit = true;
   startRoutine(waitThenTurnOffBeingHit());
   hitCount += 1;
-  if (smokeEffect) {
-    smokeEffect->stop();
-    smokeEffect->play();
-  }
+  smokeEffect->stop();
+  smokeEffect->play();
   popCoin(node().position(), false);
   showColors(cubeHitColor, bandHitColor, topDiskHitColor);
   startRoutine(goBackToNormalColors());
@@ -146,12 +146,10 @@ eg::Routine LootBox::goBackToNormalColors() {
 eg::Routine LootBox::explode() {
   exploded_ = true;
   if (SoundManager::staticRef) SoundManager::staticRef->playBombExplodeSound();
-  if (explosion) explosion->play();
+  explosion->play();
   for (eg::MeshRenderer* m : {cubeMesh, band1Mesh, band2Mesh, topDiskMesh}) hide(m);
-  if (debrisHolder) {
-    debrisHolder->setActive(true);
-    debrisHolder->setParent(nullptr, true);
-  }
+  debrisHolder->setActive(true);
+  debrisHolder->setParent(nullptr, true);
   throwDebris(node().position(), cubeDebris, cubeDebrisRigidBodies);
   co_await eg::WaitFrame{};
   startRoutine(shrinkDebris(0.5f));

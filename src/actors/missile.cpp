@@ -1,6 +1,7 @@
 // Missile thrust, contact and explosion.
 #include "actors/missile.h"
 
+#include "engine/core/assert.h"
 #include "engine/core/random.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
@@ -11,27 +12,29 @@
 #include "state/app_state.h"
 
 // Each missile keeps its own thrust for the rest of the scene.
-void Missile::onStart() { force = eg::Random::range(kMinThrust, kMaxThrust); }
+void Missile::onStart() {
+  EG_ASSERT(body && capsuleCollider && particleEffect && blastRadius);
+  force = eg::Random::range(kMinThrust, kMaxThrust);
+}
 
 void Missile::onPhysicsStep() {
-  if (body) body->addForce(node().up() * force);
+  body->addForce(node().up() * force);
   if (node().position().y < kLostHeight) node().setActive(false);
 }
 
 void Missile::onTriggerBegin(eg::Collider& /*other*/) {
   if (exploded()) return;  // a second contact, even in the same step
   force = 0;
-  if (body) body->setVelocity(eg::Vec3{0});
-  if (capsuleCollider) capsuleCollider->setEnabled(false);
-  for (eg::MeshRenderer* r : renderers)
-    if (r) r->setEnabled(false);
-  if (particleEffect) particleEffect->setActive(false);
+  body->setVelocity(eg::Vec3{0});
+  capsuleCollider->setEnabled(false);
+  for (eg::MeshRenderer* r : renderers) r->setEnabled(false);
+  particleEffect->setActive(false);
   startRoutine(explode());
 }
 
 eg::Routine Missile::explode() {
   AppState::currentBombBlastPower = kBlastPower;
-  if (blastRadius) blastRadius->setActive(true);
+  blastRadius->setActive(true);
   startRoutine(waitThenDisableBlastRadius());
 
   eg::Haptics::current().play(eg::HapticKind::lightImpact);
@@ -50,5 +53,5 @@ eg::Routine Missile::explode() {
 
 eg::Routine Missile::waitThenDisableBlastRadius() {
   co_await eg::WaitRealSeconds{0.1f};
-  if (blastRadius) blastRadius->setActive(false);
+  blastRadius->setActive(false);
 }

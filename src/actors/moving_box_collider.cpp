@@ -2,8 +2,8 @@
 #include "actors/moving_box_collider.h"
 
 #include "engine/core/world.h"
-#include "play/controller.h"
 #include "engine/physics/rigid_body.h"
+#include "play/controller.h"
 
 void MovingBoxCollider::onPhysicsStep() {
   if (!moving) {

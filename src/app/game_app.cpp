@@ -28,6 +28,7 @@
 #include "engine/render/screen.h"
 #include "play/autoplay_bot.h"
 #include "state/app_state.h"
+#include "state/scene_names.h"
 
 namespace eg::app {
 
@@ -44,7 +45,8 @@ struct Platform {
   }
   // A replay's scratch: the run's stored values and settings, in memory
   // only, so playing a run back never touches the player's progress.
-  explicit Platform(const RunHeader& run) : store(KeyValueStore::inMemory()), settings(Settings::fromJson(run.settings)) {
+  explicit Platform(const RunHeader& run)
+      : store(KeyValueStore::inMemory()), settings(Settings::fromJson(run.settings)) {
     for (const RunStoredValue& v : run.store) {
       if (v.isText) store->setString(v.key, v.text);
       else store->setInt(v.key, v.number);
@@ -93,8 +95,7 @@ void applyTestSnippet(const AppOptions& o) {
 // One line every ten levels of a `--levels` run, so a soak run shows
 // whether memory grows from level to level.
 void reportMemory(const AutoplayBot& bot) {
-  nlohmann::ordered_json line{{"levelsPlayed", bot.levelsPlayed()},
-                              {"levelsCompleted", bot.levelsCompleted()}};
+  nlohmann::ordered_json line{{"levelsPlayed", bot.levelsPlayed()}, {"levelsCompleted", bot.levelsCompleted()}};
   if (const std::optional<int64_t> bytes = residentBytes()) line["residentBytes"] = *bytes;
   std::printf("%s\n", line.dump().c_str());
 }
@@ -157,12 +158,14 @@ int replayEnd(const RunPlayer& player, const RunFile& run, const std::string& pa
   if (problem.empty() && player.endedEarly())
     problem = "the game ended at frame " + std::to_string(player.frame()) + " of " + std::to_string(run.frames);
   if (!problem.empty()) {
-    std::fprintf(stderr, "edgegunner: %s does not play back as recorded: %s (was it recorded by another build of edgegunner %s?)\n",
-                 path.c_str(), problem.c_str(), run.header.gameVersion.c_str());
+    std::fprintf(
+        stderr,
+        "edgegunner: %s does not play back as recorded: %s (was it recorded by another build of edgegunner %s?)\n",
+        path.c_str(), problem.c_str(), run.header.gameVersion.c_str());
     return 2;
   }
-  log::info("Replay: played " + std::to_string(player.frame()) + " of " + std::to_string(run.frames) +
-            " frames of " + path);
+  log::info("Replay: played " + std::to_string(player.frame()) + " of " + std::to_string(run.frames) + " frames of " +
+            path);
   return 0;
 }
 
@@ -183,7 +186,7 @@ int runSession(const AppOptions& launch, const AppOptions& options, const Feed& 
   const bool headless = options.headless || !options.screenshot.empty();
   AudioSystem audio(world, headless ? AudioSystem::Device::none : AudioSystem::Device::open);
   content::registerScenes();
-  world.loadSceneNow(content::kStartupScene);
+  world.loadSceneNow(GameScenes::kStartup);
 
   const AutoplayBot* bot = startAutoplay(launch, world, engine);
   std::optional<RunRecorder> recorder;
@@ -199,8 +202,7 @@ int runSession(const AppOptions& launch, const AppOptions& options, const Feed& 
     if (player) player->playFor(frames);
     else engine.runHeadless(frames);
     code = autoplayExitCode(bot);
-    if (!options.screenshot.empty() &&
-        !renderScreenshot(world, Screen::width(), Screen::height(), options.screenshot))
+    if (!options.screenshot.empty() && !renderScreenshot(world, Screen::width(), Screen::height(), options.screenshot))
       code = 1;
   } else {
     code = runWindowed(options, world, engine, player ? &*player : nullptr);
@@ -246,7 +248,8 @@ int runGame(const AppOptions& options) {
   log::setConsoleLevel(options.verbose ? log::Level::info : log::Level::warning);
   const DataDir dir = DataDir::resolve(options.dataDir);
   if (!options.replay.empty()) return replayRun(options, dir);
-  const uint64_t seed = options.seed ? *options.seed : (uint64_t{std::random_device{}()} << 32) ^ std::random_device{}();
+  const uint64_t seed =
+      options.seed ? *options.seed : (uint64_t{std::random_device{}()} << 32) ^ std::random_device{}();
   Random::seed(seed);
   std::unique_ptr<DirectoryLock> lock;  // held until the platform below has closed
   if (!lockDataDir(dir, lock)) return kExitDataDirInUse;

@@ -53,7 +53,8 @@ std::string usage(const std::string& dataDir) {
          "  --frames N             number of frames to run (headless: default runs until the game quits)\n"
          "  --data-dir DIR         where the store, settings override and analytics go\n"
          "  --seed S               fix the random generator\n"
-         "  --level L              start at level L (1 to " + std::to_string(AppState::kMaxLevel) +
+         "  --level L              start at level L (1 to " +
+         std::to_string(AppState::kMaxLevel) +
          "; stored progress is never lowered)\n"
          "  --autoplay             the bot plays\n"
          "  --attempts K           with --autoplay: stop after a completed level or K attempts (default 3)\n"
@@ -77,6 +78,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
   ParseResult r;
   AppOptions& o = r.options;
   using Handler = std::function<bool(const std::string&)>;
+  // One option a line reads best as a table.
+  // clang-format off
   const std::map<std::string, Handler> withValue{
       {"--frames", [&](const std::string& v) { return parseNumber(v, o.frames) && o.frames >= 0; }},
       {"--data-dir", [&](const std::string& v) { o.dataDir = v; return !v.empty(); }},
@@ -97,6 +100,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
       {"--headless", &o.headless}, {"--autoplay", &o.autoplay}, {"--fullscreen", &o.fullscreen},
       {"--verbose", &o.verbose},
   };
+  // clang-format on
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (auto f = flags.find(a); f != flags.end()) {

@@ -10,6 +10,7 @@
 #include "engine/platform/key_value_store.h"
 #include "engine/platform/settings.h"
 #include "state/app_state.h"
+#include "state/scene_names.h"
 
 namespace eg::app {
 
@@ -93,8 +94,7 @@ bool pushRun(const std::string& runsDir, std::span<const uint8_t> bytes, std::st
 }
 
 // ---------------------------------------------------------------- the recorder
-RunRecorder::RunRecorder(World& world, Input& input, RunHeader header, std::string recordPath,
-                         std::string runsDir)
+RunRecorder::RunRecorder(World& world, Input& input, RunHeader header, std::string recordPath, std::string runsDir)
     : world_(world),
       input_(input),
       header_(std::move(header)),
@@ -113,7 +113,7 @@ RunRecorder::~RunRecorder() {
 // attempt (died, completed or given up), which is written.
 void RunRecorder::sceneUnloading() {
   tape_.checkpoint(stateDigest(world_, kReplayOnlyLayers));
-  if (world_.sceneName() == content::kPlayScene) write();
+  if (world_.sceneName() == GameScenes::kPlay) write();
 }
 
 void RunRecorder::finish() {

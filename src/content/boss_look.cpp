@@ -86,8 +86,8 @@ eg::MeshRef hullMesh() {
   return painted(m, kArmour);
 }
 
-// Dark metal: belly, arms down to the cannons, four legs with knees, and
-// exhausts at the back.
+// Dark metal: belly, arms down to the cannons, four legs with knees and
+// pads, and exhausts at the back.
 eg::MeshRef frameMesh() {
   eg::MeshRef m = eg::Mesh::make();
   const eg::MeshRef unit = prim::cube(1);
@@ -103,17 +103,20 @@ eg::MeshRef frameMesh() {
       m->append(*unit, beam(hip, kneeAt, 0.42f));
       m->append(*unit, beam(kneeAt, foot, 0.36f));
       m->append(*knee, pose(kneeAt));
+      m->append(*unit, pose(footAt(side, end), {}, kFootPad));
     }
     m->append(*pipe, pose({side * 0.6f, 3.3f, -1.25f}, {-30, 0, 0}));
   }
   return painted(m, kFrame);
 }
 
+// The feet's pale parts: a claw plate on the outer edge of each dark pad.
 eg::MeshRef feetMesh() {
   eg::MeshRef m = eg::Mesh::make();
-  const eg::MeshRef pad = prim::box(kFootPad);
+  const eg::MeshRef claw = prim::box({0.08f, 0.22f, kFootPad.z * 0.8f});
   for (float side : {-1.0f, 1.0f})
-    for (float end : {-1.0f, 1.0f}) m->append(*pad, pose(footAt(side, end)));
+    for (float end : {-1.0f, 1.0f})
+      m->append(*claw, pose(footAt(side, end) + eg::Vec3{side * (kFootPad.x / 2 + 0.04f), 0, 0}));
   return m;
 }
 
@@ -123,8 +126,8 @@ eg::MeshRef trimMesh() {
   const eg::MeshRef unit = prim::cube(1);
   for (float side : {-1.0f, 1.0f})
     for (int i = 0; i < 3; ++i)
-      m->append(*unit, pose({side * (1.55f + 0.3f * i), 3.32f - 0.09f * i, 1.0f}, {0, 0, -side * 16},
-                            {0.14f, 0.05f, 0.5f}));
+      m->append(*unit,
+                pose({side * (1.55f + 0.3f * i), 3.32f - 0.09f * i, 1.0f}, {0, 0, -side * 16}, {0.14f, 0.05f, 0.5f}));
   m->append(*unit, pose({0, 3.24f, 1.43f}, {-18, 0, 0}, {2.4f, 0.05f, 0.1f}));
   return painted(m, kHazard);
 }
@@ -134,12 +137,13 @@ eg::MeshRef visorMesh() {
   eg::MeshRef m = eg::Mesh::make();
   const eg::MeshRef unit = prim::cube(1);
   m->append(*unit, pose({0, 3.45f, 0.66f}, {}, {1.5f, 0.12f, 0.06f}));
-  for (float side : {-1.0f, 1.0f}) m->append(*unit, pose({side * 0.45f, 3.62f, 0.66f}, {0, 0, side * 12}, {0.4f, 0.14f, 0.06f}));
+  for (float side : {-1.0f, 1.0f})
+    m->append(*unit, pose({side * 0.45f, 3.62f, 0.66f}, {0, 0, side * 12}, {0.4f, 0.14f, 0.06f}));
   return painted(m, kVisor);
 }
 
 // ---- effects
-// A short bright cone of fire out of a barrel.
+// A short bright cone of soft fire out of a barrel.
 eg::ParticleSettings muzzleFlash(eg::Color hot, eg::Color warm) {
   eg::ParticleSettings s;
   s.duration = 0.15f;
@@ -154,10 +158,10 @@ eg::ParticleSettings muzzleFlash(eg::Color hot, eg::Color warm) {
   s.endSize = 0.3f;
   s.colorA = hot;
   s.colorB = warm;
-  s.material = eg::Material::defaultAdditive();
+  s.colorOverLife = true;
+  s.endColor = warm;
   return s;
 }
-
 
 // Rolling fire as wide as the walker, with its smoke.
 eg::ParticleSettings fireball() {
@@ -169,8 +173,8 @@ eg::ParticleSettings fireball() {
   s.size = {1.6f, 3.0f};
   s.endSize = 2.2f;
   s.lifetime = {0.45f, 1.0f};
-  s.palette = {{1, 0.97f, 0.6f, 1}, {1, 0.8f, 0.25f, 1}, {1, 0.5f, 0.1f, 1}, {0.95f, 0.25f, 0.05f, 1},
-               {0.25f, 0.22f, 0.22f, 1}};
+  s.palette = {
+      {1, 0.97f, 0.6f, 1}, {1, 0.8f, 0.25f, 1}, {1, 0.5f, 0.1f, 1}, {0.95f, 0.25f, 0.05f, 1}, {0.25f, 0.22f, 0.22f, 1}};
   s.endColor = {0.18f, 0.16f, 0.16f, 1};
   return s;
 }
@@ -193,8 +197,9 @@ BossGun& sideGun(eg::Node& root, const char* name, float side) {
   eg::MeshRenderer** lights[] = {&g.light1, &g.light2, &g.light3};
   for (int i = 0; i < 3; ++i) {
     static const char* names[] = {"Light1", "Light2", "Light3"};
-    *lights[i] = &glowing(child(gun, names[i], {(i - 1) * 0.32f, 0.36f, front + 0.02f}),
-                          shared("bossGunLight", [] { return prim::box({0.22f, 0.16f, 0.04f}); }));
+    *lights[i] = &glowing(child(gun, names[i], {(i - 1) * 0.32f, 0.36f, front + 0.02f}), shared("bossGunLight", [] {
+                            return prim::box({0.22f, 0.16f, 0.04f});
+                          }));
   }
   return g;
 }
@@ -248,7 +253,8 @@ void addBehaviour(eg::Node& root, eg::Node& model, eg::RigidBody& body) {
   boss.shotSpawnRight = &child(model, "ShotSpawnRight", {kGunX, kShotHeight, kMuzzleZ});
   boss.shotSpawnCenter = &child(model, "ShotSpawnCenter", {0, kShotHeight, kCore.z + kCoreRadius + 0.2f});
   const eg::Color fire{1, 0.95f, 0.6f, 1}, orange{1, 0.45f, 0.1f, 1};
-  boss.shotSpawn1effect = &effect(model, "ShotSpawn1Effect", {-kGunX, kShotHeight, kMuzzleZ}, muzzleFlash(fire, orange));
+  boss.shotSpawn1effect =
+      &effect(model, "ShotSpawn1Effect", {-kGunX, kShotHeight, kMuzzleZ}, muzzleFlash(fire, orange));
   boss.shotSpawn2effect = &effect(model, "ShotSpawn2Effect", {kGunX, kShotHeight, kMuzzleZ}, muzzleFlash(fire, orange));
   eg::ParticleSettings plasma = muzzleFlash({0.85f, 1, 1, 1}, {0.3f, 0.8f, 1, 1});
   plasma.bursts = {{0, 14}};
@@ -258,8 +264,12 @@ void addBehaviour(eg::Node& root, eg::Node& model, eg::RigidBody& body) {
   boss.coreCollider1 = model.find("CoreCollider1")->get<eg::Collider>();
   boss.coreCollider2 = model.find("CoreCollider2")->get<eg::Collider>();
   boss.coreDebris = debris(model, "CoreDebris", "bossCoreShard",
-                           {{0, 1.05f, 1.5f}, {0.3f, 1.3f, 1.4f}, {-0.3f, 1.3f, 1.4f}, {0.3f, 0.8f, 1.4f},
-                            {-0.3f, 0.8f, 1.4f}, {0, 1.05f, 1.1f}},
+                           {{0, 1.05f, 1.5f},
+                            {0.3f, 1.3f, 1.4f},
+                            {-0.3f, 1.3f, 1.4f},
+                            {0.3f, 0.8f, 1.4f},
+                            {-0.3f, 0.8f, 1.4f},
+                            {0, 1.05f, 1.1f}},
                            0.38f);
   boss.bodyDebris = debris(model, "BodyDebris", "bossHullChunk", hullSpots(), 0.75f);
 }
@@ -282,7 +292,8 @@ eg::Node& bossTarget(eg::World& world) {
   show(child(model, "Feet"), shared("bossFeet", feetMesh));
   show(child(model, "Trim"), shared("bossTrim", trimMesh));
   glowing(child(model, "Visor"), shared("bossVisor", visorMesh));
-  glowing(child(model, "Core", kCore), shared("bossCore", [] { return painted(prim::sphere(kCoreRadius, 16, 12), kCoreGlow); }));
+  glowing(child(model, "Core", kCore),
+          shared("bossCore", [] { return painted(prim::sphere(kCoreRadius, 16, 12), kCoreGlow); }));
   show(child(model, "CoreFrame", kCore, {90, 0, 0}),
        shared("bossCoreFrame", [] { return painted(prim::torus(kCoreRadius + 0.1f, 0.13f, 20, 8), kFrame); }));
 

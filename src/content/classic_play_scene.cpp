@@ -3,6 +3,7 @@
 // that loads it again. The normal flow never enters it; it serves to look
 // at a single snippet on its own.
 #include "content/collision_layers.h"
+#include "content/scenes.h"
 #include "content/template_parts.h"
 #include "content/templates.h"
 #include "engine/render/camera.h"

@@ -37,7 +37,8 @@ void addEnemyGunBehaviour(eg::Node& root) {
   gun.cylinder = requiredPart(root, "Cylinder");
   gun.cubeMesh = requiredMesh(root, "Cube");
   gun.cylinderMesh = requiredMesh(root, "Cylinder");
-  gun.stripeMeshes = {requiredMesh(root, "Cube/Stripe1"), requiredMesh(root, "Cube/Stripe2"), requiredMesh(root, "Cube/Stripe3")};
+  gun.stripeMeshes = {requiredMesh(root, "Cube/Stripe1"), requiredMesh(root, "Cube/Stripe2"),
+                      requiredMesh(root, "Cube/Stripe3")};
   gun.shotSpawn = requiredPart(root, "ShotSpawn");
   gun.boxCollider = root.get<eg::BoxCollider>();
   gun.cubeColor = kEnemyGunBody;

@@ -3,6 +3,7 @@
 // viewer, its name and its price; the coins above; the back button below.
 #include "content/gun_wall.h"
 
+#include "actors/generic_gun.h"
 #include "content/gun_models.h"
 #include "content/gun_prices.h"
 #include "content/settings_page.h"
@@ -12,7 +13,6 @@
 #include "play/controller.h"
 #include "ui/gun_wall.h"
 #include "ui/main_screen_button.h"
-#include "actors/generic_gun.h"
 
 namespace content {
 

@@ -4,11 +4,11 @@
 // and the menus and HUD on the menu layer (play_scene_menus.cpp,
 // play_scene_hud.cpp).
 #include "actors/gun.h"
-#include "content/collision_layers.h"
 #include "content/coins_and_shots.h"
+#include "content/collision_layers.h"
 #include "content/gun_models.h"
-#include "content/player_gun.h"
 #include "content/play_scene_parts.h"
+#include "content/player_gun.h"
 #include "content/scenes.h"
 #include "content/shooter_level.h"
 #include "engine/core/world.h"
@@ -16,6 +16,7 @@
 #include "engine/render/light.h"
 #include "engine/render/screen_overlay.h"
 #include "play/controller.h"
+#include "state/scene_names.h"
 
 namespace content {
 
@@ -89,6 +90,6 @@ void buildPlayScene(eg::World& world) {
 
 }  // namespace
 
-void registerPlayScene() { eg::World::registerScene(kPlayScene, buildPlayScene); }
+void registerPlayScene() { eg::World::registerScene(GameScenes::kPlay, buildPlayScene); }
 
 }  // namespace content

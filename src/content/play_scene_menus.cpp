@@ -7,8 +7,8 @@
 
 #include "content/gun_wall.h"
 #include "content/play_scene_parts.h"
-#include "content/rank_screens.h"
 #include "content/powerup_buttons.h"
+#include "content/rank_screens.h"
 #include "content/ui_buttons.h"
 #include "content/ui_layout.h"
 #include "content/ui_letters.h"

@@ -30,7 +30,6 @@ using parts::show;
 // Reaches the blocks of a stack it lands in and the next one or two round it.
 constexpr float kMissileBlastRadius = 7;
 
-
 // A big fireball with a ring of fast sparks and a dark smoke tail: the bomb
 // is the loudest thing on the track.
 eg::ParticleSettings bombBlast() {

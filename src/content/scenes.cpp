@@ -4,10 +4,6 @@
 
 namespace content {
 
-void registerStartupScene();
-void registerPlayScene();
-void registerClassicPlayScene();
-
 void registerScenes() {
   // Every screen is laid out for portrait, up to a tablet's 3:4; a wider
   // window shows that shape centred instead of stretching play sideways.

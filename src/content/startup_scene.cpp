@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "state/loading_scene_controller.h"
+#include "state/scene_names.h"
 
 namespace content {
 
@@ -20,6 +21,6 @@ void buildStartupScene(eg::World& world) {
 }
 }  // namespace
 
-void registerStartupScene() { eg::World::registerScene(kStartupScene, buildStartupScene); }
+void registerStartupScene() { eg::World::registerScene(GameScenes::kStartup, buildStartupScene); }
 
 }  // namespace content

@@ -41,8 +41,7 @@ eg::MeshRenderer* requiredMesh(eg::Node& root, const char* path) {
   return n ? n->get<eg::MeshRenderer>() : nullptr;
 }
 
-eg::ParticleEffect& effect(eg::Node& parent, const char* name, eg::Vec3 at, eg::ParticleSettings s,
-                           eg::Vec3 euler) {
+eg::ParticleEffect& effect(eg::Node& parent, const char* name, eg::Vec3 at, eg::ParticleSettings s, eg::Vec3 euler) {
   return child(parent, name, at, euler).add<eg::ParticleEffect>(std::move(s));
 }
 

@@ -1,9 +1,9 @@
 // Flat menu shapes: outlines filled as fans from their centre.
 #include "content/ui_shapes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
-#include <algorithm>
 
 namespace content::ui {
 

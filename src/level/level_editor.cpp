@@ -67,8 +67,8 @@ void LevelEditorController::exportLevel() const {
     if (!item) continue;
     // The separators would end the field early and inject records of their own.
     if (item->stringParam.find_first_of(",;") != std::string::npos) {
-      eg::log::error("Level file not written: " + path.string() + ": the stringParam of " +
-                     n->name() + " holds a ',' or ';', which level files cannot store");
+      eg::log::error("Level file not written: " + path.string() + ": the stringParam of " + n->name() +
+                     " holds a ',' or ';', which level files cannot store");
       return;
     }
     text += formatRecordLine(item->record());

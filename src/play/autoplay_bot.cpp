@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "actors/block.h"
 #include "actors/boss.h"
@@ -28,6 +28,11 @@
 #include "state/app_state.h"
 
 namespace {
+
+// The widest swing a finger on this screen gives, at the player's sensitivity.
+float widestSwing() {
+  return autoplay::maxSwing(eg::Screen::width() / 2.0f, ShooterPlaySceneController::swingDpi(), eg::Screen::width());
+}
 
 using GameState = AppState::GameState;
 using Kind = AutoplaySighting::Kind;
@@ -115,7 +120,7 @@ std::vector<AutoplaySighting::Part> solidParts(const eg::Node& root, const Block
 // Where to shoot the boss: a side gun while one stands (the weaker first,
 // as each gun takes the hits on its side of the boss), then the core; led
 // by where its sway will have taken it when the shot arrives.
-eg::Vec3 bossAimPoint(const Boss& boss, eg::Vec3 gunPos, float shotSpeed) {
+static eg::Vec3 bossAimPoint(const Boss& boss, eg::Vec3 gunPos, float shotSpeed) {
   const eg::Node* part = nullptr;
   const bool left = boss.leftGunHp > 0 && boss.leftGun, right = boss.rightGunHp > 0 && boss.rightGun;
   if (left && right) part = boss.leftGunHp <= boss.rightGunHp ? boss.leftGun : boss.rightGun;
@@ -281,8 +286,8 @@ void AutoplayBot::onPlaying(ShooterPlaySceneController& c) {
   // An enemy gun gets taps, which fire faster than a held finger; measured
   // from the screen's centre, a tap lands at the aim it swings to.
   const bool tapping = !c.deviceIsIpad && aimedAt_ && aimedAt_->kind == Kind::enemyGun;
-  const float aimX = autoplay::fingerXForSwing(swing, c.deviceIsIpad ? c.mouseDownX : centre, eg::Screen::dpi(),
-                                               eg::Screen::width());
+  const float aimX = autoplay::fingerXForSwing(swing, c.deviceIsIpad ? c.mouseDownX : centre,
+                                               ShooterPlaySceneController::swingDpi(), eg::Screen::width());
   if (tapping && fingerDown_) {
     liftFinger();
     return;
@@ -378,8 +383,8 @@ bool AutoplayBot::endFailedAttempt(Result r) {
     finishRun();
     return true;
   }
-  eg::log::warn("Autoplay: level " + std::to_string(AppState::getCurrentLevelNumber()) +
-                " not completed in " + std::to_string(maxAttempts) + " attempts; moving on");
+  eg::log::warn("Autoplay: level " + std::to_string(AppState::getCurrentLevelNumber()) + " not completed in " +
+                std::to_string(maxAttempts) + " attempts; moving on");
   AppState::levelCompleted();
   AppState::deathsSinceLastLevelCompletion = 0;
   attemptNumber_ = 0;
@@ -494,9 +499,9 @@ float AutoplayBot::saferSwing(const ShooterPlaySceneController& c, float wanted)
   const float speed = ShooterPlaySceneController::doing_THE_TURN_sequence ? 0 : gunSpeed_;
   const autoplay::GunMotion motion{c.gun->position(), c.gunRotOffset + c.gunRotY,
                                    c.gunScript->forwardDirection * speed};
-  const float widest = autoplay::maxSwing(eg::Screen::width() / 2.0f, eg::Screen::dpi(), eg::Screen::width());
+  const float widest = widestSwing();
   if (const std::optional<float> dodged = autoplay::dodgingSwing(autoplay::incomingShots(c), footprint_, motion,
-                                                                  c.gunRotOffset, wanted, widest, clearOfBlocks))
+                                                                 c.gunRotOffset, wanted, widest, clearOfBlocks))
     return *dodged;
   return footprint_.safeSwing(wanted, clearRight, clearLeft);
 }
@@ -553,9 +558,9 @@ void AutoplayBot::noteBeside(const autoplay::Road::Span& s) {
 
 // The most useful target in reach ahead: the boss, enemy guns, side-cannon
 // pickups, bombs, loot boxes, in that order, the nearest of a kind first.
-std::optional<AutoplayBot::Aim> AutoplayBot::bestTarget(const autoplay::Road& road, eg::Vec3 gunPos,
-                                                        float gunRotOffset, float shotSpeed) const {
-  const float widest = autoplay::maxSwing(eg::Screen::width() / 2.0f, eg::Screen::dpi(), eg::Screen::width());
+std::optional<AutoplayBot::Aim> AutoplayBot::bestTarget(const autoplay::Road& road, eg::Vec3 gunPos, float gunRotOffset,
+                                                        float shotSpeed) const {
+  const float widest = widestSwing();
   std::optional<Aim> best;
   for (AutoplaySighting* s : AutoplaySighting::all()) {
     if (s->kind == Kind::block || s->kind == Kind::turn || s->kind == Kind::other) continue;

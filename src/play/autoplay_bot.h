@@ -165,8 +165,7 @@ private:
   };
   std::optional<Aim> nearestThreat(const autoplay::Road& road, const autoplay::ShotModel& shot, eg::Vec3 gunPos);
   // `shotSpeed`: a shot's speed in units per real second (to lead a moving target).
-  std::optional<Aim> bestTarget(const autoplay::Road& road, eg::Vec3 gunPos, float gunRotOffset,
-                                float shotSpeed) const;
+  std::optional<Aim> bestTarget(const autoplay::Road& road, eg::Vec3 gunPos, float gunRotOffset, float shotSpeed) const;
   std::optional<float> enemyDanger(const autoplay::Road& road, const EnemyGun& enemy) const;
   float roadBeforeBlock(const ShooterPlaySceneController& c, const Aim& enemyGun) const;
   // Nearer danger first, then enemy guns that cannot hit, by distance.

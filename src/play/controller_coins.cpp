@@ -37,15 +37,12 @@ eg::Routine ShooterPlaySceneController::popCoinUpAndIntoPlayerRoutine(Vec3 pos, 
   // bought on the gun wall meanwhile must stay paid for.
   localCoinCount = std::min(localCoinCount + 1, AppState::kMaxCount);
   AppState::AddCoins(1);
-  if (coinCountText) {
-    coinCountText->setText(std::to_string(localCoinCount));
-    if (coinCounterGraphic) {
-      coinCounterGraphic->setLocalScale(coinGraphicOriginalScale * 1.6f);
-      const float x = Random::range(0.0f, 360.0f);
-      const float y = 90 + Random::range(-20.0f, 20.0f);
-      coinCounterGraphic->setLocalEulerAngles({x, y, 90});
-    }
-  }
+  EG_ASSERT(coinCountText && coinCounterGraphic);
+  coinCountText->setText(std::to_string(localCoinCount));
+  coinCounterGraphic->setLocalScale(coinGraphicOriginalScale * 1.6f);
+  const float x = Random::range(0.0f, 360.0f);
+  const float y = 90 + Random::range(-20.0f, 20.0f);
+  coinCounterGraphic->setLocalEulerAngles({x, y, 90});
 
   eg::Node* c = coins[coinIndex];
   eg::RigidBody* body = coinRigidBodies[coinIndex];
@@ -109,7 +106,7 @@ void ShooterPlaySceneController::showDamageEffect(Vec3 pos, float sizeMin, float
   const float size = Random::range(sizeMin, sizeMax);
   eg::ParticleEffect* effect = damageEffectCount % 2 == 1 ? damageEffect2 : damageEffect1;
   damageEffectCount += 1;
-  if (!effect) return;
+  EG_ASSERT(effect);
   effect->node().setLocalScale(size);
   effect->node().setPosition(pos);
   effect->play();
@@ -124,7 +121,7 @@ eg::Routine ShooterPlaySceneController::airStrikeRoutine() {
   const std::array<float, 3> across{-4, 0, 4};
   for (std::size_t i = 0; i < missiles.size(); ++i) {
     eg::Node* m = missiles[i];
-    if (!m) continue;
+    EG_ASSERT(m);
     m->setActive(true);
     m->setParent(gun, false);
     const float x = Random::range(-1.5f, 1.5f) + across[i];
@@ -132,17 +129,14 @@ eg::Routine ShooterPlaySceneController::airStrikeRoutine() {
     const float z = Random::range(-0.5f, 0.5f);
     m->setLocalPosition({x, y, z});
   }
-  for (eg::Node* m : missiles)
-    if (m) m->setParent(nullptr, true);
+  for (eg::Node* m : missiles) m->setParent(nullptr, true);
   // Steeply down along the track's heading, then drawn back up their own axis.
   for (eg::Node* m : missiles) {
-    if (!m) continue;
     const float pitch = 96 + Random::range(-1.5f, 2.5f);
     const float heading = gunRotOffset + Random::range(-0.8f, 0.8f);
     m->setEulerAngles({pitch, heading, 0});
   }
   // From here each missile flies on its own thrust (Missile).
-  for (eg::Node* m : missiles)
-    if (m) m->translate(m->up() * -12.0f);
+  for (eg::Node* m : missiles) m->translate(m->up() * -12.0f);
   co_return;
 }

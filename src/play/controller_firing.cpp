@@ -2,6 +2,7 @@
 // the gun, the shot timer counts real time, and a held finger launches
 // pooled bullets from the muzzles, each hidden again after its flight.
 #include "actors/gun.h"
+#include "engine/core/assert.h"
 #include "engine/core/time.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/platform/haptics.h"
@@ -17,7 +18,8 @@ void ShooterPlaySceneController::onPhysicsStep() {
 
 // During a turn the gun's turn routine carries the camera round the centre.
 void ShooterPlaySceneController::followGunWithCamera() {
-  if (doing_THE_TURN_sequence || !mainCamera || !gun) return;
+  if (doing_THE_TURN_sequence) return;
+  EG_ASSERT(mainCamera && gun);
   mainCamera->setPosition(gun->position() + gunToCameraDist);
 }
 
@@ -30,19 +32,23 @@ void ShooterPlaySceneController::advanceShotTimer() {
   if (!mouseDown || timeSinceLastShot <= maxTimeBetweenShots) return;
   if (AppState::gameState != AppState::GameState::playing) return;
   timeSinceLastShot = 0;
-  if (bulletSpawnPoint) fireBullet(*bulletSpawnPoint, true);
+  EG_ASSERT(bulletSpawnPoint);
+  fireBullet(*bulletSpawnPoint, true);
   if (sideCannonsEnabled) {
-    if (sideCannonBulletSpawnPoint1) fireBullet(*sideCannonBulletSpawnPoint1, false);
-    if (sideCannonBulletSpawnPoint2) fireBullet(*sideCannonBulletSpawnPoint2, false);
+    EG_ASSERT(sideCannonBulletSpawnPoint1 && sideCannonBulletSpawnPoint2);
+    fireBullet(*sideCannonBulletSpawnPoint1, false);
+    fireBullet(*sideCannonBulletSpawnPoint2, false);
   }
 }
 
 void ShooterPlaySceneController::fireBullet(eg::Node& spawnPoint, bool playSound) {
   if (!AppState::controlsEnabled || waitingToTurnOnGun) return;
   if (playSound && SoundManager::staticRef) SoundManager::staticRef->playShootSound();
-  if (!gunScript || gunScript->died || gunScript->reachedTheFinish) return;
+  EG_ASSERT(gunScript);
+  if (gunScript->died || gunScript->reachedTheFinish) return;
   eg::Haptics::current().play(eg::HapticKind::selection);
   gunScript->kickBack();
+  firstShotFired = true;
 
   const int b = shotIndex;
   if (!bullets[b]) return;  // no bullet template in this scene

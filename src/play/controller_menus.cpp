@@ -1,5 +1,6 @@
 // The play scene controller's hold on the menu row: which buttons show on
 // the title and level-complete screens, and the replay button's grey.
+#include "engine/core/assert.h"
 #include "play/controller.h"
 #include "ui/main_screen_button.h"
 
@@ -7,7 +8,7 @@ eg::Node* ShooterPlaySceneController::lowerButtonsNode() const { return lowerBut
 
 // The gun wall, replay and settings buttons; the shop stays hidden.
 void ShooterPlaySceneController::layOutLowerButtons() {
-  if (!lowerButtons) return;
+  EG_ASSERT(lowerButtons);
   lowerButtons->HideAllBut(MainScreenButtonTypes::TANK);
   lowerButtons->ShowButton(MainScreenButtonTypes::REPLAY);
   lowerButtons->ShowButton(MainScreenButtonTypes::SETTINGS);
@@ -15,9 +16,11 @@ void ShooterPlaySceneController::layOutLowerButtons() {
 
 // Replay means nothing before a level has been played.
 void ShooterPlaySceneController::greyOutReplayButton() {
-  if (lowerButtons && lowerButtons->Restart) lowerButtons->Restart->greyOut();
+  EG_ASSERT(lowerButtons && lowerButtons->Restart);
+  lowerButtons->Restart->greyOut();
 }
 
 void ShooterPlaySceneController::colorReplayButtonNormally() {
-  if (lowerButtons && lowerButtons->Restart) lowerButtons->Restart->colorNormally();
+  EG_ASSERT(lowerButtons && lowerButtons->Restart);
+  lowerButtons->Restart->colorNormally();
 }

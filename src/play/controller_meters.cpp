@@ -34,7 +34,8 @@ void ShooterPlaySceneController::InitMeters() {
   guns->TotalAmount = AppState::NumberOfGuns;
   guns->CurrentAmount = AppState::GetNumberOfUnlockedGuns();
   guns->TextBelow = "";
-  if (GunsUnlockedMeter) GunsUnlockedMeter->Init(guns);
+  EG_ASSERT(GunsUnlockedMeter);
+  GunsUnlockedMeter->Init(guns);
 
   auto worldProgress = std::make_shared<GenericMeterData>();
   worldProgress->BGColor = kGrey90;
@@ -47,7 +48,8 @@ void ShooterPlaySceneController::InitMeters() {
   worldProgress->CurrentAmount = world.completed;
   worldProgress->ShowAsPercentage = true;
   worldProgress->TextBelow = "";
-  if (WorldProgressMeter) WorldProgressMeter->Init(worldProgress);
+  EG_ASSERT(WorldProgressMeter);
+  WorldProgressMeter->Init(worldProgress);
 
   auto blocks = std::make_shared<GenericMeterData>();
   blocks->BGColor = kGrey90;
@@ -59,19 +61,21 @@ void ShooterPlaySceneController::InitMeters() {
   blocks->CurrentAmount = FallingBlockTrigger::catchCount;
   blocks->TextBelow = "BLOCKS KNOCKED OFF THE EDGE!";
   blocks->TextBelowColor = kMeterGreen;
-  if (KnockedBlocksMeter) KnockedBlocksMeter->Init(blocks);
+  EG_ASSERT(KnockedBlocksMeter);
+  KnockedBlocksMeter->Init(blocks);
 }
 
 void ShooterPlaySceneController::ShowMeters(bool showBlockMeter) {
-  if (!MetersWrapper) return;
+  EG_ASSERT(MetersWrapper && KnockedBlocksMeter);
   MetersWrapper->setActive(true);
-  if (KnockedBlocksMeter) KnockedBlocksMeter->node().setActive(showBlockMeter);
+  KnockedBlocksMeter->node().setActive(showBlockMeter);
   Tolvane::Util::Mover mover;
   startRoutine(mover.ScaleBounce(*MetersWrapper, 0.01f, 1, 1.1f, 0.99f, 0.9f));
 }
 
 void ShooterPlaySceneController::HideMeters() {
-  if (!MetersWrapper || !MetersWrapper->activeSelf()) return;
+  EG_ASSERT(MetersWrapper);
+  if (!MetersWrapper->activeSelf()) return;
   Tolvane::Util::Mover mover;
   startRoutine(mover.ScaleTo(*MetersWrapper, 0.01f, 0.99f, [this] { HideMeters2(); }));
 }

@@ -30,14 +30,16 @@ void ShooterPlaySceneController::openGunwall() {
   setShown(gunwallScreen, true);
   setShown(settingsScreen, false);
   gunwallOpen = true;
-  if (gunwallCoinUI) gunwallCoinUI->UpdateCointCount();
-  if (screensHolder) startRoutine(slide(*screensHolder, 0, -1, -1.025f));
+  EG_ASSERT(gunwallCoinUI && screensHolder);
+  gunwallCoinUI->UpdateCointCount();
+  startRoutine(slide(*screensHolder, 0, -1, -1.025f));
 }
 
 void ShooterPlaySceneController::closeGunwall() {
   if (!gunwallOpen) return;
   gunwallOpen = false;
-  if (screensHolder) startRoutine(slide(*screensHolder, -1, 0, 0.025f, [this] { closeGunwall2(); }));
+  EG_ASSERT(screensHolder);
+  startRoutine(slide(*screensHolder, -1, 0, 0.025f, [this] { closeGunwall2(); }));
 }
 
 void ShooterPlaySceneController::closeGunwall2() { setShown(gunwallScreen, false); }
@@ -47,23 +49,24 @@ void ShooterPlaySceneController::openSettingsPage() {
   if (settingsPageOpen) return;
   setShown(settingsScreen, true);
   settingsPageOpen = true;
-  if (screensHolder) startRoutine(slide(*screensHolder, 0, -0.75f, -0.78f));
+  EG_ASSERT(screensHolder);
+  startRoutine(slide(*screensHolder, 0, -0.75f, -0.78f));
 }
 
 void ShooterPlaySceneController::closeSettingsPage() {
   if (!settingsPageOpen) return;
   settingsPageOpen = false;
-  if (screensHolder)
-    startRoutine(slide(*screensHolder, -0.75f, 0, 0.025f, [this] { setShown(settingsScreen, false); }));
+  EG_ASSERT(screensHolder);
+  startRoutine(slide(*screensHolder, -0.75f, 0, 0.025f, [this] { setShown(settingsScreen, false); }));
 }
 
 // ---------------------------------------------------------------- selected gun
 void ShooterPlaySceneController::invokeGunChange() {
-  if (GunsUnlockedMeter) {
-    if (std::shared_ptr<GenericMeterData> data = GunsUnlockedMeter->GetMeterData()) {
-      data->CurrentAmount = AppState::GetNumberOfUnlockedGuns();
-      GunsUnlockedMeter->UpdateMeterData(data);
-    }
+  EG_ASSERT(GunsUnlockedMeter);
+  // No record before the meter's first draw: nothing to update yet.
+  if (std::shared_ptr<GenericMeterData> data = GunsUnlockedMeter->GetMeterData()) {
+    data->CurrentAmount = AppState::GetNumberOfUnlockedGuns();
+    GunsUnlockedMeter->UpdateMeterData(data);
   }
   // A copy: a listener may register another while we call them.
   const auto listeners = selectedGunChanged;
@@ -76,18 +79,18 @@ namespace {
 
 // Grows in 13 frames, shakes its letters for 0.95 s, shrinks in 10 frames.
 eg::Routine showBanner(eg::Node* holder, std::vector<ShakyLetter*> letters, ShakyLetter* panel, bool wiggleMore) {
-  if (!holder) co_return;
+  EG_ASSERT(holder && panel);
   holder->setActive(true);
   for (int i = 1; i <= 13; ++i) {
     holder->setLocalScale(static_cast<float>(i) / 13);
     co_await eg::WaitFrame{};
   }
   for (ShakyLetter* letter : letters) {
-    if (!letter) continue;
+    EG_ASSERT(letter);
     if (wiggleMore) letter->wiggleMore();
     else letter->wiggle();
   }
-  if (panel) panel->wiggle();
+  panel->wiggle();
   co_await eg::WaitRealSeconds{0.95f};
   for (int i = 10; i >= 1; --i) {
     holder->setLocalScale(static_cast<float>(i) / 10);

@@ -24,13 +24,14 @@ using namespace play_detail;
 eg::Routine ShooterPlaySceneController::introSequence() {
   AppState::gameState = AppState::GameState::playing;
   startRoutine(waitThenEnableGunFiring());
-  if (gunScript) gunScript->forwardSpeed = Gun::normalForwardSpeed;
+  EG_ASSERT(gunScript);
+  gunScript->forwardSpeed = Gun::normalForwardSpeed;
   startRoutine(hideLowerButtons());
   HideMeters();
-  setShown(starHolder, false);
-  setShown(introScreenGunGraphic, false);
+  showIfPresent(starHolder, false);
+  showIfPresent(introScreenGunGraphic, false);
   startFade(fadeIn(3.1f));
-  setText(titleText, "Level " + std::to_string(AppState::getCurrentLevelNumber()));
+  setTextIfPresent(titleText, "Level " + std::to_string(AppState::getCurrentLevelNumber()));
 
   setShown(loadingSpinner, true);
   co_await eg::WaitRealSeconds{2.4f};
@@ -56,7 +57,8 @@ void ShooterPlaySceneController::startFade(eg::Routine fade) {
 }
 
 void ShooterPlaySceneController::setFade(float value) {
-  if (whiteoutMaterial) whiteoutMaterial->color = {value, value, value, 1};
+  EG_ASSERT(whiteoutMaterial);
+  whiteoutMaterial->color = {value, value, value, 1};
 }
 
 eg::Routine ShooterPlaySceneController::fadeIn(float delayTime) {
@@ -106,7 +108,7 @@ eg::Routine ShooterPlaySceneController::levelCompleteSequence() {
   if (starHolder) startRoutine(showStarHolder());
 
   co_await eg::WaitRealSeconds{1};
-  setText(titleText, "Level\nComplete!");
+  setTextIfPresent(titleText, "Level\nComplete!");
   startFade(fadeOutToSlightlyTransparent());
   if (titlePanel) co_await dropTitlePanel();
   co_await eg::WaitRealSeconds{1.8f};
@@ -157,23 +159,21 @@ eg::Routine ShooterPlaySceneController::popIn(eg::Node& obj, eg::Vec3 normalScal
 
 eg::Routine ShooterPlaySceneController::showNextButton(float delayTime) {
   co_await eg::WaitRealSeconds{delayTime};
-  if (!nextLevelButton) co_return;
-  nextLevelButton->setActive(true);
+  setShown(nextLevelButton, true);
   co_await popIn(*nextLevelButton, nextLevelButton->localScale(), 0.005f, 0.01f, false);
 }
 
 eg::Routine ShooterPlaySceneController::showLowerButtons() {
   co_await eg::WaitRealSeconds{3};
   eg::Node* row = lowerButtonsNode();
-  if (!row) co_return;
-  row->setActive(true);
+  setShown(row, true);
   layOutLowerButtons();
   co_await popIn(*row, row->localScale(), 0.005f, 0.01f, false);
 }
 
 // Shrinks the row through zero (briefly mirrored) and hides it.
 eg::Routine ShooterPlaySceneController::hideLowerButtons() {
-  eg::Node* const rowNode = lowerButtonsNode();
+  eg::Node* const rowNode = lowerButtonsNode();  // a reload may go without the row
   if (!rowNode || !rowNode->activeSelf()) co_return;
   eg::Node& row = *rowNode;
   co_await eg::WaitSeconds{0.5f};
@@ -196,33 +196,39 @@ int ShooterPlaySceneController::rankFor(int draw, int highestLevelCompleted) {
 eg::Routine ShooterPlaySceneController::showRankScreen(float delayTime) {
   // No delay means at once, not at the next frame (the title screen's rank).
   if (delayTime > 0) co_await eg::WaitRealSeconds{delayTime};
-  if (!rankScreen) co_return;
+  EG_ASSERT(rankScreen);
   shownRank = rankFor(eg::Random::range(60000, 65000), AppState::HighestLevelCompleted());
-  if (auto* screen = rankScreen->get<RankScreen>()) screen->SetYourRank(shownRank, AppState::SelectedGun());
+  auto* screen = rankScreen->get<RankScreen>();
+  EG_ASSERT(screen);
+  screen->SetYourRank(shownRank, AppState::SelectedGun());
   rankScreen->setActive(true);
   co_await popIn(*rankScreen, eg::Vec3{1}, 0.01f, 0.05f, true);
 }
 
 void ShooterPlaySceneController::hideRankScreen() {
-  if (!rankScreen) return;
+  EG_ASSERT(rankScreen);
   startRoutine(objMover.ScaleTo(*rankScreen, 0.01f, 0.6f, [this] { hideRankScreen2(); }));
 }
 
 void ShooterPlaySceneController::hideRankScreen2() { setShown(rankScreen, false); }
 
 void ShooterPlaySceneController::showUsernameScreen() {
-  if (!usernameScreen) return;
+  EG_ASSERT(usernameScreen);
   usernameScreen->setActive(true);
   startRoutine(objMover.Scale(*usernameScreen, 0.01f, 1, 0.9f, [this] { showUsernameScreen2(); }));
 }
 
 void ShooterPlaySceneController::showUsernameScreen2() {
-  if (auto* screen = usernameScreen->get<UsernameScreen>()) screen->OpenKeyboard();
+  auto* screen = usernameScreen->get<UsernameScreen>();
+  EG_ASSERT(screen);
+  screen->OpenKeyboard();
 }
 
 void ShooterPlaySceneController::hideUsernameScreen() {
-  if (!usernameScreen) return;
-  if (auto* screen = usernameScreen->get<UsernameScreen>()) screen->CloseKeyboard();
+  EG_ASSERT(usernameScreen);
+  auto* screen = usernameScreen->get<UsernameScreen>();
+  EG_ASSERT(screen);
+  screen->CloseKeyboard();
   startRoutine(objMover.Scale(*usernameScreen, 1, 0.01f, 0.6f, [this] { hideUsernameScreen2(); }));
 }
 

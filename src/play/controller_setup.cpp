@@ -28,6 +28,12 @@ void ShooterPlaySceneController::onDestroy() {
   if (auto* input = eg::Input::current()) input->setBackHandler(nullptr);
 }
 
+ShooterPlaySceneController* playController(std::string_view forWhat) {
+  if (!ShooterPlaySceneController::staticRef)
+    eg::log::warn("No play scene controller for " + std::string(forWhat));
+  return ShooterPlaySceneController::staticRef;
+}
+
 // ---------------------------------------------------------------- set-up
 void ShooterPlaySceneController::onStart() {
   eg::Time::setTargetFrameRate(60);
@@ -46,17 +52,17 @@ void ShooterPlaySceneController::onStart() {
 }
 
 void ShooterPlaySceneController::hideSideScreensAndPowerups() {
-  for (eg::Node* n : {tripleShotPowerupButton, missilePowerupButton, gunwallScreen, settingsScreen,
-                      usernameScreen, rankScreen, bgImage, pauseButton, pauseScreen})
+  for (eg::Node* n : {tripleShotPowerupButton, missilePowerupButton, gunwallScreen, settingsScreen, usernameScreen,
+                      rankScreen, bgImage, pauseButton, pauseScreen})
     setShown(n, false);
 }
 
 // A later load (next level, replay, restart after a death): no title screen.
 void ShooterPlaySceneController::setUpForNextLevel() {
   setShown(nextLevelButton, false);
-  setShown(lowerButtonsNode(), false);
-  setShown(playButton, false);
-  setShown(introScreenGunGraphic, false);
+  showIfPresent(lowerButtonsNode(), false);
+  showIfPresent(playButton, false);
+  showIfPresent(introScreenGunGraphic, false);
   setShown(rankScreen, false);
   setShown(MetersWrapper, false);
   startRoutine(introSequence());
@@ -68,21 +74,20 @@ void ShooterPlaySceneController::setUpTitleScreen() {
   setFade(1);
   setShown(nextLevelButton, false);
 
-  if (eg::Node* row = lowerButtonsNode()) {
-    row->setActive(true);
-    layOutLowerButtons();
-    greyOutReplayButton();
-  }
-  setShown(playButton, true);
-  setShown(titlePanel, true);
-  setShown(starHolder, false);
+  setShown(lowerButtonsNode(), true);
+  layOutLowerButtons();
+  greyOutReplayButton();
+  showIfPresent(playButton, true);
+  showIfPresent(titlePanel, true);
+  showIfPresent(starHolder, false);
 
   if (titleText) {
     const eg::TitleWords words = eg::Settings::current().titleWords();
     titleText->setText(words.first + "\n" + words.second);
   }
   showTitleRank();
-  if (gunScript) gunScript->forwardSpeed = 0;
+  EG_ASSERT(gunScript);
+  gunScript->forwardSpeed = 0;
   InitMeters();
   ShowMeters(false);
 }
@@ -135,10 +140,9 @@ void ShooterPlaySceneController::setUpProgressBarAndCoinCounter() {
   colorMesh(progressMeterOuter, eg::Color::black());
   for (eg::MeshRenderer* m : {progressMeterInner, leftSphere, rightSphere}) colorMesh(m, eg::Color::white());
   colorMesh(coinCountBg, coinCountBgColor);
-  if (coinCounterGraphic) {
-    coinGraphicOriginalScale = coinCounterGraphic->localScale();
-    coinGraphicOriginalRot = coinCounterGraphic->localRotation();
-  }
+  EG_ASSERT(coinCounterGraphic);
+  coinGraphicOriginalScale = coinCounterGraphic->localScale();
+  coinGraphicOriginalRot = coinCounterGraphic->localRotation();
   setText(coinCountText, std::to_string(localCoinCount));
   const int level = AppState::getCurrentLevelNumber();
   setText(currentLevelNumberText, std::to_string(level));
@@ -156,7 +160,8 @@ void ShooterPlaySceneController::startButtonTapped() {
 }
 
 void ShooterPlaySceneController::LoadSelectedGun() {
-  if (gunScript) gunScript->LoadGun();
+  EG_ASSERT(gunScript);
+  gunScript->LoadGun();
 }
 
 void ShooterPlaySceneController::registerListenerForGunChange(std::function<void()> action) {

@@ -42,8 +42,7 @@ void AppState::LoadStoredProgress() {
   // play, and the corrected values are stored so file and memory agree.
   _selectedGun = storedGun(s.getInt(key_selectedGun, 1));
   _coinCount = inRange(s.getInt(key_coinCount, 0), 0, kMaxCount, "coin count");
-  _highestLevelCompleted =
-      inRange(s.getInt(key_highestLevelCompleted, 0), 0, kMaxLevel - 1, "highest level completed");
+  _highestLevelCompleted = inRange(s.getInt(key_highestLevelCompleted, 0), 0, kMaxLevel - 1, "highest level completed");
   _worldProgress = inRange(s.getInt(key_worldProgress, 0), 0, kMaxCount, "world progress");
   s.transaction([&] {
     if (s.getInt(key_selectedGun, 1) != _selectedGun) s.setInt(key_selectedGun, _selectedGun);

@@ -44,8 +44,8 @@ public:
 
   // ---- what stored values may hold; anything read outside is corrected
   // with a log line, and arithmetic on them saturates
-  static constexpr int kMaxLevel = 100000;      // levels are made by formula; far past any player
-  static constexpr int kMaxCount = 999999999;   // coins and world progress: nine digits on screen
+  static constexpr int kMaxLevel = 100000;     // levels are made by formula; far past any player
+  static constexpr int kMaxCount = 999999999;  // coins and world progress: nine digits on screen
 
   // ---- stored-format key names
   static inline const std::string key_playerId = "185933475f80411ea1cb9f8f726e6058";

@@ -1,12 +1,12 @@
 #include "state/loading_scene_controller.h"
 
-#include "content/scenes.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
-#include "state/app_state.h"
-#include "ui/settings_page.h"
 #include "engine/platform/attribution.h"
 #include "engine/platform/settings.h"
+#include "state/app_state.h"
+#include "state/player_preferences.h"
+#include "state/scene_names.h"
 
 void LoadingSceneController::onStart() { startRoutine(waitThenStart()); }
 
@@ -29,5 +29,5 @@ eg::Routine LoadingSceneController::waitThenStart() {
   PlayerPreferences::applyStored();
   co_await eg::WaitSeconds{0.2f};
   if (AppState::getCurrentLevelNumber() >= 3) AppState::deathsSinceLastLevelCompletion = 4;
-  world().loadScene(content::kPlayScene);
+  world().loadScene(GameScenes::kPlay);
 }

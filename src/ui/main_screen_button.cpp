@@ -5,13 +5,12 @@
 
 #include "engine/core/log.h"
 #include "fx/mesh_colouring.h"
-#include "ui/button_support.h"
 #include "play/controller.h"
 #include "state/app_state.h"
+#include "ui/button_support.h"
 
 namespace {
 using ui_support::colour;
-using ui_support::controller;
 
 bool leavingLevel() {
   return AppState::gameState == AppState::GameState::levelComplete ||
@@ -61,7 +60,7 @@ void MainScreenButton::act() {
   // Only a level being left can be replayed: on the title screen the greyed
   // replay button does nothing.
   if (ButtonType == MainScreenButtonTypes::REPLAY && !leavingLevel()) return;
-  ShooterPlaySceneController* c = controller();
+  ShooterPlaySceneController* c = playController("the button's action");
   if (!c) return;
   switch (ButtonType) {
     case MainScreenButtonTypes::REPLAY:

@@ -1,13 +1,14 @@
 // The pause buttons: each press goes to the controller.
 #include "ui/pause_screen.h"
 
+#include "engine/core/log.h"
 #include "engine/render/text_mesh.h"
-#include "ui/button_support.h"
-#include "ui/settings_page.h"
+#include "play/controller.h"
+#include "state/player_preferences.h"
 
 void PauseButton::onPress() {
   eg::log::info("Pause button pressed");
-  if (auto* c = ui_support::controller()) c->pauseGame();
+  if (auto* c = playController("the pause button")) c->pauseGame();
 }
 
 void PauseMenuButton::refresh() {
@@ -16,7 +17,7 @@ void PauseMenuButton::refresh() {
 }
 
 void PauseMenuButton::onPress() {
-  auto* c = ui_support::controller();
+  auto* c = playController("the pause menu");
   if (!c) return;
   switch (action) {
     case Action::resume:

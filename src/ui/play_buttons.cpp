@@ -4,12 +4,11 @@
 #include "engine/core/log.h"
 #include "engine/platform/haptics.h"
 #include "fx/mesh_colouring.h"
-#include "ui/button_support.h"
 #include "play/controller.h"
 #include "state/app_state.h"
+#include "ui/button_support.h"
 
 using ui_support::colour;
-using ui_support::controller;
 
 void ArrowButton::onStart() {
   colour(bgMesh, AppState::uiPanelBgColor);
@@ -39,7 +38,7 @@ eg::Routine ShooterPlayButton::activate() {
   const eg::Vec3 normalScale = node().localScale();
   eg::Haptics::current().play(eg::HapticKind::selection);
   co_await pulse(normalScale);
-  if (auto* c = controller()) c->startButtonTapped();
+  if (auto* c = playController("the play button")) c->startButtonTapped();
   co_await eg::WaitRealSeconds{0.4f};
   for (float par = 1; par > 0.001f; par *= 0.8f) {
     node().setLocalScale(normalScale * par);
@@ -52,5 +51,5 @@ eg::Routine NextShooterLevelButton::activate() {
   const eg::Vec3 normalScale = node().localScale();
   eg::Haptics::current().play(eg::HapticKind::selection);
   co_await pulse(normalScale);
-  if (auto* c = controller()) c->nextLevelButtonTapped();
+  if (auto* c = playController("the next-level button")) c->nextLevelButtonTapped();
 }

@@ -1,44 +1,14 @@
-// Stored player preferences and the settings page's switches.
+// The settings page's switches.
 #include "ui/settings_page.h"
+
+#include <algorithm>
 
 #include "engine/core/log.h"
 #include "engine/platform/haptics.h"
-#include "engine/platform/key_value_store.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/text_mesh.h"
-#include "fx/sound_manager.h"
 #include "state/app_state.h"
-
-// ---------------------------------------------------------------- preferences
-namespace PlayerPreferences {
-
-namespace {
-bool stored(std::string_view key) { return eg::KeyValueStore::current().getInt(key, 1) != 0; }
-
-void applySoundEffects(bool on) {
-  if (SoundManager::staticRef) SoundManager::staticRef->soundEffectsOn = on;
-}
-}  // namespace
-
-bool soundEffectsOn() { return stored(key_soundEffectsOn); }
-bool vibrationOn() { return stored(key_vibrationOn); }
-
-void setSoundEffectsOn(bool on) {
-  eg::KeyValueStore::current().setInt(key_soundEffectsOn, on ? 1 : 0);
-  applySoundEffects(on);
-}
-
-void setVibrationOn(bool on) {
-  eg::KeyValueStore::current().setInt(key_vibrationOn, on ? 1 : 0);
-  eg::Haptics::current().setEnabled(on);
-}
-
-void applyStored() {
-  applySoundEffects(soundEffectsOn());
-  eg::Haptics::current().setEnabled(vibrationOn());
-}
-
-}  // namespace PlayerPreferences
+#include "state/player_preferences.h"
 
 // ---------------------------------------------------------------- SettingsToggle
 std::string settingName(SettingsToggle::Setting s) {
@@ -69,6 +39,22 @@ void SettingsToggle::onPress() {
   if (setting == Setting::soundEffects) PlayerPreferences::setSoundEffectsOn(on);
   else PlayerPreferences::setVibrationOn(on);
   // Felt only when vibration is (now) on: turning it on answers with a tick.
+  eg::Haptics::current().play(eg::HapticKind::selection);
+  refresh();
+}
+
+// ---------------------------------------------------------------- SwingSensitivityButton
+void SwingSensitivityButton::refresh() {
+  if (valueText) valueText->setText(std::to_string(PlayerPreferences::swingSensitivityPercent()) + "%");
+}
+
+void SwingSensitivityButton::onPress() {
+  if (!AppState::controlsEnabled) {
+    eg::log::info("Controls disabled");
+    return;
+  }
+  PlayerPreferences::setSwingSensitivityPercent(PlayerPreferences::swingSensitivityPercent() + step);
+  eg::log::info("SETTING CHANGED: SWING " + std::to_string(PlayerPreferences::swingSensitivityPercent()) + "%");
   eg::Haptics::current().play(eg::HapticKind::selection);
   refresh();
 }

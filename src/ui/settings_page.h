@@ -1,34 +1,18 @@
-// The settings page: switches for sound effects and vibration. Each choice
-// is stored in the key-value store under a key of our own the moment it is
-// made, and applied at once; applyStoredPreferences() brings the stored
-// choices back at start-up.
+// The settings page: switches for sound effects and vibration, and the swing
+// sensitivity's minus and plus buttons. Each choice is stored the moment it
+// is made and applied at once (PlayerPreferences).
 #pragma once
 #include <string>
 #include <string_view>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "state/player_preferences.h"
 
 namespace eg {
 class MeshRenderer;
 class TextMesh;
 }  // namespace eg
-
-namespace PlayerPreferences {
-
-// Stored as 1 (on) or 0 (off); a missing key means on.
-inline constexpr std::string_view key_soundEffectsOn = "settings.soundEffectsOn";
-inline constexpr std::string_view key_vibrationOn = "settings.vibrationOn";
-
-bool soundEffectsOn();
-bool vibrationOn();
-// Store the choice and apply it to the sound manager / haptics at once.
-void setSoundEffectsOn(bool on);
-void setVibrationOn(bool on);
-// Reads both choices from the store and applies them (start-up).
-void applyStored();
-
-}  // namespace PlayerPreferences
 
 // One on/off switch of the settings page: a track that is green when on and
 // grey when off, a knob that sits right when on, and an ON/OFF label.
@@ -51,6 +35,17 @@ public:
   // Shows the stored state.
   void refresh();
 
+  void onStart() override { refresh(); }
+  void onPress() override;
+};
+
+// The swing row's minus or plus button: one step down or up, stored at once.
+class SwingSensitivityButton : public eg::Component {
+public:
+  int step = PlayerPreferences::kSwingStep;  // negative on the minus button
+  eg::TextMesh* valueText = nullptr;         // "100%", shared by the row's two buttons
+
+  void refresh();
   void onStart() override { refresh(); }
   void onPress() override;
 };

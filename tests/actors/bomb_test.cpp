@@ -159,3 +159,20 @@ TEST(Bomb, TheLevelRecordSetsTheBlastPowerAndThePushScalesWithIt) {
   ASSERT_GT(normal, 1);
   EXPECT_NEAR(strong / normal, 4, 0.4f);
 }
+
+// The scene content must give a bomb its parts; one without them stops at
+// set-up with the check that failed, not with a crash somewhere later.
+TEST(BombDeathTest, ABombWithoutItsPartsStopsAtSetUp) {
+#if defined(EG_ASSERTS)
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        eg::test::Headless h;
+        h.world.createNode("Bare bomb").add<Bomb>();
+        h.frames(1);
+      },
+      "Assertion failed: body && baseMesh");
+#else
+  GTEST_SKIP() << "EG_ASSERT is off in this build";
+#endif
+}

@@ -228,7 +228,8 @@ TEST(Boss, FirstTicksFireFromTheMuzzlesInTurnWithTheirFlashes) {
     BossAhead t(k.behaviour, 40);
     if (!k.rightGunStands) t.boss->rightGunHp = 0;
     const eg::Node* muzzles[] = {t.boss->shotSpawnLeft, t.boss->shotSpawnRight, t.boss->shotSpawnCenter};
-    const eg::ParticleEffect* flashes[] = {t.boss->shotSpawn1effect, t.boss->shotSpawn2effect, t.boss->shotSpawn3effect};
+    const eg::ParticleEffect* flashes[] = {t.boss->shotSpawn1effect, t.boss->shotSpawn2effect,
+                                           t.boss->shotSpawn3effect};
     for (std::size_t i = 0; i < k.muzzles.size(); ++i) {
       ASSERT_GT(t.framesUntilAShot(200), 0) << k.behaviour << " tick " << i;
       const eg::Node& muzzle = *muzzles[k.muzzles[i]];
@@ -311,7 +312,7 @@ TEST(Boss, RealBulletsBreakAGunInTwentyHitsAndASideWithoutAGunTakesNothing) {
   BossAhead t;
   const int coins = AppState::CoinCount();
   t.shootChest(19, -1.5f);  // the boss faces the gun: world -x is its right
-  t.s.frames(8);              // the last flash has settled to a third
+  t.s.frames(8);            // the last flash has settled to a third
   t.shootChest(1, -1.5f);
   EXPECT_EQ(t.boss->rightGunHp, 0);
   EXPECT_EQ(t.boss->leftGunHp, 20);

@@ -131,8 +131,8 @@ TEST(EnemyGun, ShootsFromTheMuzzleAlongItsDirectionAtTheBulletSpeed) {
   // Its look: ball and ring in jittered colours round their own.
   const auto* bullet = shot.get<EnemyBullet>();
   ASSERT_NE(bullet, nullptr);
-  for (const auto& [mesh, base] : {std::pair{bullet->sphereMesh, bullet->sphereColor},
-                                   std::pair{bullet->ringMesh, bullet->ringColor}}) {
+  for (const auto& [mesh, base] :
+       {std::pair{bullet->sphereMesh, bullet->sphereColor}, std::pair{bullet->ringMesh, bullet->ringColor}}) {
     const std::vector<eg::Color>& colors = mesh->mesh()->colors();
     ASSERT_FALSE(colors.empty());
     for (const eg::Color& c : colors) {
@@ -335,9 +335,8 @@ TEST(EnemyGun, TheLevelRecordSetsSpeedAndIntervalAndBadValuesKeepTheDefaults) {
     int wantInterval;
     bool logged;
   } cases[] = {
-      {18, 110, 18, 110, false}, {22, 1, 22, 1, false},  {0.5f, 90, 0.5f, 90, false},
-      {18, 0, 18, 100, true},    {18, -3, 18, 100, true}, {0, 90, 20, 90, true},
-      {-5, 90, 20, 90, true},    {0, 0, 20, 100, true},
+      {18, 110, 18, 110, false}, {22, 1, 22, 1, false}, {0.5f, 90, 0.5f, 90, false}, {18, 0, 18, 100, true},
+      {18, -3, 18, 100, true},   {0, 90, 20, 90, true}, {-5, 90, 20, 90, true},      {0, 0, 20, 100, true},
   };
   PlayScene s;
   s.frames(1);

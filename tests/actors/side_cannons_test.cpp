@@ -181,7 +181,7 @@ TEST(SideCannons, ABoostEndingAfterTheFinishLeavesTheGunStopped) {
 }
 
 // Bullets sent in one second of real time with the finger held.
-int bulletsFiredInASecond(PlayScene& s) {
+static int bulletsFiredInASecond(PlayScene& s) {
   auto& c = PlayScene::controller();
   const int before = c.shotIndex;
   s.frames(60);

@@ -60,10 +60,8 @@ TEST(AutoplayCommandLine, PlaysOnThroughLevelsAndReportsMemoryEveryTen) {
   for (std::string line; std::getline(out, line);) {
     if (!line.starts_with("{")) continue;
     const nlohmann::json j = nlohmann::json::parse(line);
-    if (j.contains("residentBytes"))
-      memory.push_back(j);
-    else
-      levels.insert(j["level"].get<int>());
+    if (j.contains("residentBytes")) memory.push_back(j);
+    else levels.insert(j["level"].get<int>());
   }
   EXPECT_EQ(levels, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
   ASSERT_EQ(memory.size(), 1u) << r.output;

@@ -87,8 +87,8 @@ TEST(CommandLine, ASecondGameOnTheSameDataDirectorySaysSoAndExits) {
     SCOPED_TRACE(mode);
     const GameRun r = runGame(std::string(mode) + " --data-dir " + d.path.string());
     EXPECT_EQ(r.code, 4) << r.output;
-    EXPECT_NE(r.output.find("another game (process " + std::to_string(::getpid()) +
-                            ") is using the data directory " + d.path.string()),
+    EXPECT_NE(r.output.find("another game (process " + std::to_string(::getpid()) + ") is using the data directory " +
+                            d.path.string()),
               std::string::npos)
         << r.output;
     EXPECT_FALSE(fs::exists(d.path / "store.sqlite"));  // never touched
@@ -104,7 +104,7 @@ TEST(CommandLine, StartingAtALowerLevelKeepsTheStoredProgress) {
   EXPECT_EQ(storedInt(d.path / "store.sqlite", "dghjkfghjftyukjhgdiud76"), 29);
 }
 
-std::string readAll(const fs::path& p) {
+static std::string readAll(const fs::path& p) {
   std::ifstream in(p);
   return {std::istreambuf_iterator<char>(in), {}};
 }
@@ -140,10 +140,12 @@ TEST(CommandLine, HelpAndBadOptions) {
                           "--record", "--replay", "--replay-speed"})
     EXPECT_NE(help.output.find(opt), std::string::npos) << opt;
   // A replay is launched as its run was: options that would change that are refused.
+  // clang-format off
   const struct { const char* args; } bad[] = {{"--bogus"}, {"--frames"}, {"--frames ten"}, {"--seed -1"}, {"--size 12"},
                                               {"--replay r.run --seed 3"}, {"--replay r.run --autoplay"},
                                               {"--replay-speed 2"}, {"--replay r.run --replay-speed 0"},
                                               {"--level 0"}, {"--level 2147483647"}, {"--level 100001"}, {"--levels 0"}};
+  // clang-format on
   for (const auto& b : bad) {
     const GameRun r = runGame(b.args);
     EXPECT_EQ(r.code, 2) << b.args;

@@ -4,8 +4,6 @@
 // override stands in for an old driver; an unknown SDL video driver for a
 // machine without video.
 #include <gtest/gtest.h>
-
-#include "support/game_binary.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +11,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+
+#include "support/game_binary.h"
 
 namespace fs = std::filesystem;
 

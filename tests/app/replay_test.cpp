@@ -47,8 +47,8 @@ std::vector<uint8_t> bytesOf(const std::string& path) {
 }
 
 void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace
@@ -59,7 +59,8 @@ TEST(Replay, BotRunsReplayHeadlessWithTheSameJsonLinesFieldForField) {
     const std::string level_ = std::to_string(level);
     const GameRun recorded = runGame("--headless --autoplay --level " + level_ + " --seed 3 --record " + (d / "r.run") +
                                      " --data-dir " + (d / "player"));
-    const GameRun replayed = runGame("--headless --verbose --replay " + (d / "r.run") + " --data-dir " + (d / "scratch"));
+    const GameRun replayed =
+        runGame("--headless --verbose --replay " + (d / "r.run") + " --data-dir " + (d / "scratch"));
     const auto lines = jsonLines(recorded.output);
     ASSERT_FALSE(lines.empty()) << "level " << level << "\n" << recorded.output;
     EXPECT_EQ(lines.back()["level"], level);
@@ -75,8 +76,8 @@ TEST(Replay, AWindowedRunWithUnevenFramesReplaysFromTheRingToTheSameOutcome) {
   TempDir d;
   const std::string data = " --data-dir " + (d / "player");
   // The bot's injected finger in the real window loop, offscreen: frames as they come.
-  const GameRun played = runGame("--autoplay --level 1 --seed 4 --frames 2400" + data,
-                                 "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+  const GameRun played =
+      runGame("--autoplay --level 1 --seed 4 --frames 2400" + data, "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
   ASSERT_EQ(played.code, 0) << played.output;
   const auto lines = jsonLines(played.output);
   ASSERT_FALSE(lines.empty()) << played.output;
@@ -99,7 +100,8 @@ TEST(Replay, AWindowedRunWithUnevenFramesReplaysFromTheRingToTheSameOutcome) {
   EXPECT_EQ(jsonLines(replayed.output), lines) << replayed.output;
   EXPECT_NE(replayed.output.find("played 2400 of 2400 frames"), std::string::npos) << replayed.output;
   // In a window, sixteen times as fast: the same again.
-  const GameRun shown = runGame("--replay last --replay-speed 16" + data, "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+  const GameRun shown =
+      runGame("--replay last --replay-speed 16" + data, "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
   EXPECT_EQ(shown.code, 0) << shown.output;
   EXPECT_EQ(jsonLines(shown.output), lines) << shown.output;
   // The player's progress and the ring are as the window left them.

@@ -8,12 +8,13 @@
 #include "actors/boss.h"
 #include "actors/enemy_gun.h"
 #include "actors/gun.h"
+#include "content/collision_layers.h"
 #include "content/scenes.h"
 #include "engine/physics/physics_system.h"
 #include "play/controller.h"
 #include "state/app_state.h"
+#include "state/scene_names.h"
 #include "support/headless.h"
-#include "content/collision_layers.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ Drive drive(int level) {
   AppState::HighestLevelCompleted(level - 1);
   AppState::currentLevelNumber = level;
   content::registerScenes();
-  h.world.loadSceneNow(content::kPlayScene);
+  h.world.loadSceneNow(GameScenes::kPlay);
   h.frames(1);
   for (Block* b : h.world.findComponents<Block>()) b->node().setActive(false);
   for (EnemyGun* g : h.world.findComponents<EnemyGun>()) g->node().setActive(false);

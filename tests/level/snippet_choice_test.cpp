@@ -118,8 +118,8 @@ TEST_F(SnippetChoice, PicksAdvanceButAFreshManagerRepeats) {
 
 TEST_F(SnippetChoice, PicksStayInsideTheirSeries) {
   auto& m = manager(0, 1);
-  for (int h = 0; h < 400; h += 7) {
-    AppState::HighestLevelCompleted(h);
+  for (int highest = 0; highest < 400; highest += 7) {
+    AppState::HighestLevelCompleted(highest);
     EXPECT_TRUE(inSeries(m.getSnippetNumberStringByDifficultyLevel(1), 1, 96));
     EXPECT_TRUE(inSeries(m.getSnippetNumberStringByDifficultyLevel(3), 3, 23));
     EXPECT_TRUE(inSeries(m.getSnippetNumberStringByDifficultyLevel(12), 12, 7));

@@ -6,14 +6,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/log.h"
-#include "engine/physics/collider.h"
-#include "play/autoplay_bot.h"
 #include "actors/block.h"
 #include "actors/enemy_gun.h"
 #include "actors/loot_box.h"
 #include "content/templates.h"
+#include "engine/core/log.h"
+#include "engine/physics/collider.h"
 #include "level/level_item_factory.h"
+#include "play/autoplay_bot.h"
 #include "play/autoplay_bot_aim.h"
 #include "play/autoplay_bot_dodge.h"
 #include "play/play_scene_fixture.h"
@@ -133,7 +133,9 @@ TEST(AutoplayAim, SwungGunReachesSidewaysAndIsHeldClearOfBlocksBeside) {
 TEST(AutoplayDodge, BulletsMeetTheSwungBoxOnlyOnTheirPath) {
   const autoplay::Footprint box{0.7f, 1.3f, 0.9f, 0.35f, 1.25f};
   const autoplay::GunMotion ahead{{0, 0, 0}, 0, {0, 0, 12}};
-  auto shot = [](float x, float y, float z, eg::Vec3 v = {0, 0, -40}) { return autoplay::IncomingShot{{x, y, z}, v, 0.22f}; };
+  auto shot = [](float x, float y, float z, eg::Vec3 v = {0, 0, -40}) {
+    return autoplay::IncomingShot{{x, y, z}, v, 0.22f};
+  };
   // Head on in the lane, in 30 / 52 s; beside it, over it, behind it, too far off in time.
   EXPECT_TRUE(autoplay::meets(box, ahead, shot(0.5f, 0.6f, 30), 1));
   EXPECT_FALSE(autoplay::meets(box, ahead, shot(1.2f, 0.6f, 30), 1));
@@ -193,12 +195,20 @@ TEST(AutoplayDodge, WhenAnEnemyGunsLineOfFireCouldNextMeetTheGun) {
 }
 
 TEST(AutoplayBot, ResultLineHasTheFieldsInOrder) {
-  AutoplayBot::Attempt a{.level = 4, .attempt = 2, .result = AutoplayBot::Result::died, .gameSeconds = 41.237,
-                         .shots = 120, .blocksKnocked = 30, .blocksTotal = 52, .coins = 7,
-                         .enemyShotsFired = 9, .enemyGunsDestroyed = 2};
-  EXPECT_EQ(AutoplayBot::toJsonLine(a),
-            R"({"level":4,"attempt":2,"result":"died","gameSeconds":41.24,"shots":120,)"
-            R"("blocksKnocked":30,"blocksTotal":52,"coins":7,"boss":"none","enemyShotsFired":9,"enemyGunsDestroyed":2})");
+  AutoplayBot::Attempt a{.level = 4,
+                         .attempt = 2,
+                         .result = AutoplayBot::Result::died,
+                         .gameSeconds = 41.237,
+                         .shots = 120,
+                         .blocksKnocked = 30,
+                         .blocksTotal = 52,
+                         .coins = 7,
+                         .enemyShotsFired = 9,
+                         .enemyGunsDestroyed = 2};
+  EXPECT_EQ(
+      AutoplayBot::toJsonLine(a),
+      R"({"level":4,"attempt":2,"result":"died","gameSeconds":41.24,"shots":120,)"
+      R"("blocksKnocked":30,"blocksTotal":52,"coins":7,"boss":"none","enemyShotsFired":9,"enemyGunsDestroyed":2})");
   a.result = AutoplayBot::Result::complete;
   a.boss = "destroyed";
   EXPECT_NE(AutoplayBot::toJsonLine(a).find(R"("boss":"destroyed","completedBy":"boss",)"), std::string::npos);

@@ -9,10 +9,10 @@
 
 #include "actors/boss.h"
 #include "engine/render/camera.h"
-#include "engine/render/mesh_renderer.h"
-#include "engine/render/particle_effect.h"
 #include "engine/render/graphics_context.h"
 #include "engine/render/image.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_effect.h"
 #include "engine/render/renderer.h"
 #include "play/play_scene_fixture.h"
 

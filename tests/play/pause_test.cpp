@@ -6,7 +6,7 @@
 
 #include "engine/core/log.h"
 #include "play/play_scene_fixture.h"
-#include "ui/settings_page.h"
+#include "state/player_preferences.h"
 
 using eg::test::Launch;
 using eg::test::PlayScene;

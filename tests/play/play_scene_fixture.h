@@ -19,6 +19,7 @@
 #include "engine/render/screen.h"
 #include "play/controller.h"
 #include "state/app_state.h"
+#include "state/scene_names.h"
 #include "support/headless.h"
 
 namespace eg::test {
@@ -45,7 +46,7 @@ public:
     AppState::LoadStoredProgress();
     AppState::gameState = launch.state;
     content::registerScenes();
-    h.world.loadSceneNow(content::kPlayScene);
+    h.world.loadSceneNow(GameScenes::kPlay);
   }
   ~PlayScene() {
     h.world.destroyAll();

@@ -45,7 +45,8 @@ Rect onScreen(const eg::Camera& camera, const eg::Node& piece) {
   Rect r;
   auto addBox = [&](const eg::Node& n, eg::Vec3 lo, eg::Vec3 hi) {
     for (int c = 0; c < 8; ++c)
-      r.add(camera.worldToScreenPoint(n.transformPoint({c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z})));
+      r.add(
+          camera.worldToScreenPoint(n.transformPoint({c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z})));
   };
   std::vector<const eg::Node*> todo{&piece};
   while (!todo.empty()) {
@@ -111,7 +112,8 @@ protected:
       }
       const Rect r = onScreen(menu(), *node);
       EXPECT_FALSE(r.empty()) << name << " shows nothing";
-      EXPECT_TRUE(r.x0 >= -1 && r.y0 >= -1 && r.x1 <= s.width + 1 && r.y1 <= s.height + 1) << name << " leaves the screen";
+      EXPECT_TRUE(r.x0 >= -1 && r.y0 >= -1 && r.x1 <= s.width + 1 && r.y1 <= s.height + 1)
+          << name << " leaves the screen";
       rects[name] = r;
     }
     for (auto a = rects.begin(); a != rects.end(); ++a)
@@ -184,6 +186,23 @@ TEST_P(ScreenPieces, LevelCompleteScreen) {
                                              {"next level button", c.nextLevelButton},
                                              {"menu row", &c.lowerButtons->node()}});
   expectCoinNumber(image, 7);
+}
+
+// Level 1 in play, before the first shot: the HUD row, the pause button,
+// the power-up buttons and the first-run hint, each clear of the others.
+TEST_P(ScreenPieces, FirstLevelInPlay) {
+  open({.state = GS::died});
+  scene->frames(1);
+  PlayScene::gun().forwardSpeed = 0;
+  scene->frames(60 * 4);
+  ShooterPlaySceneController& c = PlayScene::controller();
+  const eg::Node* hint = scene->h.world.find("FirstRunHint");
+  check("play1", {{"level discs and bar", &c.progressMeterOuter->node()},
+                  {"coin counter", &c.coinCountBg->node()},
+                  {"pause button", c.pauseButton},
+                  {"air strike button", c.missilePowerupButton},
+                  {"triple shot button", c.tripleShotPowerupButton},
+                  {"first-run hint", hint}});
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenPieces, ::testing::ValuesIn(kShapes), shapeName);

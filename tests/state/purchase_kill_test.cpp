@@ -91,8 +91,7 @@ TEST(GunPurchase, AKillNeverLeavesAGunPaidForAndNotOwned) {
   // How long one purchase takes here, so a kill falls anywhere within the next.
   const auto start = std::chrono::steady_clock::now();
   ASSERT_EQ(killDuringPurchases(dir, 5, microseconds(0)).fault, "");
-  const auto perPurchase =
-      std::chrono::duration_cast<microseconds>(std::chrono::steady_clock::now() - start) / 8;
+  const auto perPurchase = std::chrono::duration_cast<microseconds>(std::chrono::steady_clock::now() - start) / 8;
 
   std::mt19937 random(12345);
   std::uniform_int_distribution<int> done(0, 4);

@@ -10,6 +10,7 @@
 #include "engine/render/screen.h"
 #include "state/app_state.h"
 #include "state/loading_spinner.h"
+#include "state/scene_names.h"
 #include "support/headless.h"
 
 namespace {
@@ -20,7 +21,7 @@ struct Startup {
     eg::KeyValueStore::setCurrent(store.get());
     eg::Attribution::setCurrent(&attribution);
     content::registerScenes();
-    h.world.loadSceneNow(content::kStartupScene);
+    h.world.loadSceneNow(GameScenes::kStartup);
   }
   ~Startup() {
     eg::KeyValueStore::setCurrent(nullptr);
@@ -35,11 +36,11 @@ struct Startup {
 TEST(Startup, FreshInstallLoadsThePlaySceneAfterAboutPointThreeSeconds) {
   Startup s(0);
   int frames = 0;
-  while (s.h.world.sceneName() == content::kStartupScene && frames < 100) {
+  while (s.h.world.sceneName() == GameScenes::kStartup && frames < 100) {
     s.h.frames(1);
     ++frames;
   }
-  EXPECT_EQ(s.h.world.sceneName(), content::kPlayScene);
+  EXPECT_EQ(s.h.world.sceneName(), GameScenes::kPlay);
   EXPECT_NEAR(frames / 60.0, 0.3, 0.03);
   EXPECT_EQ(AppState::getCurrentLevelNumnberUnaltered(), 1);
   EXPECT_EQ(AppState::deathsSinceLastLevelCompletion, 0);
@@ -85,7 +86,7 @@ TEST(Startup, DrawsTheSpinnerWhileItWaits) {
   eg::Renderer renderer(s.h.world, *context);
   renderer.setDrawsToWindow(false);
   s.h.frames(3);
-  ASSERT_EQ(s.h.world.sceneName(), content::kStartupScene);
+  ASSERT_EQ(s.h.world.sceneName(), GameScenes::kStartup);
   const eg::Image picture = renderer.drawToImage(540, 960);
   int light = 0, sky = 0;
   for (int y = 430; y < 530; ++y)

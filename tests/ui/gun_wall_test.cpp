@@ -7,11 +7,11 @@
 #include "engine/core/log.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/text_mesh.h"
+#include "level/level_item_records.h"
+#include "level/shooter_level_manager.h"
 #include "play/play_scene_fixture.h"
 #include "ui/generic_meter.h"
 #include "ui/gun_wall.h"
-#include "level/level_item_records.h"
-#include "level/shooter_level_manager.h"
 
 using eg::test::PlayScene;
 
@@ -68,7 +68,7 @@ TEST(GunWall, PricesRiseFromGunTwoToGunSix) {
 }
 
 // What the loot boxes of one level pay when every one of them is shot apart.
-int lootBoxPayout(int level) {
+static int lootBoxPayout(int level) {
   auto store = eg::KeyValueStore::inMemory();
   eg::KeyValueStore::setCurrent(store.get());
   AppState::resetForNewProcess();

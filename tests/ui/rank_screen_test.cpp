@@ -13,16 +13,16 @@
 #include <string>
 #include <string_view>
 
+#include "actors/generic_gun.h"
 #include "engine/core/log.h"
 #include "engine/core/utf8.h"
-#include "engine/render/camera.h"
 #include "engine/input/screen_keyboard.h"
 #include "engine/physics/collider.h"
+#include "engine/render/camera.h"
 #include "engine/render/graphics_context.h"
 #include "engine/render/image.h"
 #include "engine/render/renderer.h"
 #include "engine/render/text_mesh.h"
-#include "actors/generic_gun.h"
 #include "play/play_scene_fixture.h"
 #include "ui/rank_screen.h"
 #include "ui/username_screen.h"

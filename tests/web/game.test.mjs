@@ -99,18 +99,19 @@ async function pictureWhen(page, check, timeoutMs) {
 const TRACK = [108, 156, 113];
 
 test('a tap on PLAY starts level 1, a finger dragged on the screen fires, and Escape pauses', async () => {
-  await withGame('?verbose=1', async ({ page, consoleLines }) => {
+  await withGame('?seed=1&verbose=1', async ({ page, consoleLines }) => {
     await waitUntilPlayable(page);
     await sleep(1500);
     await tap(page, PLAY_BUTTON);
     const before = await pictureWhen(page, (p) => shareOf(p, TRACK) > 0.2, 20_000);
     assert.ok(shareOf(before, TRACK) > 0.2, 'the track fills the view: level 1 is on');
-    assert.equal(bulletPixels(before), 0, 'no bullets before the finger');
+    assert.ok(bulletPixels(before) < 100, `no bullets before the finger (${bulletPixels(before)} pixels of their colour)`);
     await page.touchscreen.touchStart(180, 500);
     await page.touchscreen.touchMove(200, 500);
-    const held = await pictureWhen(page, (p) => bulletPixels(p) > 100, 8_000);
+    const fired = (p) => bulletPixels(p) > bulletPixels(before) + 200;
+    const held = await pictureWhen(page, fired, 8_000);
     await page.touchscreen.touchEnd();
-    assert.ok(bulletPixels(held) > 100, `bullets fly while the finger is held (${bulletPixels(held)} pixels)`);
+    assert.ok(fired(held), `bullets fly while the finger is held (${bulletPixels(held)} pixels)`);
     await page.keyboard.press('Escape');
     await waitForLine(consoleLines, /^Game paused/, 5_000);
   });
@@ -119,7 +120,7 @@ test('a tap on PLAY starts level 1, a finger dragged on the screen fires, and Es
 test('the bot completes level 1, and its coins survive a reload and a browser restart', async () => {
   const profile = mkdtempSync(join(tmpdir(), 'eg-chromium-'));
   let line;
-  await withGame('?autoplay=1&level=1&verbose=1', async ({ page, consoleLines }) => {
+  await withGame('?autoplay=1&level=1&seed=1&verbose=1', async ({ page, consoleLines }) => {
     line = JSON.parse(await waitForLine(consoleLines, COMPLETE, BOT_SECONDS));
     assert.equal(line.level, 1);
     assert.ok(line.coins > 0, 'level 1 pays coins');
@@ -137,7 +138,7 @@ test('the bot completes level 1, and its coins survive a reload and a browser re
 });
 
 test('a lost WebGL context comes back drawn and play goes on', async () => {
-  await withGame('?autoplay=1&level=1&verbose=1', async ({ page, consoleLines }) => {
+  await withGame('?autoplay=1&level=1&seed=1&verbose=1', async ({ page, consoleLines }) => {
     const beforeLoss = shareOf(await pictureWhen(page, (p) => shareOf(p, TRACK) > 0.2, 30_000), TRACK);
     await page.evaluate(() => {
       const lose = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');

@@ -35,7 +35,8 @@ bool parseWholeFloatByCLibrary(std::string_view text, float& out) {
 #if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
 std::string formatScientific(float value, int precision) {
   std::array<char, 48> buf{};
-  const auto end = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::scientific, precision).ptr;
+  const auto end =
+      std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::scientific, precision).ptr;
   return std::string(buf.data(), end);
 }
 
@@ -47,7 +48,9 @@ bool parseWholeFloat(std::string_view text, float& out) {
   return true;
 }
 #else
-std::string formatScientific(float value, int precision) { return detail::formatScientificByCLibrary(value, precision); }
+std::string formatScientific(float value, int precision) {
+  return detail::formatScientificByCLibrary(value, precision);
+}
 bool parseWholeFloat(std::string_view text, float& out) { return detail::parseWholeFloatByCLibrary(text, out); }
 #endif
 

@@ -71,8 +71,7 @@ template struct WaitAwaiter<WaitPhysicsStep>;
 }  // namespace detail
 
 // ---------------------------------------------------------------- Routine
-void Routine::promise_type::FinalAwaiter::await_suspend(
-    coro::coroutine_handle<promise_type> h) noexcept {
+void Routine::promise_type::FinalAwaiter::await_suspend(coro::coroutine_handle<promise_type> h) noexcept {
   auto& p = h.promise();
   if (!p.slot) return;
   if (p.continuation) {
@@ -134,8 +133,7 @@ void RoutineScheduler::resumeSlot(uint32_t index) {
   s->running = true;
   s->wait = detail::WaitKind::none;
   // Nested routines starting or ending hand over here, one frame at a time.
-  for (coro::coroutine_handle<> next = s->leaf; next; next = std::exchange(s->handover, {}))
-    next.resume();
+  for (coro::coroutine_handle<> next = s->leaf; next; next = std::exchange(s->handover, {})) next.resume();
   s->running = false;
   if (s->done || s->stopRequested) finish(index);
 }

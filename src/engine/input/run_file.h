@@ -50,10 +50,10 @@ struct RunEvent {
     fingerDown,  // x, y: pixels from the top-left (f32, f32)
     fingerMove,
     fingerUp,
-    text,        // text: typed UTF-8 (str)
+    text,  // text: typed UTF-8 (str)
     backspace,
     submit,
-    pause,       // the app went out of view
+    pause,  // the app went out of view
     resume,
     checkpoint,  // digest: the game's state where a scene ended, or the run did (u64)
     back,        // Escape or a phone's back key

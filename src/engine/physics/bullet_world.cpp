@@ -98,8 +98,8 @@ namespace {
 // Bullet's rule for continuous collision: only a surface met head on counts,
 // not one the ball is leaving or merely grazing.
 struct HeadOnHit final : btCollisionWorld::ClosestConvexResultCallback {
-  HeadOnHit(const btVector3& from, const btVector3& to, btScalar allowedPenetration)
-      : ClosestConvexResultCallback(from, to), allowedPenetration(allowedPenetration) {}
+  HeadOnHit(const btVector3& from, const btVector3& to, btScalar penetration)
+      : ClosestConvexResultCallback(from, to), allowedPenetration(penetration) {}
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
     if (r.m_hitNormalLocal.dot(m_convexToWorld - m_convexFromWorld) >= -allowedPenetration) return 1;
     return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
@@ -124,8 +124,7 @@ void sweep(const btCollisionObject& mover, const btCollisionObject& other, const
 }
 }  // namespace
 
-void DragWorld::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
-                             const btDispatcherInfo& info) {
+void DragWorld::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
   btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
   const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
@@ -160,7 +159,7 @@ void DragWorld::dropContacts(btCollisionObject& object) {
   wakeTouching(object);
   dropPredictiveContacts(&object);
   getBroadphase()->getOverlappingPairCache()->removeOverlappingPairsContainingProxy(object.getBroadphaseHandle(),
-                                                                                   getDispatcher());
+                                                                                    getDispatcher());
 }
 
 void DragWorld::wakeTouching(const btCollisionObject& object) {
@@ -168,7 +167,7 @@ void DragWorld::wakeTouching(const btCollisionObject& object) {
   for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
     const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
     if (m->getNumContacts() == 0) continue;
-    const btCollisionObject* other = m->getBody0() == &object ? m->getBody1()
+    const btCollisionObject* other = m->getBody0() == &object   ? m->getBody1()
                                      : m->getBody1() == &object ? m->getBody0()
                                                                 : nullptr;
     if (other && !other->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(other)->activate();

@@ -27,7 +27,7 @@ inline Quat toQuat(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()};
 inline btTransform toBt(Vec3 p, Quat q) { return btTransform(toBt(q), toBt(p)); }
 
 // ---- the engine's Bullet settings
-inline constexpr float kLinearSleepSpeed = 0.1f;   // m/s, for kTimeToSleep, before a body sleeps
+inline constexpr float kLinearSleepSpeed = 0.1f;    // m/s, for kTimeToSleep, before a body sleeps
 inline constexpr float kAngularSleepSpeed = 0.15f;  // rad/s
 // Seconds of simulated time a body stays that slow before it sleeps, and
 // the solver's passes a step. Both were tried lower (1 s, 7 passes): faster,
@@ -131,8 +131,7 @@ public:
   void clearContactPoints(const btCollisionObject& object);
 
   // The dispatcher's pair callback: Bullet's narrowphase, then the sweeps.
-  static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
-                           const btDispatcherInfo& info);
+  static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
 
 protected:
   void integrateTransforms(btScalar timeStep) override;

@@ -50,8 +50,8 @@ bool rescaleExtents(btCollisionShape& shape, Vec3 half) {
   auto& convex = static_cast<btConvexInternalShape&>(shape);
   const float margin = convex.getMargin();
   if (!(std::min({half.x, half.y, half.z}) > 2 * margin)) return false;
-  const btVector3 unscaled = (convex.getImplicitShapeDimensions() + btVector3(margin, margin, margin)) /
-                             convex.getLocalScaling();
+  const btVector3 unscaled =
+      (convex.getImplicitShapeDimensions() + btVector3(margin, margin, margin)) / convex.getLocalScaling();
   convex.setLocalScaling(detail::toBt(half) / unscaled);
   return true;
 }

@@ -69,7 +69,7 @@ private:
   std::vector<Pair> pairs_;          // touching pairs, by key
   std::vector<Manifold> manifolds_;  // the manifolds behind them, by address
   std::vector<Begin> begins_;
-  std::vector<Begin> delivering_;    // begins_ of the step being delivered
+  std::vector<Begin> delivering_;  // begins_ of the step being delivered
   std::vector<Key> ended_;
 };
 

@@ -56,7 +56,7 @@ std::vector<Physics*>& live() {
 // The nearest hit on the chosen layers, per collider (compound children
 // have their own layers).
 struct LayerRay final : btCollisionWorld::RayResultCallback {
-  LayerRay(uint32_t mask, bool triggers) : mask(mask), triggers(triggers) {}
+  LayerRay(uint32_t layerMask, bool withTriggers) : mask(layerMask), triggers(withTriggers) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* o = PhysicsObject::of(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     return o && (o->layers & mask) != 0 && (triggers || !o->trigger);

@@ -36,34 +36,20 @@ void RigidBody::onDisable() {
 }
 
 // ---------------------------------------------------------------- settings
-void RigidBody::setMass(float kilograms) {
-  if (!(kilograms > 0) || !std::isfinite(kilograms)) {
-    log::warn("Physics: RigidBody on " + node().name() + ": mass " + formatFloat(kilograms) +
-              " is not a positive number; keeping " + formatFloat(mass_));
+void RigidBody::setSetting(float& field, float value, bool allowed, const char* what, const char* rule) {
+  if (!allowed || !std::isfinite(value)) {
+    log::warn("Physics: RigidBody on " + node().name() + ": " + what + " " + formatFloat(value) + " is not " + rule +
+              "; keeping " + formatFloat(field));
     return;
   }
-  mass_ = kilograms;
+  field = value;
   if (state_) physics_->applySettings(*this);
 }
 
-void RigidBody::setDrag(float drag) {
-  if (!(drag >= 0) || !std::isfinite(drag)) {
-    log::warn("Physics: RigidBody on " + node().name() + ": drag " + formatFloat(drag) +
-              " is not a number >= 0; keeping " + formatFloat(drag_));
-    return;
-  }
-  drag_ = drag;
-  if (state_) physics_->applySettings(*this);
-}
-
+void RigidBody::setMass(float kilograms) { setSetting(mass_, kilograms, kilograms > 0, "mass", "a positive number"); }
+void RigidBody::setDrag(float drag) { setSetting(drag_, drag, drag >= 0, "drag", "a number >= 0"); }
 void RigidBody::setAngularDrag(float drag) {
-  if (!(drag >= 0) || !std::isfinite(drag)) {
-    log::warn("Physics: RigidBody on " + node().name() + ": angular drag " + formatFloat(drag) +
-              " is not a number >= 0; keeping " + formatFloat(angularDrag_));
-    return;
-  }
-  angularDrag_ = drag;
-  if (state_) physics_->applySettings(*this);
+  setSetting(angularDrag_, drag, drag >= 0, "angular drag", "a number >= 0");
 }
 
 void RigidBody::setUseGravity(bool use) {

@@ -82,6 +82,9 @@ public:
 private:
   friend class detail::Physics;
   bool finite(Vec3 v, const char* what) const;
+  // Sets `field` to `value` when it is finite and `allowed`; else one log
+  // line names `what` must be (`rule`) and the value kept.
+  void setSetting(float& field, float value, bool allowed, const char* what, const char* rule);
 
   float mass_ = 1.0f;
   float drag_ = 0.0f;

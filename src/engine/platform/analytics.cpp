@@ -11,17 +11,6 @@
 
 namespace eg {
 
-namespace {
-Analytics* currentAnalytics = nullptr;
-}  // namespace
-
-Analytics& Analytics::current() {
-  static RecordingAnalytics beforeTheApp;
-  return currentAnalytics ? *currentAnalytics : beforeTheApp;
-}
-
-void Analytics::setCurrent(Analytics* analytics) { currentAnalytics = analytics; }
-
 JsonLinesAnalytics::JsonLinesAnalytics(std::string path) : path_(std::move(path)) {
   if (path_.empty()) {
     log::error("Analytics: no data directory; events are not saved this run");
@@ -29,9 +18,7 @@ JsonLinesAnalytics::JsonLinesAnalytics(std::string path) : path_(std::move(path)
   }
   RegularFileError error;
   file_ = appendToRegularFile(path_, error);
-  if (!file_)
-    log::error("Analytics: cannot open " + path_ + " (" + error.reason +
-               "); events are not saved this run");
+  if (!file_) log::error("Analytics: cannot open " + path_ + " (" + error.reason + "); events are not saved this run");
 }
 
 JsonLinesAnalytics::~JsonLinesAnalytics() {

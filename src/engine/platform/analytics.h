@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/platform/current_service.h"
+
 namespace eg {
 
 using AnalyticsValue = std::variant<int, std::string>;
@@ -25,14 +27,13 @@ struct AnalyticsEvent {
   bool operator==(const AnalyticsEvent&) const = default;
 };
 
-class Analytics {
+class RecordingAnalytics;
+
+// The sink the game uses is current(); a RecordingAnalytics until the app sets one.
+class Analytics : public CurrentService<Analytics, RecordingAnalytics> {
 public:
   virtual ~Analytics() = default;
   virtual void customEvent(std::string_view name, const AnalyticsParams& params) = 0;
-
-  // The sink the game uses; a RecordingAnalytics until the app sets one.
-  static Analytics& current();
-  static void setCurrent(Analytics* analytics);
 };
 
 // One JSON object per line, flushed at each event:

@@ -6,17 +6,6 @@
 
 namespace eg {
 
-namespace {
-Attribution* currentAttribution = nullptr;
-}  // namespace
-
-Attribution& Attribution::current() {
-  static DesktopAttribution beforeTheApp;
-  return currentAttribution ? *currentAttribution : beforeTheApp;
-}
-
-void Attribution::setCurrent(Attribution* attribution) { currentAttribution = attribution; }
-
 void DesktopAttribution::setDeveloperKey(std::string_view developerKey) {
   calls_.push_back({AttributionCall::Kind::setDeveloperKey, std::string(developerKey), {}});
   log::info("Attribution: developer key " + maskSecret(developerKey));

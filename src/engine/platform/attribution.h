@@ -7,18 +7,19 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/platform/current_service.h"
+
 namespace eg {
 
-class Attribution {
+class DesktopAttribution;
+
+// The service the game uses is current(); a DesktopAttribution until the app sets one.
+class Attribution : public CurrentService<Attribution, DesktopAttribution> {
 public:
   virtual ~Attribution() = default;
   virtual void setDeveloperKey(std::string_view developerKey) = 0;
   virtual void setAppIdentifier(std::string_view appIdentifier) = 0;
   virtual void init(std::string_view developerKey, std::string_view callbackReceiver) = 0;
-
-  // The service the game uses; a DesktopAttribution until the app sets one.
-  static Attribution& current();
-  static void setCurrent(Attribution* attribution);
 };
 
 struct AttributionCall {

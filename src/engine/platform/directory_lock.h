@@ -17,8 +17,7 @@ public:
   };
 
   // Tries once, never waits. `message` says what happened unless the lock is held.
-  static std::unique_ptr<DirectoryLock> acquire(const std::string& directory, Outcome& outcome,
-                                                std::string& message);
+  static std::unique_ptr<DirectoryLock> acquire(const std::string& directory, Outcome& outcome, std::string& message);
   ~DirectoryLock();
   DirectoryLock(const DirectoryLock&) = delete;
   DirectoryLock& operator=(const DirectoryLock&) = delete;

@@ -1,20 +1,9 @@
-// The current haptics service.
+// The desktop's haptics: counts what would be felt.
 #include "engine/platform/haptics.h"
 
 #include <numeric>
 
 namespace eg {
-
-namespace {
-Haptics* currentHaptics = nullptr;
-}  // namespace
-
-Haptics& Haptics::current() {
-  static DesktopHaptics beforeTheApp;
-  return currentHaptics ? *currentHaptics : beforeTheApp;
-}
-
-void Haptics::setCurrent(Haptics* haptics) { currentHaptics = haptics; }
 
 int DesktopHaptics::total() const { return std::accumulate(counts_.begin(), counts_.end(), 0); }
 

@@ -5,12 +5,17 @@
 #include <array>
 #include <optional>
 
+#include "engine/platform/current_service.h"
+
 namespace eg {
 
 enum class HapticKind { selection, success, failure, lightImpact, mediumImpact, heavyImpact };
 inline constexpr int kHapticKindCount = 6;
 
-class Haptics {
+class DesktopHaptics;
+
+// The service the game uses is current(); a DesktopHaptics until the app sets one.
+class Haptics : public CurrentService<Haptics, DesktopHaptics> {
 public:
   virtual ~Haptics() = default;
   void play(HapticKind kind) {
@@ -18,10 +23,6 @@ public:
   }
   void setEnabled(bool enabled) { enabled_ = enabled; }
   bool enabled() const { return enabled_; }
-
-  // The service the game uses; a DesktopHaptics until the app sets one.
-  static Haptics& current();
-  static void setCurrent(Haptics* haptics);
 
 protected:
   virtual void perform(HapticKind kind) = 0;

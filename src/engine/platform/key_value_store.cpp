@@ -168,8 +168,8 @@ private:
   // else would refuse our writes for good, so it is treated as damage.
   bool hasOurLayout() const {
     sqlite3_stmt* info = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT name, upper(type), pk FROM pragma_table_info('kv')", -1,
-                           &info, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(db_, "SELECT name, upper(type), pk FROM pragma_table_info('kv')", -1, &info, nullptr) !=
+        SQLITE_OK) {
       sqlite3_finalize(info);
       return false;
     }
@@ -220,8 +220,7 @@ private:
         " ON CONFLICT (key) DO UPDATE SET value = min(max("
         "   iif(typeof(value) = 'integer', value, 0) + ?2, ?3), ?4)"
         " RETURNING value";
-    if (int rc = sqlite3_prepare_v3(db_, kAdd, -1, SQLITE_PREPARE_PERSISTENT, &add_, nullptr);
-        rc != SQLITE_OK)
+    if (int rc = sqlite3_prepare_v3(db_, kAdd, -1, SQLITE_PREPARE_PERSISTENT, &add_, nullptr); rc != SQLITE_OK)
       return failed(rc, path);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return {};
@@ -342,9 +341,7 @@ public:
     if (file_) stored = file_->add(key, delta, min, max, reason);
     if (file_ && !stored) reportFailedWrite(key, reason);
     // Without the file, the sum is made here the same way.
-    const int value =
-        stored ? *stored
-               : int(std::clamp<int64_t>(int64_t{getInt(key, 0)} + delta, min, max));
+    const int value = stored ? *stored : int(std::clamp<int64_t>(int64_t{getInt(key, 0)} + delta, min, max));
     values_.insert_or_assign(std::string(key), value);
     return value;
   }
@@ -357,19 +354,17 @@ public:
     std::string reason;
     inTransaction_ = file_->begin(reason);
     if (!inTransaction_)
-      log::error("Store: could not begin a transaction on " + path_ + " (" + reason +
-                 "); writing without one");
+      log::error("Store: could not begin a transaction on " + path_ + " (" + reason + "); writing without one");
     writes();
     if (inTransaction_ && !file_->commit(reason))
-      log::error("Store: could not commit to " + path_ + " (" + reason +
-                 "); these values hold for this run only");
+      log::error("Store: could not commit to " + path_ + " (" + reason + "); these values hold for this run only");
     inTransaction_ = false;
   }
 
 private:
   void reportFailedWrite(std::string_view key, const std::string& reason) const {
-    log::error("Store: could not write key " + std::string(key) + " to " + path_ + " (" +
-               reason + "); the value holds for this run only");
+    log::error("Store: could not write key " + std::string(key) + " to " + path_ + " (" + reason +
+               "); the value holds for this run only");
   }
 
   void set(std::string_view key, Value value) {
@@ -409,8 +404,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const std::string& path) {
   // SQLite would block opening a named pipe; whatever is not a file is set aside unopened.
   if (const std::string kind = notRegularFileKind(path); !kind.empty())
     error = {Failure::damaged, kind + ", not a regular file"};
-  else if (auto store = tryOpen(path, error))
-    return store;
+  else if (auto store = tryOpen(path, error)) return store;
   if (error.failure == Failure::cannotWrite)
     return inMemoryAfter("Store: cannot open " + path + " (" + error.reason + ")");
 

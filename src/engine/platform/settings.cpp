@@ -74,10 +74,8 @@ Layer loadLayer(const std::string& path, bool reportMissing, const char* ifBroke
   RegularFileError error;
   const std::optional<std::string> text = readRegularFile(path, error);
   if (!text) {
-    if (!error.missing)
-      log::error("Settings: skipped " + path + ", " + error.reason + "; " + ifBroken);
-    else if (reportMissing)
-      log::error("Settings: " + path + " is missing; " + ifBroken);
+    if (!error.missing) log::error("Settings: skipped " + path + ", " + error.reason + "; " + ifBroken);
+    else if (reportMissing) log::error("Settings: " + path + " is missing; " + ifBroken);
     return layer;
   }
   std::string problem;
@@ -277,9 +275,8 @@ float Settings::densityOverride() const {
   if (dpi == 0 || dpi >= kMinDensity) return dpi;
   const std::string id = "|display.densityOverride.range";
   if (layers_->reported.insert(id).second)
-    log::warn("Settings: \"display.densityOverride\" should be 0 or from " +
-              formatFloat(kMinDensity) + " to " + formatFloat(kMaxDensity) +
-              " dots per inch; using the screen's");
+    log::warn("Settings: \"display.densityOverride\" should be 0 or from " + formatFloat(kMinDensity) + " to " +
+              formatFloat(kMaxDensity) + " dots per inch; using the screen's");
   return 0;
 }
 

@@ -51,8 +51,7 @@ public:
   // Typed getters; `fallback` when no layer holds a value of that type.
   int getInt(std::string_view key, int fallback) const;
   // Any JSON number from min to max; one outside is reported like a wrong type.
-  float getFloat(std::string_view key, float fallback, float min = -FLT_MAX,
-                 float max = FLT_MAX) const;
+  float getFloat(std::string_view key, float fallback, float min = -FLT_MAX, float max = FLT_MAX) const;
   bool getBool(std::string_view key, bool fallback) const;
   std::string getString(std::string_view key, std::string_view fallback) const;
 

@@ -57,8 +57,7 @@ std::optional<std::string> loadTextResource(std::string_view name) {
 std::optional<std::string> readTextFile(const std::string& path) {
   RegularFileError error;
   std::optional<std::string> text = readRegularFile(path, error);
-  if (!text && !error.missing)
-    log::error("Text file skipped: " + path + " is " + error.reason);
+  if (!text && !error.missing) log::error("Text file skipped: " + path + " is " + error.reason);
   return text;
 }
 

@@ -77,8 +77,8 @@ bool Mesh::setColors(std::vector<Color>&& colors) {
 
 bool Mesh::colorCountFits(std::size_t count) const {
   if (count == positions_.size()) return true;
-  log::warn("Mesh colours not set: " + std::to_string(count) + " colours for " +
-            std::to_string(positions_.size()) + " vertices");
+  log::warn("Mesh colours not set: " + std::to_string(count) + " colours for " + std::to_string(positions_.size()) +
+            " vertices");
   return false;
 }
 

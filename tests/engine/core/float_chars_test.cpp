@@ -25,17 +25,17 @@ bool standardParse(std::string_view text, float& out) {
 }  // namespace
 
 TEST(FloatChars, CLibraryDigitsMatchTheStandardOnes) {
-  const float values[] = {0.0f, 1.0f, -2.25f, 0.1f, 1.0f / 3, 89.99999f, 89.999999f, 123.456f,
-                          1e-5f, 1.5e7f, 99999999.0f, 0.99999999f, 1.2345e-20f, 3.4e38f,
-                          std::numeric_limits<float>::min(), 0.125f, 2.5f, 1e20f};
-  for (const float v : values)
-    EXPECT_EQ(detail::formatScientificByCLibrary(v, 6), standardScientific(v, 6)) << v;
+  const float values[] = {0.0f,        1.0f,        -2.25f,      0.1f,    1.0f / 3,
+                          89.99999f,   89.999999f,  123.456f,    1e-5f,   1.5e7f,
+                          99999999.0f, 0.99999999f, 1.2345e-20f, 3.4e38f, std::numeric_limits<float>::min(),
+                          0.125f,      2.5f,        1e20f};
+  for (const float v : values) EXPECT_EQ(detail::formatScientificByCLibrary(v, 6), standardScientific(v, 6)) << v;
 }
 
 TEST(FloatChars, CLibraryParseAcceptsWhatTheStandardOneAccepts) {
-  const char* texts[] = {"1.5",  "-2.25", "0",    "5.",  ".5",   "1e5",   "1E-05", "1.5e+07",
-                         "-0",   "3.4e38", "1e999", "1e-60", "0x1p3", "1.5e", "1e+", "1..5",
-                         "1-2",  "12e3e4", "0x10", "1.5x", "",     "-",      ".",     " 1"};
+  const char* texts[] = {"1.5", "-2.25",  "0",     "5.",    ".5",    "1e5",  "1E-05", "1.5e+07",
+                         "-0",  "3.4e38", "1e999", "1e-60", "0x1p3", "1.5e", "1e+",   "1..5",
+                         "1-2", "12e3e4", "0x10",  "1.5x",  "",      "-",    ".",     " 1"};
   for (const char* t : texts) {
     SCOPED_TRACE(t);
     float byStandard = 7.0f, byC = 7.0f;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/component.h"
 #include "engine/core/log.h"
 #include "support/headless.h"
@@ -139,6 +141,31 @@ TEST(Routines, NestedRoutineRunsInlineAndOuterGoesOnAfter) {
   EXPECT_EQ(h.world.routines().runningCount(), 0u);
 }
 
+namespace {
+Routine endsAtOnce(int& count) {
+  ++count;
+  co_return;
+}
+Routine awaitsManyThatEndAtOnce(int& count, int n) {
+  for (int i = 0; i < n; ++i) co_await endsAtOnce(count);
+  co_await WaitFrame{};
+  ++count;
+}
+}  // namespace
+
+// Each nested routine hands back to the scheduler rather than resuming its
+// caller from inside itself, so a long run of them grows no stack.
+TEST(Routines, ManyNestedRoutinesInOneStepNeedNoStack) {
+  test::Headless h;
+  auto& c = h.world.createNode("r").add<Recorder>();
+  int count = 0;
+  c.startRoutine(awaitsManyThatEndAtOnce(count, 1'000'000));
+  EXPECT_EQ(count, 1'000'000);
+  h.frames(1);
+  EXPECT_EQ(count, 1'000'001);
+  EXPECT_EQ(h.world.routines().runningCount(), 0u);
+}
+
 TEST(Routines, StopsWhenItDeactivatesItsOwnNode) {
   test::Headless h;
   Node& n = h.world.createNode("r");
@@ -214,4 +241,16 @@ TEST(Lifecycle, AComponentDeactivatedBeforeItsStartStartsWhenActiveAgain) {
   h.frames(1);
   std::vector<std::string> want{"a:enable", "a:start", "a:physics", "a:physics", "a:frame"};
   EXPECT_EQ(log, want);
+}
+
+// A slow device's long frame is clipped: the physics catches up at most
+// kMaxFrame of it, so a frame that took long never makes the next one longer.
+TEST(Lifecycle, ALongFrameRunsAtMostTheCappedPhysicsSteps) {
+  test::Headless h;
+  h.engine.frame(2.0f);
+  const auto capped = static_cast<uint64_t>(std::lround(Engine::kMaxFrame / Time::fixedDeltaTime()));
+  EXPECT_EQ(h.engine.physicsStepsRun(), capped);
+  EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), Engine::kMaxFrame);
+  h.engine.frame(1.0f / 60);
+  EXPECT_EQ(h.engine.physicsStepsRun(), capped + 2);  // back to two steps a frame at once
 }

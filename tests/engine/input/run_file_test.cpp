@@ -62,10 +62,9 @@ TEST(RunFile, WhatTheTapeRecordedReadsBackExactly) {
     Kind kind;
   };
   // A step only when it changes; a screen only when it changes.
-  const Expected expected[] = {{0, Kind::screen},    {0, Kind::step},       {1, Kind::fingerDown},
-                               {1, Kind::step},      {2, Kind::fingerMove}, {2, Kind::text},
-                               {2, Kind::backspace}, {2, Kind::pause},      {2, Kind::screen},
-                               {3, Kind::resume},    {3, Kind::fingerUp}};
+  const Expected expected[] = {{0, Kind::screen},     {0, Kind::step},   {1, Kind::fingerDown}, {1, Kind::step},
+                               {2, Kind::fingerMove}, {2, Kind::text},   {2, Kind::backspace},  {2, Kind::pause},
+                               {2, Kind::screen},     {3, Kind::resume}, {3, Kind::fingerUp}};
   const auto& events = read.run.events;
   ASSERT_EQ(events.size(), std::size(expected));
   for (std::size_t i = 0; i < events.size(); ++i) {
@@ -97,7 +96,8 @@ TEST(RunFile, RefusesDamagedTruncatedAndForeignFilesNamingWhatIsWrong) {
   };
   std::vector<uint8_t> flipped = good;
   flipped[good.size() / 2] ^= 0x10;
-  const std::vector<uint8_t> otherFormat = resealed(good, [](auto&) {}, 2);
+  const std::vector<uint8_t> otherFormat = resealed(
+      good, [](auto&) {}, 2);
   const std::vector<uint8_t> extra = [&] {
     auto b = good;
     b.push_back(0);
@@ -139,7 +139,8 @@ TEST(RunFile, ABodyThatMakesNoSenseIsDamagedEvenWithAGoodChecksum) {
   const std::size_t kindAt = good.size() - 4 - 9;
   ASSERT_EQ(good[kindAt], static_cast<uint8_t>(Kind::fingerUp));
   const auto unknownKind = resealed(good, [&](auto& b) { b[kindAt] = 99; });
-  const auto notANumber = resealed(good, [&](auto& b) { b[kindAt + 1] = 0xFF, b[kindAt + 2] = 0xFF, b[kindAt + 3] = 0xFF, b[kindAt + 4] = 0x7F; });
+  const auto notANumber = resealed(
+      good, [&](auto& b) { b[kindAt + 1] = 0xFF, b[kindAt + 2] = 0xFF, b[kindAt + 3] = 0xFF, b[kindAt + 4] = 0x7F; });
   for (const auto& bytes : {unknownKind, notANumber}) {
     const RunFileRead read = readRunFile(bytes, "1.2.3");
     EXPECT_FALSE(read.ok());

@@ -63,8 +63,8 @@ TEST(RunPlayer, PlaysBackWhatTheGameReadFrameByFrame) {
     w.input.recordTo(&tape);
     AppEvents events(w.h.engine);
     // Uneven steps, window input between frames, a minimise and a resize.
-    const float steps[] = {0.016f, 0.018f, 0.033f, 0.012f, 0.25f, 0.016f, 0.017f, 0.015f, 0.02f,
-                           0.016f, 0.016f, 0.019f, 0.016f, 0.016f, 0.016f};
+    const float steps[] = {0.016f, 0.018f, 0.033f, 0.012f, 0.25f,  0.016f, 0.017f, 0.015f,
+                           0.02f,  0.016f, 0.016f, 0.019f, 0.016f, 0.016f, 0.016f};
     for (int i = 0; i < static_cast<int>(std::size(steps)); ++i) {
       if (i == 1) events.handle(Event::typed("ab"));
       if (i == 5) events.handle(Event::of(Type::away));

@@ -21,8 +21,8 @@ TEST(DirectoryLock, OneHolderAtATimeAndTheNextIsToldWho) {
   // A second open of the file conflicts just as another process's would.
   EXPECT_FALSE(DirectoryLock::acquire(dir.path.string(), outcome, message));
   EXPECT_EQ(outcome, Outcome::inUse);
-  EXPECT_EQ(message, "another game (process " + std::to_string(getpid()) +
-                         ") is using the data directory " + dir.path.string());
+  EXPECT_EQ(message,
+            "another game (process " + std::to_string(getpid()) + ") is using the data directory " + dir.path.string());
 
   first.reset();
   EXPECT_TRUE(DirectoryLock::acquire(dir.path.string(), outcome, message));

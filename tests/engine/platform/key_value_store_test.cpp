@@ -118,8 +118,8 @@ const DamagedFile kDamagedFiles[] = {
        writeRealStore(path);  // closing it checkpoints the log into the file
        fs::resize_file(path, fs::file_size(path) / 2);
      }},
-    {"text file", [](const eg::test::TempDir& dir,
-                     const std::string&) { dir.write("store.sqlite", "{\"coins\": 5}\n"); }},
+    {"text file",
+     [](const eg::test::TempDir& dir, const std::string&) { dir.write("store.sqlite", "{\"coins\": 5}\n"); }},
     {"another program's kv table",
      [](const eg::test::TempDir&, const std::string& path) {
        makeDatabase(path, "CREATE TABLE kv (a, b); INSERT INTO kv VALUES (1, 2);");
@@ -143,7 +143,8 @@ const DamagedFile kDamagedFiles[] = {
                     "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value NOT NULL, extra NOT NULL)"
                     " WITHOUT ROWID;");
      }},
-    {"kv view", [](const eg::test::TempDir&, const std::string& path) {
+    {"kv view",
+     [](const eg::test::TempDir&, const std::string& path) {
        makeDatabase(path, "CREATE VIEW kv AS SELECT 'coins' AS key, 2 AS value;");
      }},
 };
@@ -202,10 +203,8 @@ TEST(KeyValueStore, ANamedPipeOrDirectoryAtThePathIsSetAsideUnopened) {
     SCOPED_TRACE(pipe ? "named pipe" : "directory");
     eg::test::TempDir dir;
     const std::string path = dir.file("store.sqlite");
-    if (pipe)
-      ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
-    else
-      fs::create_directory(path);
+    if (pipe) ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+    else fs::create_directory(path);
     eg::log::Capture log;
     auto store = KeyValueStore::open(path);  // must not block
     ASSERT_EQ(log.lines().size(), 1u);

@@ -82,8 +82,7 @@ TEST(Settings, MalformedFileIsReportedOnceAndIgnored) {
        "override.json is malformed (syntax error at line 1", "ONE"},
       {"override that is not an object", kDefaults, "[1, 2]",
        "override.json is malformed (not a JSON object); using the defaults", "ONE"},
-      {"broken asset", "{\"title\": ", R"({"title": {"firstWord": "MINE"}})",
-       "defaults.json is malformed", "MINE"},
+      {"broken asset", "{\"title\": ", R"({"title": {"firstWord": "MINE"}})", "defaults.json is malformed", "MINE"},
       {"broken asset, no override", "garbage", "", "using the built-in defaults", "EDGE"},
   };
   for (const Case& c : cases) {
@@ -119,7 +118,8 @@ TEST(Settings, WrongTypeIsReportedOnceAndTheLayerBelowStands) {
 
 TEST(Settings, ARunsCopyLooksUpTheSameWithoutTheDeveloperKey) {
   SettingsFiles files;
-  const Settings s = files.load(kDefaults, R"({"tuning": {"lives": "many", "fast": true}, "title": {"firstWord": "A"}})");
+  const Settings s =
+      files.load(kDefaults, R"({"tuning": {"lives": "many", "fast": true}, "title": {"firstWord": "A"}})");
   const std::string text = s.toJson();
   EXPECT_EQ(text.find("AAAAbbbb"), std::string::npos) << text;
   const Settings copy = Settings::fromJson(text);
@@ -203,16 +203,14 @@ TEST(Settings, ANamedPipeOrDirectoryInPlaceOfTheFileIsSkippedWithoutWaiting) {
     eg::test::TempDir dir;
     dir.write("defaults.json", kDefaults);
     const std::string overridePath = dir.file("override.json");
-    if (pipe)
-      ASSERT_EQ(mkfifo(overridePath.c_str(), 0644), 0);
-    else
-      std::filesystem::create_directory(overridePath);
+    if (pipe) ASSERT_EQ(mkfifo(overridePath.c_str(), 0644), 0);
+    else std::filesystem::create_directory(overridePath);
     eg::log::Capture log;
     const Settings s = Settings::load(dir.file("defaults.json"), overridePath);  // must not block
     EXPECT_EQ(s.titleWords().first, "ONE");
     ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_TRUE(log.contains(std::string("skipped ") + overridePath + ", " +
-                             (pipe ? "a named pipe" : "a directory") + ", not a regular file"))
+    EXPECT_TRUE(log.contains(std::string("skipped ") + overridePath + ", " + (pipe ? "a named pipe" : "a directory") +
+                             ", not a regular file"))
         << log.lines()[0];
   }
 }
