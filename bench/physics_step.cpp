@@ -171,7 +171,8 @@ struct BareWorld {
 
 // Both worlds of one scene, stepped in turn and timed each on its own.
 struct Pair {
-  Pair(Scene scene, int warmUpSteps) : layer(std::make_unique<LayerWorld>(scene)), bare(std::make_unique<BareWorld>(scene)) {
+  Pair(Scene scene, int warmUpSteps)
+      : layer(std::make_unique<LayerWorld>(scene)), bare(std::make_unique<BareWorld>(scene)) {
     for (int i = 0; i < warmUpSteps; ++i) {
       layer->step();
       bare->step();

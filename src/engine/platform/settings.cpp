@@ -123,8 +123,7 @@ struct Settings::Layers {
   // `expected` says what would have been taken: a text, or a function that
   // makes one only when a value is refused (lookups run every frame).
   template <class T, class Expected, class Accepts, class Get>
-  T lookup(std::string_view key, T fallback, const Expected& expected, Accepts accepts,
-           Get get) const {
+  T lookup(std::string_view key, T fallback, const Expected& expected, Accepts accepts, Get get) const {
     for (const Layer* layer : {&overrides, &defaults}) {
       const json* value = find(*layer, key);
       if (!value) continue;

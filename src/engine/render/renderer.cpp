@@ -224,8 +224,7 @@ struct Renderer::Gpu {
       const auto vertices = meshVertices(m);
       glBindVertexArray(c.vao);
       glBindBuffer(GL_ARRAY_BUFFER, c.vbo);
-      upload(GL_ARRAY_BUFFER, vertices.size() * sizeof(DrawVertex), vertices.data(), GL_STATIC_DRAW,
-             c.vertexCapacity);
+      upload(GL_ARRAY_BUFFER, vertices.size() * sizeof(DrawVertex), vertices.data(), GL_STATIC_DRAW, c.vertexCapacity);
       upload(GL_ELEMENT_ARRAY_BUFFER, m.indices().size() * sizeof(uint32_t), m.indices().data(), GL_STATIC_DRAW,
              c.indexCapacity);
       c.version = m.version();
