@@ -15,8 +15,8 @@ public:
   // components that are active and on a layer the camera draws.
   virtual void collect(const ViewInfo& view, DrawList& out) = 0;
 
-  // Every active renderable of every world, in no set order.
-  static const std::vector<Renderable*>& active();
+  // The active renderables of `world`, in no set order.
+  static const std::vector<Renderable*>& activeIn(const World& world);
 
 protected:
   void onEnable() final;

@@ -281,120 +281,144 @@ Image Renderer::drawToImage(int width, int height) {
   return image;
 }
 
-void Renderer::drawCameras(int width, int height) {
-  Gpu& g = *gpu_;
-  ++g.frame;
-  stats_ = {};
-  // The border round a capped view first, then every camera inside the view.
+// ---------------------------------------------------------------- cameras
+namespace {
+// The border round a view capped to its shape (the whole target when there
+// is no camera), then drawing kept inside the view. GL counts rows from the bottom.
+Screen::ViewRect beginView(int width, int height, bool anyCamera) {
   glViewport(0, 0, width, height);
   const Screen::ViewRect rect = Screen::viewIn(width, height);
-  const auto cameras = Camera::inDrawingOrder(world_);
-  if (cameras.empty() || rect.width != width || rect.height != height) {
+  if (!anyCamera || rect.width != width || rect.height != height) {
     glClearColor(kBorder.r, kBorder.g, kBorder.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  // GL counts rows from the bottom.
   const int glY = height - rect.y - rect.height;
   glViewport(rect.x, glY, rect.width, rect.height);
   glScissor(rect.x, glY, rect.width, rect.height);
   glEnable(GL_SCISSOR_TEST);
+  return rect;
+}
+
+void clearFor(const Camera& camera) {
+  glDepthMask(GL_TRUE);
+  if (camera.clear == Camera::Clear::color) {
+    const Color bg = camera.backgroundColor;
+    glClearColor(bg.r, bg.g, bg.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else if (camera.clear == Camera::Clear::depthOnly) {
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+}
+}  // namespace
+
+// One camera's drawing: its view, the light, and which programs have had
+// the camera's uniforms (each gets them once, when it is first used).
+struct Renderer::CameraPass {
+  const Camera& camera;
+  ViewInfo view;
+  const Lighting& lighting;
+  std::array<bool, kShadingCount> prepared{};
+
+  const shaders::Program& use(const std::array<shaders::Program, kShadingCount>& programs, Shading shading) {
+    const auto i = static_cast<std::size_t>(shading);
+    const shaders::Program& p = programs[i];
+    glUseProgram(p.id);
+    if (prepared[i]) return p;
+    prepared[i] = true;
+    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+    glUniform3fv(p.cameraPosition, 1, glm::value_ptr(view.position));
+    glUniform3fv(p.cameraForward, 1, glm::value_ptr(view.forward));
+    glUniform3fv(p.lightDirection, 1, glm::value_ptr(lighting.direction));
+    glUniform3f(p.lightColor, lighting.color.r, lighting.color.g, lighting.color.b);
+    glUniform3f(p.ambient, lighting.ambient.r, lighting.ambient.g, lighting.ambient.b);
+    glUniform2f(p.fogRange, camera.fog.start, camera.fog.end);
+    glUniform1i(p.atlas, 0);
+    return p;
+  }
+};
+
+void Renderer::drawCameras(int width, int height) {
+  Gpu& g = *gpu_;
+  ++g.frame;
+  stats_ = {};
+  const auto cameras = Camera::inDrawingOrder(world_);
+  const Screen::ViewRect rect = beginView(width, height, !cameras.empty());
   const Lighting lighting = Light::of(world_);
   for (const Camera* camera : cameras) {
-    ++stats_.cameras;
-    glDepthMask(GL_TRUE);
-    if (camera->clear == Camera::Clear::color) {
-      const Color bg = camera->backgroundColor;
-      glClearColor(bg.r, bg.g, bg.b, 1);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    } else if (camera->clear == Camera::Clear::depthOnly) {
-      glClear(GL_DEPTH_BUFFER_BIT);
-    }
-
-    const ViewInfo view = ViewInfo::make(*camera, rect.width, rect.height);
-    DrawList& list = g.list;
-    list.clear();
-    for (Renderable* r : Renderable::active())
-      if (&r->world() == &world_ && camera->drawsLayer(r->node().layer())) r->collect(view, list);
-    list.build();
-    stats_.pieces += static_cast<int>(list.pieces().size());
-    stats_.triangles += list.triangleCount();
-
-    glBindVertexArray(g.streamVao);
-    glBindBuffer(GL_ARRAY_BUFFER, g.streamVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices().size() * sizeof(DrawVertex)),
-                 list.vertices().data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(list.indices().size() * sizeof(uint32_t)),
-                 list.indices().data(), GL_STREAM_DRAW);
-
-    // Per-camera uniforms go to each program once, when it is first used.
-    std::array<bool, kShadingCount> prepared{};
-    auto useProgram = [&](Shading shading) -> const shaders::Program& {
-      const auto i = static_cast<std::size_t>(shading);
-      const shaders::Program& p = g.programs[i];
-      glUseProgram(p.id);
-      if (!prepared[i]) {
-        prepared[i] = true;
-        glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
-        glUniform3fv(p.cameraPosition, 1, glm::value_ptr(view.position));
-        glUniform3fv(p.cameraForward, 1, glm::value_ptr(view.forward));
-        glUniform3fv(p.lightDirection, 1, glm::value_ptr(lighting.direction));
-        glUniform3f(p.lightColor, lighting.color.r, lighting.color.g, lighting.color.b);
-        glUniform3f(p.ambient, lighting.ambient.r, lighting.ambient.g, lighting.ambient.b);
-        glUniform2f(p.fogRange, camera->fog.start, camera->fog.end);
-        glUniform1i(p.atlas, 0);
-      }
-      return p;
-    };
-
-    for (const DrawBatch& b : list.batches()) {
-      const Material& m = *b.material;
-      if (b.kind == DrawPiece::Kind::fullView) {
-        applyMaterialState(m, false);
-        glUseProgram(g.fullView.id);
-        glUniform4f(g.fullView.color, m.color.r, m.color.g, m.color.b, m.color.a);
-        glBindVertexArray(g.emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++stats_.drawCalls;
-        continue;
-      }
-      const bool mirrored = b.standalone && glm::determinant(glm::mat3(b.world)) < 0;
-      applyMaterialState(m, mirrored);
-      const shaders::Program& p = useProgram(m.shading);
-      glUniform4f(p.color, m.color.r, m.color.g, m.color.b, m.color.a);
-      const bool fogged = m.fog && camera->fog.enabled;
-      glUniform1f(p.fogOn, fogged ? 1.0f : 0.0f);
-      // Additive light fades to nothing in fog rather than to the fog colour.
-      const Color fogColor = m.blend == Blend::additive ? Color::black() : camera->fog.color;
-      glUniform3f(p.fogColor, fogColor.r, fogColor.g, fogColor.b);
-      if (m.shading == Shading::text) {
-        const GLuint atlas = g.fontAtlas();
-        if (!atlas) continue;
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, atlas);
-      }
-      const Mat4 model = b.standalone ? b.world : Mat4{1};
-      const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-      glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(model));
-      glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-      if (b.standalone) {
-        const CachedMesh& c = g.cached(*b.standalone);
-        glBindVertexArray(c.vao);
-        glDrawElements(GL_TRIANGLES, c.indexCount, GL_UNSIGNED_INT, nullptr);
-        glBindVertexArray(g.streamVao);
-      } else {
-        glBindVertexArray(g.streamVao);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<std::size_t>(b.firstIndex) * sizeof(uint32_t)));
-      }
-      ++stats_.drawCalls;
-    }
+    CameraPass pass{*camera, ViewInfo::make(*camera, rect.width, rect.height), lighting};
+    setUpCamera(pass);
+    for (const DrawBatch& b : g.list.batches()) drawBatch(b, pass);
   }
   glBindVertexArray(0);
   glUseProgram(0);
   glDepthMask(GL_TRUE);
   glDisable(GL_SCISSOR_TEST);
   if (g.frame % 60 == 0) g.evictUnused();
+}
+
+// The camera's clear, then what it sees gathered, batched and uploaded.
+void Renderer::setUpCamera(const CameraPass& pass) {
+  Gpu& g = *gpu_;
+  ++stats_.cameras;
+  clearFor(pass.camera);
+  DrawList& list = g.list;
+  list.clear();
+  for (Renderable* r : Renderable::activeIn(world_))
+    if (pass.camera.drawsLayer(r->node().layer())) r->collect(pass.view, list);
+  list.build();
+  stats_.pieces += static_cast<int>(list.pieces().size());
+  stats_.triangles += list.triangleCount();
+
+  glBindVertexArray(g.streamVao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.streamVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices().size() * sizeof(DrawVertex)),
+               list.vertices().data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices().size() * sizeof(uint32_t)),
+               list.indices().data(), GL_STREAM_DRAW);
+}
+
+void Renderer::drawBatch(const DrawBatch& b, CameraPass& pass) {
+  Gpu& g = *gpu_;
+  const Material& m = *b.material;
+  if (b.kind == DrawPiece::Kind::fullView) {
+    applyMaterialState(m, false);
+    glUseProgram(g.fullView.id);
+    glUniform4f(g.fullView.color, m.color.r, m.color.g, m.color.b, m.color.a);
+    glBindVertexArray(g.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    return;
+  }
+  const bool mirrored = b.standalone && glm::determinant(glm::mat3(b.world)) < 0;
+  applyMaterialState(m, mirrored);
+  const shaders::Program& p = pass.use(g.programs, m.shading);
+  glUniform4f(p.color, m.color.r, m.color.g, m.color.b, m.color.a);
+  const Fog& fog = pass.camera.fog;
+  glUniform1f(p.fogOn, m.fog && fog.enabled ? 1.0f : 0.0f);
+  // Additive light fades to nothing in fog rather than to the fog colour.
+  const Color fogColor = m.blend == Blend::additive ? Color::black() : fog.color;
+  glUniform3f(p.fogColor, fogColor.r, fogColor.g, fogColor.b);
+  if (m.shading == Shading::text) {
+    const GLuint atlas = g.fontAtlas();
+    if (!atlas) return;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlas);
+  }
+  const Mat4 model = b.standalone ? b.world : Mat4{1};
+  const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+  glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(model));
+  glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+  if (b.standalone) {
+    const CachedMesh& c = g.cached(*b.standalone);
+    glBindVertexArray(c.vao);
+    glDrawElements(GL_TRIANGLES, c.indexCount, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(g.streamVao);
+  } else {
+    glBindVertexArray(g.streamVao);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<std::size_t>(b.firstIndex) * sizeof(uint32_t)));
+  }
+  ++stats_.drawCalls;
 }
 
 }  // namespace eg

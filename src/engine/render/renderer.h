@@ -17,6 +17,7 @@
 namespace eg {
 
 class GraphicsContext;
+struct DrawBatch;
 
 struct RenderStats {
   int cameras = 0;
@@ -50,7 +51,11 @@ public:
 
 private:
   struct Gpu;
+  struct CameraPass;
+  // Every camera of the world in turn: each set up, then its batches drawn.
   void drawCameras(int width, int height);
+  void setUpCamera(const CameraPass& pass);
+  void drawBatch(const DrawBatch& batch, CameraPass& pass);
   World& world_;
   GraphicsContext& context_;
   std::unique_ptr<Gpu> gpu_;

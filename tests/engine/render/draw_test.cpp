@@ -30,6 +30,17 @@ TEST_F(DrawTest, CubeShowsItsColourOnTheBackground) {
     EXPECT_TRUE(near(img.pixel(x, y), kBlue)) << x << "," << y;
 }
 
+TEST_F(DrawTest, AWorldDrawsOnlyItsOwnRenderables) {
+  addCamera();
+  {
+    World other;  // a second world alive beside this one, with a cube in view
+    other.createNode("Other cube").add<MeshRenderer>(primitives::cube(), Material::defaultUnlit());
+    EXPECT_TRUE(near(draw().pixel(32, 32), kBlue));
+  }
+  addMesh(primitives::cube(), {0, 0, 0}, kRed);
+  EXPECT_TRUE(near(draw().pixel(32, 32), kRed));
+}
+
 TEST_F(DrawTest, WorldAxesAreLeftHanded) {
   // +X shows on the right, +Y at the top, nearer things cover farther ones.
   addCamera();
