@@ -40,8 +40,8 @@ public:
   std::vector<eg::Node*> cubeDebris;
   std::vector<eg::Node*> barrelDebris;
   eg::Collider* boxCollider = nullptr;
-  eg::Color cubeColor{0.55f, 0.1f, 0.12f, 1};
-  eg::Color cylinderColor{0.2f, 0.2f, 0.22f, 1};
+  eg::Color cubeColor{0.72f, 0.12f, 0.12f, 1};
+  eg::Color cylinderColor{0.32f, 0.32f, 0.35f, 1};
 
   // ---- firing (set by the level record)
   // A shot comes at every (framesBetweenShots + 1)-th physics step.

@@ -6,8 +6,8 @@
 
 namespace content {
 
-inline constexpr eg::Color kEnemyGunBody{0.55f, 0.1f, 0.12f, 1};
-inline constexpr eg::Color kEnemyGunBarrel{0.2f, 0.2f, 0.22f, 1};
+inline constexpr eg::Color kEnemyGunBody{0.72f, 0.12f, 0.12f, 1};
+inline constexpr eg::Color kEnemyGunBarrel{0.32f, 0.32f, 0.35f, 1};
 
 // Adds EnemyGun and its explosion to an enemy gun template's root.
 void addEnemyGunBehaviour(eg::Node& root);

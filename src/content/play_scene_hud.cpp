@@ -8,6 +8,7 @@
 #include "engine/render/primitives.h"
 #include "play/controller.h"
 #include "state/app_state.h"
+#include "ui/first_run_hint.h"
 #include "ui/progress_meter.h"
 
 namespace content {
@@ -113,9 +114,45 @@ void sectionPanel(eg::Node& root) {
   }
 }
 
+// The first level's hint, between the gun and the road ahead: a finger
+// pressing on a pulsing ring and sliding, over one line on a dark band.
+constexpr eg::Vec3 kHintPlace{0, -1.05f, -0.4f};
+constexpr eg::Color kSkin{1, 0.84f, 0.68f, 1};
+constexpr eg::Color kHintBand{0.08f, 0.1f, 0.16f, 0.78f};
+
+void firstRunHint(eg::Node& root) {
+  eg::World& w = root.world();
+  eg::Node& hintNode = node(w, &root, "FirstRunHint", kHintPlace);
+  auto& hint = hintNode.add<FirstRunHint>();
+  eg::Node& art = node(w, &hintNode, "Art");
+  hint.art = &art;
+
+  eg::Node& band = node(w, &art, "Band", {0, -0.55f, kLift});
+  band.add<eg::MeshRenderer>(roundedRect({4.9f, 0.62f}, 0.31f), shadowMaterial()).mutableMesh().setColor(kHintBand);
+  label(art, "Text", FirstRunHint::kText, 0.26f, eg::Color::white(), {0, -0.56f, -kLift});
+  for (float side : {-1.0f, 1.0f}) {
+    eg::Node& arrow = node(w, &art, "Arrow", {side * 1.75f, 0.2f, 0});
+    flat(arrow, triangle(0.22f, 0.26f), eg::Color::white()).node().setLocalEulerAngles({0, 0, side < 0 ? 180.0f : 0});
+  }
+
+  eg::Node& finger = node(w, &art, "Finger", {0, 0.2f, -2 * kLift});
+  hint.finger = &finger;
+  eg::Node& ring = node(w, &finger, "Press", {0, 0, kLift});
+  flat(ring, arcBand(0.2f, 0.27f, 0, 360, 28), eg::Color::white());
+  hint.press = &ring;
+  // The finger points down at the ring from above: outline, skin, nail.
+  eg::Node& outline = node(w, &finger, "Outline", {0, 0.5f, 0});
+  flat(outline, roundedRect({0.38f, 0.98f}, 0.19f), eg::Color{0.2f, 0.14f, 0.1f, 1});
+  eg::Node& skin = node(w, &finger, "Skin", {0, 0.5f, -kLift});
+  flat(skin, roundedRect({0.3f, 0.9f}, 0.15f), kSkin);
+  eg::Node& nail = node(w, &finger, "Nail", {0, 0.22f, -2 * kLift});
+  flat(nail, roundedRect({0.18f, 0.2f}, 0.08f), {1, 0.93f, 0.9f, 1});
+}
+
 }  // namespace
 
 void addHud(eg::Node& menuRoot, ShooterPlaySceneController& c) {
+  firstRunHint(menuRoot);
   sectionPanel(menuRoot);
   progressBar(menuRoot, c);
   coinCounter(menuRoot, c);

@@ -1,5 +1,6 @@
 // The settings page: a title, two rows that each switch one setting on a
-// press anywhere on the row, the version line and the back button.
+// press anywhere on the row, the swing row with its minus and plus buttons,
+// the version line and the back button.
 #include "content/settings_page.h"
 
 #include "content/gun_wall.h"
@@ -36,6 +37,26 @@ void toggleRow(eg::Node& page, const char* name, const char* text, SettingsToggl
   toggle.stateText = &label(row, "State", "", 0.2f, eg::Color::white(), {1.7f, -0.34f, -kLift});
 }
 
+// SWING, a minus button, the percentage, a plus button.
+void swingRow(eg::Node& page, float y) {
+  eg::Node& row = panel(page, "SwingRow", kRowSize, 0.3f, {0, y, 0}, AppState::uiPanelBgColor);
+  label(row, "Label", "SWING", 0.3f, eg::Color::white(), {-2.2f, -0.01f, -kLift}, eg::TextAnchor::middleLeft);
+  eg::TextMesh& value = label(row, "Value", "100%", 0.28f, eg::Color::white(), {1.05f, -0.01f, -kLift});
+  for (const int sign : {-1, 1}) {
+    eg::Node& b = node(page.world(), &row, sign < 0 ? "SwingDown" : "SwingUp", {1.05f + sign * 0.95f, 0, -kLift});
+    flat(b, disc(0.3f, 24), SettingsToggle::kOnColor);
+    eg::Node& mark = node(page.world(), &b, "Mark", {0, 0, -kLift});
+    flat(mark,
+         sign < 0 ? roundedRect({0.3f, 0.08f}, 0.03f)
+                  : merge({{roundedRect({0.3f, 0.08f}, 0.03f)}, {roundedRect({0.08f, 0.3f}, 0.03f)}}),
+         AppState::uiPanelBgColor);
+    auto& button = b.add<SwingSensitivityButton>();
+    button.step = sign * PlayerPreferences::kSwingStep;
+    button.valueText = &value;
+    b.add<eg::BoxCollider>().setSize({0.8f, 0.8f, 0.3f});
+  }
+}
+
 }  // namespace
 
 eg::Node& settingsPageScreen(eg::Node& parent) {
@@ -44,6 +65,7 @@ eg::Node& settingsPageScreen(eg::Node& parent) {
   label(page, "Title", "SETTINGS", 0.62f, eg::Color::white(), {0, 4.25f, -kLift});
   toggleRow(page, "SoundEffectsRow", "SOUND EFFECTS", SettingsToggle::Setting::soundEffects, 2.4f);
   toggleRow(page, "VibrationRow", "VIBRATION", SettingsToggle::Setting::vibration, 1.0f);
+  swingRow(page, -0.4f);
   label(page, "Version", std::string("VERSION ") + EG_VERSION, 0.22f, kVersionColor, {0, -3.4f, -kLift});
   backButton(page, static_cast<int>(MainScreenButtonTypes::SETTINGS_BACK), {0, -4.3f, 0});
   return page;

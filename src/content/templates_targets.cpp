@@ -108,10 +108,10 @@ eg::Node& enemyGunTarget(eg::World& world) {
          }));
   }
   // The barrel's breech sits in the body; it reaches out to the muzzle.
-  constexpr float kBarrelLength = 1.0f;
-  eg::Node& barrel = child(root, "Cylinder", {0, 0.55f, 0.6f}, {90, 0, 0});
+  constexpr float kBarrelLength = 1.2f;
+  eg::Node& barrel = child(root, "Cylinder", {0, 0.55f, 0.5f}, {90, 0, 0});
   show(barrel,
-       shared("enemyBarrel", [] { return painted(prim::cylinder(0.16f, kBarrelLength, 10), kEnemyGunBarrel); }));
+       shared("enemyBarrel", [] { return painted(prim::cylinder(0.17f, kBarrelLength, 12), kEnemyGunBarrel); }));
   child(root, "ShotSpawn", {0, 0.55f, s.z / 2 + 0.3f});
   // Heavier than a loot box's chips, so the throw carries them a few units, not off the screen.
   eg::Node& pieces = debris(root, "Debris", "CubeDebris", 6, shared("enemyBody", {}), {0.4f, 0.35f, 0.5f},

@@ -29,6 +29,11 @@
 
 namespace {
 
+// The widest swing a finger on this screen gives, at the player's sensitivity.
+float widestSwing() {
+  return autoplay::maxSwing(eg::Screen::width() / 2.0f, ShooterPlaySceneController::swingDpi(), eg::Screen::width());
+}
+
 using GameState = AppState::GameState;
 using Kind = AutoplaySighting::Kind;
 
@@ -281,8 +286,8 @@ void AutoplayBot::onPlaying(ShooterPlaySceneController& c) {
   // An enemy gun gets taps, which fire faster than a held finger; measured
   // from the screen's centre, a tap lands at the aim it swings to.
   const bool tapping = !c.deviceIsIpad && aimedAt_ && aimedAt_->kind == Kind::enemyGun;
-  const float aimX =
-      autoplay::fingerXForSwing(swing, c.deviceIsIpad ? c.mouseDownX : centre, eg::Screen::dpi(), eg::Screen::width());
+  const float aimX = autoplay::fingerXForSwing(swing, c.deviceIsIpad ? c.mouseDownX : centre,
+                                               ShooterPlaySceneController::swingDpi(), eg::Screen::width());
   if (tapping && fingerDown_) {
     liftFinger();
     return;
@@ -493,7 +498,7 @@ float AutoplayBot::saferSwing(const ShooterPlaySceneController& c, float wanted)
   const float speed = ShooterPlaySceneController::doing_THE_TURN_sequence ? 0 : gunSpeed_;
   const autoplay::GunMotion motion{c.gun->position(), c.gunRotOffset + c.gunRotY,
                                    c.gunScript->forwardDirection * speed};
-  const float widest = autoplay::maxSwing(eg::Screen::width() / 2.0f, eg::Screen::dpi(), eg::Screen::width());
+  const float widest = widestSwing();
   if (const std::optional<float> dodged = autoplay::dodgingSwing(autoplay::incomingShots(c), footprint_, motion,
                                                                  c.gunRotOffset, wanted, widest, clearOfBlocks))
     return *dodged;
@@ -554,7 +559,7 @@ void AutoplayBot::noteBeside(const autoplay::Road::Span& s) {
 // pickups, bombs, loot boxes, in that order, the nearest of a kind first.
 std::optional<AutoplayBot::Aim> AutoplayBot::bestTarget(const autoplay::Road& road, eg::Vec3 gunPos, float gunRotOffset,
                                                         float shotSpeed) const {
-  const float widest = autoplay::maxSwing(eg::Screen::width() / 2.0f, eg::Screen::dpi(), eg::Screen::width());
+  const float widest = widestSwing();
   std::optional<Aim> best;
   for (AutoplaySighting* s : AutoplaySighting::all()) {
     if (s->kind == Kind::block || s->kind == Kind::turn || s->kind == Kind::other) continue;

@@ -84,6 +84,7 @@ public:
   float timeSinceLastShot = 1;  // real seconds since the last shot, plus bonuses
   float maxTimeBetweenShots = 0.25f;
   bool waitingToTurnOnGun = false;
+  bool firstShotFired = false;  // in this scene: ends the first-run hint
   eg::Node* bulletSpawnPoint = nullptr;
   eg::Node* sideCannonBulletSpawnPoint1 = nullptr;
   eg::Node* sideCannonBulletSpawnPoint2 = nullptr;
@@ -184,6 +185,10 @@ public:
   eg::MeshRenderer* rightSphere = nullptr;
   eg::TextMesh* currentLevelNumberText = nullptr;
   eg::TextMesh* nextLevelNumberText = nullptr;
+
+  // Dots per inch as the swing uses them: the screen's, times the player's
+  // swing sensitivity (the bot aims through the same figure).
+  static float swingDpi();
 
   // ---- called by others
   void startButtonTapped();

@@ -48,6 +48,7 @@ void ShooterPlaySceneController::fireBullet(eg::Node& spawnPoint, bool playSound
   if (gunScript->died || gunScript->reachedTheFinish) return;
   eg::Haptics::current().play(eg::HapticKind::selection);
   gunScript->kickBack();
+  firstShotFired = true;
 
   const int b = shotIndex;
   if (!bullets[b]) return;  // no bullet template in this scene

@@ -7,6 +7,7 @@
 #include "play/controller.h"
 #include "play/controller_parts.h"
 #include "state/app_state.h"
+#include "state/player_preferences.h"
 
 void ShooterPlaySceneController::onFrame() {
   play_detail::setShown(pauseButton, canPause());
@@ -45,11 +46,15 @@ void ShooterPlaySceneController::readFinger() {
   }
 }
 
+float ShooterPlaySceneController::swingDpi() {
+  return eg::Screen::dpi() * static_cast<float>(PlayerPreferences::swingSensitivityPercent()) / 100.0f;
+}
+
 // Absolute, not cumulative: the finger's distance from the reference is the
 // swing, in proportion to the screen's density so phones of any size agree.
 void ShooterPlaySceneController::swingGun(float fingerX) {
   const float referenceX = deviceIsIpad ? mouseDownX : eg::Screen::width() / 2.0f;
-  gunRotY = (fingerX - referenceX) * eg::Screen::dpi() * 0.0004f;
+  gunRotY = (fingerX - referenceX) * swingDpi() * 0.0004f;
   EG_ASSERT(gun);
   gun->setRotation(eg::fromEuler(0, gunRotOffset + gunRotY, 0));
 }

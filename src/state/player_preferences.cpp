@@ -1,6 +1,8 @@
 // Storing and applying the player's preferences.
 #include "state/player_preferences.h"
 
+#include <algorithm>
+
 #include "engine/platform/haptics.h"
 #include "engine/platform/key_value_store.h"
 #include "fx/sound_manager.h"
@@ -17,6 +19,14 @@ void applySoundEffects(bool on) {
 
 bool soundEffectsOn() { return stored(key_soundEffectsOn); }
 bool vibrationOn() { return stored(key_vibrationOn); }
+
+int swingSensitivityPercent() {
+  return std::clamp(eg::KeyValueStore::current().getInt(key_swingSensitivity, kSwingNormal), kSwingMin, kSwingMax);
+}
+
+void setSwingSensitivityPercent(int percent) {
+  eg::KeyValueStore::current().setInt(key_swingSensitivity, std::clamp(percent, kSwingMin, kSwingMax));
+}
 
 void setSoundEffectsOn(bool on) {
   eg::KeyValueStore::current().setInt(key_soundEffectsOn, on ? 1 : 0);

@@ -1,6 +1,8 @@
 // The settings page's switches.
 #include "ui/settings_page.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/platform/haptics.h"
 #include "engine/render/mesh_renderer.h"
@@ -37,6 +39,22 @@ void SettingsToggle::onPress() {
   if (setting == Setting::soundEffects) PlayerPreferences::setSoundEffectsOn(on);
   else PlayerPreferences::setVibrationOn(on);
   // Felt only when vibration is (now) on: turning it on answers with a tick.
+  eg::Haptics::current().play(eg::HapticKind::selection);
+  refresh();
+}
+
+// ---------------------------------------------------------------- SwingSensitivityButton
+void SwingSensitivityButton::refresh() {
+  if (valueText) valueText->setText(std::to_string(PlayerPreferences::swingSensitivityPercent()) + "%");
+}
+
+void SwingSensitivityButton::onPress() {
+  if (!AppState::controlsEnabled) {
+    eg::log::info("Controls disabled");
+    return;
+  }
+  PlayerPreferences::setSwingSensitivityPercent(PlayerPreferences::swingSensitivityPercent() + step);
+  eg::log::info("SETTING CHANGED: SWING " + std::to_string(PlayerPreferences::swingSensitivityPercent()) + "%");
   eg::Haptics::current().play(eg::HapticKind::selection);
   refresh();
 }

@@ -1,11 +1,13 @@
-// The settings page: switches for sound effects and vibration. Each choice
-// is stored the moment it is made and applied at once (PlayerPreferences).
+// The settings page: switches for sound effects and vibration, and the swing
+// sensitivity's minus and plus buttons. Each choice is stored the moment it
+// is made and applied at once (PlayerPreferences).
 #pragma once
 #include <string>
 #include <string_view>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "state/player_preferences.h"
 
 namespace eg {
 class MeshRenderer;
@@ -33,6 +35,17 @@ public:
   // Shows the stored state.
   void refresh();
 
+  void onStart() override { refresh(); }
+  void onPress() override;
+};
+
+// The swing row's minus or plus button: one step down or up, stored at once.
+class SwingSensitivityButton : public eg::Component {
+public:
+  int step = PlayerPreferences::kSwingStep;  // negative on the minus button
+  eg::TextMesh* valueText = nullptr;         // "100%", shared by the row's two buttons
+
+  void refresh();
   void onStart() override { refresh(); }
   void onPress() override;
 };

@@ -1,8 +1,10 @@
 // The classic level mode: which file it reads, world placement without
-// chaining, walls, level settings, block masses and the next-level button.
+// chaining, walls, level settings, block masses, enemy guns' record fields
+// and the next-level button.
 #include <gtest/gtest.h>
 
 #include "actors/block.h"
+#include "actors/enemy_gun.h"
 #include "actors/track_pieces.h"
 #include "content/collision_layers.h"
 #include "content/scenes.h"
@@ -76,6 +78,26 @@ TEST_F(Classic, ClassicLevelsReadLevelScriptsAndKeepTemplateMasses) {
   h.world.startPending();
   ASSERT_EQ(named("Cube").size(), 1u);
   EXPECT_FLOAT_EQ(named("Cube")[0]->get<Block>()->baseMass, 1.0f);
+}
+
+TEST_F(Classic, EnemyGunsTakeTheirRecordsSpeedAndInterval) {
+  assets.classicLevel("3",
+                      "40,1,1,1,0,180,0,2.6,0,20,1,1,1,18,0,0,110,0,0,;\n"
+                      "40,1,1,1,0,180,0,-2.6,0,30,1,1,1,0,0,0,0,0,0,;\n");
+  AppState::currentLevelNumber = 3;
+  loader(false);
+  eg::log::Capture log;
+  h.world.startPending();
+  const auto guns = named("EnemyGun");
+  ASSERT_EQ(guns.size(), 2u);
+  const EnemyGun& set = *guns[0]->get<EnemyGun>();
+  EXPECT_FLOAT_EQ(set.bulletSpeed, 18);
+  EXPECT_EQ(set.framesBetweenShots, 110);
+  // A record without a speed or an interval keeps the defaults, and says so.
+  const EnemyGun& unset = *guns[1]->get<EnemyGun>();
+  EXPECT_FLOAT_EQ(unset.bulletSpeed, EnemyGun::kDefaultBulletSpeed);
+  EXPECT_EQ(unset.framesBetweenShots, EnemyGun::kDefaultFramesBetweenShots);
+  EXPECT_EQ(log.count("Enemy gun record"), 1);
 }
 
 TEST_F(Classic, ForcingLevelZeroWinsOnceAndClears) {

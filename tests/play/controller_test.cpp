@@ -9,6 +9,7 @@
 #include "engine/render/text_mesh.h"
 #include "engine/render/trail.h"
 #include "play/play_scene_fixture.h"
+#include "state/player_preferences.h"
 
 using eg::test::Launch;
 using eg::test::PlayScene;
@@ -105,6 +106,21 @@ TEST(Swing, FingerDistanceFromTheReferenceTimesDensity) {
     const eg::Vec3 f = c.gun->forward();
     EXPECT_NEAR(glm::degrees(std::atan2(f.x, f.z)), 10 + k.degrees, 1e-3f);
     EXPECT_NEAR(f.y, 0, 1e-6f);
+  }
+}
+
+TEST(Swing, TheSensitivitySettingScalesTheSwing) {
+  for (auto [percent, degrees] : {std::pair{50, 12.8f}, {100, 25.6f}, {200, 51.2f}}) {
+    PlayScene s;
+    PlayerPreferences::setSwingSensitivityPercent(percent);
+    eg::Screen::setSize(1080, 1920);
+    eg::Screen::setDpiOverride(400);
+    s.frames(1);
+    s.press(700);
+    s.frames(1);
+    s.move(700);
+    s.frames(1);
+    EXPECT_NEAR(PlayScene::controller().gunRotY, degrees, 1e-3f) << percent;
   }
 }
 

@@ -188,4 +188,21 @@ TEST_P(ScreenPieces, LevelCompleteScreen) {
   expectCoinNumber(image, 7);
 }
 
+// Level 1 in play, before the first shot: the HUD row, the pause button,
+// the power-up buttons and the first-run hint, each clear of the others.
+TEST_P(ScreenPieces, FirstLevelInPlay) {
+  open({.state = GS::died});
+  scene->frames(1);
+  PlayScene::gun().forwardSpeed = 0;
+  scene->frames(60 * 4);
+  ShooterPlaySceneController& c = PlayScene::controller();
+  const eg::Node* hint = scene->h.world.find("FirstRunHint");
+  check("play1", {{"level discs and bar", &c.progressMeterOuter->node()},
+                  {"coin counter", &c.coinCountBg->node()},
+                  {"pause button", c.pauseButton},
+                  {"air strike button", c.missilePowerupButton},
+                  {"triple shot button", c.tripleShotPowerupButton},
+                  {"first-run hint", hint}});
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenPieces, ::testing::ValuesIn(kShapes), shapeName);

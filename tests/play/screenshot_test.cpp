@@ -3,18 +3,24 @@
 // button's green arrow and the menu row's yellow icons; in play the sky
 // above the track, the track ahead of the gun, the gun near the bottom
 // centre and the progress bar across the top; a replay's banner in the
-// bottom centre, over it all. Colours are compared with a
-// tolerance (lighting, blending, 8-bit read-back), never byte for byte.
+// bottom centre, over it all; an enemy gun's shot leaving its muzzle and
+// the gun blowing apart (EG_ENEMY_PICTURES=DIR writes those two pictures).
+// Colours are compared with a tolerance (lighting, blending, 8-bit
+// read-back), never byte for byte.
 #include <gtest/gtest.h>
 
+#include "actors/enemy_bullet.h"
+#include "actors/enemy_gun.h"
 #include "actors/generic_gun.h"
 #include "content/replay_banner.h"
+#include "content/templates.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics_context.h"
 #include "engine/render/image.h"
 #include "engine/render/renderer.h"
 #include "engine/render/text_mesh.h"
 #include "level/color_scheme.h"
+#include "level/level_item_factory.h"
 #include "play/autoplay_bot.h"
 #include "play/play_scene_fixture.h"
 #include "ui/main_screen_button.h"
@@ -64,7 +70,13 @@ protected:
   void SetUp() override {
     context = eg::GraphicsContext::openOffscreen(kWidth, kHeight);
     ASSERT_TRUE(context) << "no offscreen OpenGL 3.3 context";
-    scene = std::make_unique<PlayScene>(eg::test::Launch{.seed = 11});
+    launch({.seed = 11});
+  }
+  // A fresh scene for the renderer, from the stored progress and state given.
+  void launch(eg::test::Launch l) {
+    renderer.reset();
+    scene.reset();
+    scene = std::make_unique<PlayScene>(l);
     eg::Screen::setSize(kWidth, kHeight);
     renderer = std::make_unique<eg::Renderer>(scene->h.world, *context);
     renderer->setDrawsToWindow(false);
@@ -82,6 +94,22 @@ protected:
 
 constexpr eg::Color kWhite{1, 1, 1, 1};
 constexpr eg::Color kIconYellow{1, 0.92156863f, 0.015686275f, 1};
+
+// The share of a box's pixels in fire colours: bright red-to-yellow.
+float fireShare(const eg::Image& image, Box b) {
+  int hits = 0, all = 0;
+  for (int y = b.y0; y <= b.y1; ++y)
+    for (int x = b.x0; x <= b.x1; ++x, ++all) {
+      const eg::Color c = image.pixel(x, y);
+      hits += c.r > 0.8f && c.g > 0.25f && c.g < c.r && c.b < 0.5f;
+    }
+  return all ? static_cast<float>(hits) / static_cast<float>(all) : 0;
+}
+
+// The picture, also written as NAME.png into $EG_ENEMY_PICTURES when that is set.
+void keep(const eg::Image& image, const char* name) {
+  if (const char* dir = std::getenv("EG_ENEMY_PICTURES")) image.writePng(std::string(dir) + "/" + name + ".png");
+}
 
 }  // namespace
 
@@ -152,4 +180,66 @@ TEST_F(ScenePicture, ReplayBannerShowsAtTheBottomCentreAndStaysAcrossSceneLoads)
       0.05f);
   // Only there: the corners of the view are the game's.
   EXPECT_LT(share(image, {0, kHeight - 45, 150, kHeight - 1}, content::kReplayBannerColor, 0.1f), 0.01f);
+}
+
+// ---------------------------------------------------------------- enemy guns
+// An enemy gun beside the lane ahead of the gun in play, turned in towards it.
+class EnemyGunPicture : public ScenePicture {
+protected:
+  void SetUp() override {
+    ScenePicture::SetUp();
+    launch({.state = AppState::GameState::died, .seed = 11});  // a replay: straight into the intro
+    scene->frames(230);                                        // through the intro's fade from white
+    ASSERT_EQ(AppState::gameState, AppState::GameState::playing);
+    LevelItemRecord r;
+    r.type = LevelItemType::enemyGun;
+    r.floatParam1 = 18;
+    r.intParam1 = 10000;  // it fires when the test says
+    eg::Node& n = *createLevelItem(scene->h.world, content::levelTemplates(), r, nullptr);
+    const Gun& gun = PlayScene::gun();
+    n.setPositionAndRotation(gun.node().position() + eg::Vec3{2.2f, 0, 15}, eg::fromEuler(0, 192, 0));
+    enemy = n.get<EnemyGun>();
+    scene->frames(1);
+  }
+  EnemyGun* enemy = nullptr;
+};
+
+TEST_F(EnemyGunPicture, FiringShowsTheShotLeavingTheMuzzleAndTheBarrelJoltedBack) {
+  enemy->frameCountBeforeNextShot = enemy->framesBetweenShots;  // a shot at the next step
+  scene->frames(3);
+  ShooterPlaySceneController& c = PlayScene::controller();
+  ASSERT_EQ(c.enemyShotIndex, 1);
+  const eg::Node& shot = *c.enemyBullets[0];
+  EXPECT_LT(enemy->cylinder->localPosition().z, enemy->cylinderNormalPosition.z - 0.2f) << "still jolted back";
+  const eg::Image image = draw();
+  keep(image, "enemy_gun_firing");
+  const eg::Camera& main = *eg::Camera::main();
+  // The shot: its red ball and orange ring, unlit, bright against the track
+  // (the distance haze lightens them a little).
+  const EnemyBullet* look = shot.get<EnemyBullet>();
+  ASSERT_NE(look, nullptr);
+  const Box ball = around(main, shot.position(), 9, 9);
+  EXPECT_GT(share(image, ball, look->sphereColor, 0.12f), 0.1f);
+  EXPECT_GT(share(image, ball, look->ringColor, 0.12f), 0.03f);
+  // The turret: its dark red body, lit.
+  const Box body = around(main, enemy->cube->position(), 20, 14);
+  EXPECT_GT(share(image, body, enemy->cubeColor, 0.15f), 0.15f);
+}
+
+TEST_F(EnemyGunPicture, BlowingApartShowsFireAndDebrisWhereTheTurretStood) {
+  const eg::Vec3 at = enemy->node().position();
+  for (int i = 0; i < 4; ++i) {
+    scene->shootAndWait(at + eg::Vec3{0, 0.5f, -1.8f});
+    scene->frames(1);
+  }
+  ASSERT_TRUE(enemy->died);
+  scene->frames(3);
+  const eg::Image image = draw();
+  keep(image, "enemy_gun_blowing_apart");
+  const eg::Camera& main = *eg::Camera::main();
+  EXPECT_GT(fireShare(image, around(main, at + eg::Vec3{0, 0.5f, 0}, 30, 30)), 0.1f);
+  // Debris in the body's colour, flying.
+  int flying = 0;
+  for (const eg::Node* piece : enemy->cubeDebris) flying += piece->activeSelf() && piece->position().y > at.y + 0.6f;
+  EXPECT_GT(flying, 2);
 }

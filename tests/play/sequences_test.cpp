@@ -240,3 +240,36 @@ TEST(LevelComplete, LeavingIsOnlyPossibleOnceTheLevelIsOver) {
   EXPECT_EQ(AppState::HighestLevelCompleted(), 3);
   EXPECT_EQ(AppState::getCurrentLevelNumber(), 4);
 }
+
+// From a death to having control again: the wreck's 2 s, the reload, then
+// the intro until the player can both shoot (the 2 s hold-off) and see (the
+// fade from white half cleared, after its 3.1 s), with the level card out
+// of the view by then. Nothing may add to what those timings sum to.
+TEST(DeathToControl, TakesNoLongerThanTheSequencesAddUpTo) {
+  PlayScene s({.highestLevelCompleted = 1, .state = GS::died});
+  s.frames(250);
+  eg::Node& block = s.h.world.createNode("Block");
+  block.setLayer(Gun::kBlockLayer);
+  PlayScene::gun().onTriggerBegin(block.add<eg::BoxCollider>());
+  const int reload = s.framesUntilReload(60 * 3);
+  ASSERT_GT(reload, 0);
+  int firing = -1, view = -1, cardGone = -1;
+  for (int f = reload + 1; f <= reload + 60 * 6 && (firing < 0 || view < 0 || cardGone < 0); ++f) {
+    s.frames(1);
+    const ShooterPlaySceneController& c = PlayScene::controller();
+    if (firing < 0 && !c.waitingToTurnOnGun) firing = f;
+    if (view < 0 && (!c.whiteoutQuad->activeSelf() || c.whiteoutMaterial->color.r <= 0.5f)) view = f;
+    const eg::Camera& menu = *s.h.world.find("MenuCamera")->get<eg::Camera>();
+    const eg::MeshRenderer& card = *c.titlePanel->get<eg::MeshRenderer>();
+    const eg::Vec3 bottom = c.titlePanel->transformPoint({0, card.mesh()->boundsMin().y, 0});
+    if (cardGone < 0 && menu.worldToScreenPoint(bottom).y < 0) cardGone = f;
+  }
+  const int control = std::max(firing, view);
+  RecordProperty("framesFromDeathToControl", control);
+  std::printf("death to control: %d frames (%.2f s): reload %d, firing %d, view %d, level card gone %d\n", control,
+              control / 60.0f, reload, firing, view, cardGone);
+  // 2 s of wreck, then max(2 s hold-off, 3.1 s + 14 frames of fade): 120 + 186 + 14 frames, and the load's frame.
+  EXPECT_LE(control, 120 + 186 + 14 + 2);
+  EXPECT_GT(cardGone, 0);
+  EXPECT_LE(cardGone, control) << "the level card stays after the view has cleared";
+}

@@ -107,3 +107,33 @@ TEST(SettingsPage, ChoicesSurviveARestart) {
   EXPECT_FALSE(PlayerPreferences::soundEffectsOn());
   EXPECT_FALSE(PlayerPreferences::vibrationOn());
 }
+
+// The swing row: minus and plus step by 10 between 50% and 200%, stored at
+// once and kept over a restart; a damaged stored value reads as the nearest
+// allowed one.
+TEST(SettingsPage, SwingSensitivityStepsWithinItsRangeAndIsStored) {
+  eg::test::TempDir dir;
+  {
+    GameRun run(dir);
+    run.toggle(S::soundEffects);  // builds the page
+    SwingSensitivityButton *down = nullptr, *up = nullptr;
+    for (SwingSensitivityButton* b : run.h.world.findComponents<SwingSensitivityButton>())
+      (b->step < 0 ? down : up) = b;
+    ASSERT_TRUE(down && up);
+    EXPECT_EQ(up->valueText->text(), "100%");
+    up->onPress();
+    EXPECT_EQ(up->valueText->text(), "110%");
+    EXPECT_EQ(run.store->getInt(PlayerPreferences::key_swingSensitivity, -1), 110);
+    for (int i = 0; i < 20; ++i) up->onPress();
+    EXPECT_EQ(PlayerPreferences::swingSensitivityPercent(), 200);
+    for (int i = 0; i < 20; ++i) down->onPress();
+    EXPECT_EQ(PlayerPreferences::swingSensitivityPercent(), 50);
+    EXPECT_EQ(down->valueText->text(), "50%");
+  }
+  GameRun second(dir);
+  EXPECT_EQ(PlayerPreferences::swingSensitivityPercent(), 50);
+  for (auto [stored, read] : {std::pair{0, 50}, {-40, 50}, {130, 130}, {999, 200}}) {
+    second.store->setInt(PlayerPreferences::key_swingSensitivity, stored);
+    EXPECT_EQ(PlayerPreferences::swingSensitivityPercent(), read) << stored;
+  }
+}
