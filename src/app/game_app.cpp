@@ -258,8 +258,11 @@ int runGame(const AppOptions& options) {
   AppOptions launch = options;
   launch.headless = options.headless || !options.screenshot.empty();
   Feed feed;
-  feed.record = launchHeader(launch, seed);
-  feed.runsDir = dir.runsPath();
+  // The ring keeps a player's last runs. A headless run (the bot's, the
+  // tools', a soak of hundreds of levels) repeats from its seed, so it keeps
+  // a tape only when asked: a run file starts at launch and grows with it.
+  if (!launch.headless) feed.runsDir = dir.runsPath();
+  if (!feed.runsDir.empty() || !options.record.empty()) feed.record = launchHeader(launch, seed);
   return runSession(launch, options, feed);
 }
 

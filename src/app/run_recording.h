@@ -1,9 +1,10 @@
 // Recording runs: the header of a launch, the recorder that keeps the tape
 // and writes it, and the ring of the last attempts' runs.
 //
-// Every run records. At the end of each attempt (the play scene reloading)
-// and at exit, the run so far is written to --record FILE when given, and
-// into a new slot of the ring in the data directory: runs/run-1.run is the
+// A run in a window always records, a headless one with --record. At the
+// end of each attempt (the play scene reloading) and at exit, the run so far
+// is written to --record FILE when given, and (in a window) into a new slot
+// of the ring in the data directory: runs/run-1.run is the
 // newest, runs/run-5.run the oldest. A run file always starts at launch, so
 // the file of a session's third attempt plays the first two as well.
 #pragma once
