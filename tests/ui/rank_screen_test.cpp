@@ -10,6 +10,8 @@
 #include "support/menu_picture.h"
 
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -325,22 +327,35 @@ constexpr int kWidth = eg::test::kPictureWidth, kHeight = eg::test::kPictureHeig
 using eg::test::pixelAt;
 
 bool near(eg::Color a, eg::Color b) { return eg::test::near(a, b, 0.04f); }
+
+// The real play scene, drawn offscreen at the portrait picture size.
+struct PictureScene {
+  explicit PictureScene(eg::test::Launch launch)
+      : context(eg::GraphicsContext::openOffscreen(kWidth, kHeight)), s(launch) {
+    eg::Screen::setSize(kWidth, kHeight);
+    if (!context) return;
+    renderer.emplace(s.h.world, *context);
+    renderer->setDrawsToWindow(false);
+  }
+  eg::Image draw() { return renderer->drawToImage(kWidth, kHeight); }
+
+  std::unique_ptr<eg::GraphicsContext> context;
+  PlayScene s;
+  std::optional<eg::Renderer> renderer;
+};
 }  // namespace
 
 TEST(RankScreenPicture, TheLevelCompleteScreenShowsTheBoard) {
-  auto context = eg::GraphicsContext::openOffscreen(kWidth, kHeight);
-  ASSERT_TRUE(context) << "no offscreen OpenGL 3.3 context";
-  PlayScene s({.highestLevelCompleted = 3, .state = GS::died});
+  PictureScene p({.highestLevelCompleted = 3, .state = GS::died});
+  ASSERT_TRUE(p.context) << "no offscreen OpenGL 3.3 context";
+  PlayScene& s = p.s;
   AppState::Username("Ada");
-  eg::Screen::setSize(kWidth, kHeight);
-  eg::Renderer renderer(s.h.world, *context);
-  renderer.setDrawsToWindow(false);
   s.frames(1);
   PlayScene::gun().forwardSpeed = 0;
   s.frames(300);  // the intro is over
   PlayScene::controller().startLevelCompleteSequence();
   s.frames(60 * 6);
-  const eg::Image picture = renderer.drawToImage(kWidth, kHeight);
+  const eg::Image picture = p.draw();
   if (const char* out = std::getenv("EG_RANK_PICTURE")) picture.writePng(out);
 
   // Menu root space: the board's centre.
@@ -354,7 +369,7 @@ TEST(RankScreenPicture, TheLevelCompleteScreenShowsTheBoard) {
   s.frames(90);
   typeName("Ada Lovelace");
   s.frames(1);
-  const eg::Image naming = renderer.drawToImage(kWidth, kHeight);
+  const eg::Image naming = p.draw();
   if (const char* out = std::getenv("EG_NAME_PICTURE")) naming.writePng(out);
   EXPECT_TRUE(near(pixelAt(naming, -1.7f, y0 + 0.12f), {0.95f, 0.95f, 0.95f, 1})) << "the input box";
   EXPECT_TRUE(near(pixelAt(naming, 0.6f, y0 - 0.64f), AppState::uiPanelBgColor)) << "the DONE button";
@@ -362,14 +377,11 @@ TEST(RankScreenPicture, TheLevelCompleteScreenShowsTheBoard) {
 
 // From the third level on the board takes the place of the title screen's gun picture.
 TEST(RankScreenPicture, TheTitleScreenShowsTheBoardInPlaceOfTheGunPicture) {
-  auto context = eg::GraphicsContext::openOffscreen(kWidth, kHeight);
-  ASSERT_TRUE(context) << "no offscreen OpenGL 3.3 context";
-  PlayScene s({.highestLevelCompleted = 3});
-  eg::Screen::setSize(kWidth, kHeight);
-  eg::Renderer renderer(s.h.world, *context);
-  renderer.setDrawsToWindow(false);
+  PictureScene p({.highestLevelCompleted = 3});
+  ASSERT_TRUE(p.context) << "no offscreen OpenGL 3.3 context";
+  PlayScene& s = p.s;
   s.frames(60);
-  const eg::Image picture = renderer.drawToImage(kWidth, kHeight);
+  const eg::Image picture = p.draw();
   if (const char* out = std::getenv("EG_TITLE_RANK_PICTURE")) picture.writePng(out);
   const float y0 = content::ui::kRankScreenPosition.y;
   EXPECT_TRUE(near(pixelAt(picture, 0.5f, y0 - 0.64f + 0.16f), AppState::uiSelectedBgColor)) << "the player's band";
@@ -380,12 +392,9 @@ TEST(RankScreenPicture, TheTitleScreenShowsTheBoardInPlaceOfTheGunPicture) {
 // row of replacement marks: each is drawn, then the same number of U+FFFD,
 // and the name's part of the two pictures must differ.
 TEST(RankScreenPicture, NamesInOtherScriptsDrawTheirOwnGlyphs) {
-  auto context = eg::GraphicsContext::openOffscreen(kWidth, kHeight);
-  ASSERT_TRUE(context) << "no offscreen OpenGL 3.3 context";
-  PlayScene s({.highestLevelCompleted = 3});
-  eg::Screen::setSize(kWidth, kHeight);
-  eg::Renderer renderer(s.h.world, *context);
-  renderer.setDrawsToWindow(false);
+  PictureScene p({.highestLevelCompleted = 3});
+  ASSERT_TRUE(p.context) << "no offscreen OpenGL 3.3 context";
+  PlayScene& s = p.s;
   s.frames(60);
   RankPlayer& you = *rankScreen().RankYou;
   const eg::Camera& menuCamera = *s.h.world.find("MenuCamera")->get<eg::Camera>();
@@ -395,7 +404,7 @@ TEST(RankScreenPicture, NamesInOtherScriptsDrawTheirOwnGlyphs) {
   auto nameBox = [&](const std::string& name) {
     you.Init("07", name, GunTypes::GUN1);
     s.frames(1);
-    const eg::Image picture = renderer.drawToImage(kWidth, kHeight);
+    const eg::Image picture = p.draw();
     const eg::Vec3 at = menuCamera.worldToScreenPoint(you.PlayerText->node().position());
     const float px = eg::test::kPixelsPerMenuUnit;
     std::vector<eg::Color> box;
