@@ -116,7 +116,7 @@ SOAK_LEVELS ?= 200
 soak: build
 	tools/soak.sh $(BUILD)/edgegunner $(SOAK_LEVELS)
 
-# Formats the lines changed since .clang-format came in (what make test checks).
+# Formats every C++ file as .clang-format has it (what make test checks).
 format:
 	tools/check_format.sh --fix
 

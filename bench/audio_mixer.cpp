@@ -17,7 +17,8 @@ void BM_MixFullVoiceSet(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     mixer.stopAll();
-    for (int i = 0; i < eg::Mixer::kMaxVoices; ++i) mixer.play(clip, {0.1f * static_cast<float>(i % 10) - 0.5f, 0.9f + 0.01f * static_cast<float>(i), 0.5f});
+    for (int i = 0; i < eg::Mixer::kMaxVoices; ++i)
+      mixer.play(clip, {0.1f * static_cast<float>(i % 10) - 0.5f, 0.9f + 0.01f * static_cast<float>(i), 0.5f});
     state.ResumeTiming();
     mixer.render(buffer.data(), 512);
     benchmark::DoNotOptimize(buffer.data());
@@ -32,4 +33,3 @@ void BM_SynthesizeSoundEffects(benchmark::State& state) {
 BENCHMARK(BM_SynthesizeSoundEffects)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-

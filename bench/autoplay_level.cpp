@@ -130,4 +130,3 @@ BENCHMARK(BM_AutoplayLevel)
     ->UseRealTime();
 
 }  // namespace
-

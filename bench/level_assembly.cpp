@@ -63,4 +63,3 @@ BENCHMARK(BM_AssembleLargestLevel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AssembleLargestLevelAndFirstPhysicsStep)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-

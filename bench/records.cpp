@@ -27,9 +27,10 @@ std::vector<LevelItemRecord> snippetRecords() {
   records.push_back(item(LevelItemType::snippetStart, {1, 1, 1}, 0, {0, 0, 2}));
   for (int i = 0; i < 4; ++i) records.push_back(item(LevelItemType::floor, {6, 1, 10}, 0, {0, 0, 7.5f + 10 * i}));
   for (int i = 0; i < 8; ++i)
-    records.push_back(item(LevelItemType::ringWall, {1, 2.5f, 4}, i % 2 ? 90.0f : 270.0f, {i % 2 ? 3.1f : -3.1f, 1, 5.0f * i}));
-  const LevelItemType shapes[] = {LevelItemType::cube, LevelItemType::jengaBlock, LevelItemType::cylinder,
-                                  LevelItemType::rectancle, LevelItemType::pyramid, LevelItemType::longJenga};
+    records.push_back(
+        item(LevelItemType::ringWall, {1, 2.5f, 4}, i % 2 ? 90.0f : 270.0f, {i % 2 ? 3.1f : -3.1f, 1, 5.0f * i}));
+  const LevelItemType shapes[] = {LevelItemType::cube,      LevelItemType::jengaBlock, LevelItemType::cylinder,
+                                  LevelItemType::rectancle, LevelItemType::pyramid,    LevelItemType::longJenga};
   for (int stack = 0; stack < 12; ++stack) {
     const float x = snapped(eg::Random::range(-2.0f, 2.0f), 0.01f), z = snapped(eg::Random::range(8, 38), 0.001f);
     for (int level = 0; level < 8; ++level) {
@@ -86,4 +87,3 @@ void BM_WriteSnippetRecords(benchmark::State& state) {
 BENCHMARK(BM_WriteSnippetRecords);
 
 }  // namespace
-

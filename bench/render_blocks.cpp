@@ -32,9 +32,8 @@ constexpr int kWidth = 540, kHeight = 960;
 // The play camera sees the stretch ahead of the gun; the overview camera,
 // high above, sees every block at once (the worst case).
 void buildLevel(World& world, int blocks, bool overview) {
-  const std::vector<MeshRef> shapes = {primitives::cube(),       primitives::box({1, 0.5f, 2}),
-                                       primitives::cylinder(),   primitives::cone(),
-                                       primitives::pyramid(),    primitives::rod(2)};
+  const std::vector<MeshRef> shapes = {primitives::cube(), primitives::box({1, 0.5f, 2}), primitives::cylinder(),
+                                       primitives::cone(), primitives::pyramid(),         primitives::rod(2)};
   Random::seed(42);
   for (int i = 0; i < blocks; ++i) {
     Node& n = world.createNode("Block");
@@ -102,4 +101,3 @@ BENCHMARK(BM_DrawLevelOf500Blocks)
     ->UseRealTime();
 
 }  // namespace
-

@@ -23,9 +23,7 @@ Routine everyFrame(uint64_t& steps) {
   }
 }
 
-Routine nested() {
-  co_await eg::WaitFrame{};
-}
+Routine nested() { co_await eg::WaitFrame{}; }
 
 // A mix like a play scene's: scaled and real waits, a nested routine.
 Routine mixed(uint64_t& steps, float seconds) {
@@ -87,9 +85,8 @@ void BM_FrameWithRoutinesNotDue(benchmark::State& state) {
   for (int i = 0; i < kRoutines; ++i) host.startRoutine(mixed(steps, 1e6f));
   engine.runHeadless(10);
   for (auto _ : state) engine.frame(eg::Engine::kHeadlessFrame);
-  state.counters["per_routine"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * kRoutines,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_routine"] = benchmark::Counter(static_cast<double>(state.iterations()) * kRoutines,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameWithRoutinesNotDue);
 
@@ -128,4 +125,3 @@ void BM_AllocationsPerFrame1000Routines(benchmark::State& state) {
 BENCHMARK(BM_AllocationsPerFrame1000Routines);
 
 }  // namespace
-

@@ -179,11 +179,12 @@ LevelMap drawLevelMap(eg::World& world, int level) {
   map.image.width = static_cast<int>((hi.x - lo.x) * ppu) + 1;
   map.image.height = static_cast<int>((hi.z - lo.z) * ppu) + 1;
   map.image.rgba.assign(static_cast<std::size_t>(map.image.width) * map.image.height * 4, 0);
-  Canvas canvas{map.image, std::vector<float>(static_cast<std::size_t>(map.image.width) * map.image.height,
-                                              -std::numeric_limits<float>::infinity()),
+  Canvas canvas{map.image,
+                std::vector<float>(static_cast<std::size_t>(map.image.width) * map.image.height,
+                                   -std::numeric_limits<float>::infinity()),
                 lo.x, hi.z, ppu};
   const eg::Color sky = ColorSchemeLoader::schemeForLevel(level) ? ColorSchemeLoader::schemeForLevel(level)->bgColor
-                                                                  : eg::Color{0.2f, 0.25f, 0.3f, 1};
+                                                                 : eg::Color{0.2f, 0.25f, 0.3f, 1};
   for (int y = 0; y < map.image.height; ++y)
     for (int x = 0; x < map.image.width; ++x) canvas.put(x, y, sky * 0.6f);
   forEachTriangle(world, [&](eg::Vec3 a, eg::Vec3 b, eg::Vec3 c, eg::Color col) { canvas.triangle(a, b, c, col); });

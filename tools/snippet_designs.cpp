@@ -262,15 +262,23 @@ struct Menu {
 Menu difficultyOne() {
   return {{
       {3, [](L& l, float v, float) { return column(l, T::cube, 0, v, l.range(1, 3)); }},
-      {2, [](L& l, float v, float s) { return column(l, l.pickOne<T>({T::cube, T::cylinder}), s * 2.2f, v, l.range(2, 4)); }},
+      {2,
+       [](L& l, float v, float s) {
+         return column(l, l.pickOne<T>({T::cube, T::cylinder}), s * 2.2f, v, l.range(2, 4));
+       }},
       {2, [](L& l, float v, float) { return cubePyramid(l, 0, v, 3); }},
       {2, [](L& l, float v, float s) { return sideGarden(l, s, v, l.range(2, 4)); }},
       {2, [](L& l, float v, float) { return cubeRow(l, v, 3); }},
       {1, [](L& l, float v, float s) { return ringStack(l, onLedge(l, s, v), v, 2); }},
       {1, [](L& l, float v, float s) { return diskPillar(l, onLedge(l, s, v), v, 1); }},
-      {1, [](L& l, float v, float s) { lootBox(l, s * 2.2f, v); return column(l, T::cube, -s * 0.8f, v, 1); }},
+      {1,
+       [](L& l, float v, float s) {
+         lootBox(l, s * 2.2f, v);
+         return column(l, T::cube, -s * 0.8f, v, 1);
+       }},
       {1, [](L& l, float v, float) { return archGate(l, 0, v, 0); }},
-      {1, [](L& l, float v, float) {
+      {1,
+       [](L& l, float v, float) {
          cubePyramid(l, 0, v, 3);
          bomb(l, 0, v - 1.6f);
          return 2.6f;
@@ -286,30 +294,39 @@ Menu difficultyTwo() {
       {2, [](L& l, float v, float) { return cubePyramid(l, 0, v, l.range(4, 6)); }},
       {2, [](L& l, float v, float s) { return column(l, T::cube, s * l.range(0.0f, 1.5f), v, l.range(3, 6)); }},
       {1, [](L& l, float v, float) { return plankFence(l, v, 2); }},
-      {1, [](L& l, float v, float s) {
+      {1,
+       [](L& l, float v, float s) {
          rodRow(l, onLedge(l, s, v + 1.5f, 3), v, 4);
          return column(l, T::cube, -s * 0.5f, v + 1.5f, 2);
        }},
-      {1, [](L& l, float v, float s) {
+      {1,
+       [](L& l, float v, float s) {
          // A stack on a ledge beside the track, swept into the lane.
          ledge(l, s, v, 2);
          column(l, T::cube, s * (kHalfTrack + 1.1f), v, 3);
          movingBox(l, s * (kHalfTrack + 2.8f), v, s > 0 ? 270.0f : 90.0f, 6, 60, {1.6f, 3, 1});
          return 2.0f;
        }},
-      {1, [](L& l, float v, float s) {
+      {1,
+       [](L& l, float v, float s) {
          jengaTower(l, s * kJengaBeside, v, 4);
          bomb(l, -s * 0.4f, v);
          return geo::kJengaSize.x;
        }},
-      {1, [](L& l, float v, float s) {
+      {1,
+       [](L& l, float v, float s) {
          enemyGun(l, s * 2.6f, v, 18, 110);
          column(l, T::cube, -s * 0.6f, v - 3, 2);
          return 3.5f;
        }},
-      {1, [](L& l, float v, float s) { lootBox(l, s * 2.3f, v, 8, 9); return capPillar(l, onLedge(l, -s, v), v); }},
+      {1,
+       [](L& l, float v, float s) {
+         lootBox(l, s * 2.3f, v, 8, 9);
+         return capPillar(l, onLedge(l, -s, v), v);
+       }},
       {1, [](L& l, float v, float) { return archGate(l, 0, v, 2); }},
-      {1, [](L& l, float v, float) {
+      {1,
+       [](L& l, float v, float) {
          // Three barrels for the wall just behind the pickup.
          sideCannons(l, v);
          return 10 + brickWall(l, v + 10, 3);
@@ -321,46 +338,54 @@ Menu difficultyThree() {
   return {{
       {3, [](L& l, float v, float) { return brickWall(l, v, l.range(2, 4)); }},
       {2, [](L& l, float v, float s) { return jengaTower(l, s * kJengaBeside, v, l.range(6, 9)); }},
-      {2, [](L& l, float v, float s) {
+      {2,
+       [](L& l, float v, float s) {
          tieredTower(l, onLedge(l, s, v), v, l.range(3, 5));
          return tieredTower(l, onLedge(l, -s, v + 3), v + 3, 2, T::dome) + 3;
        }},
       {2, [](L& l, float v, float) { return cubePyramid(l, 0, v, l.range(4, 6)); }},
       {2, [](L& l, float v, float) { return plankFence(l, v, l.range(2, 4)); }},
-      {1, [](L& l, float v, float s) {
+      {1,
+       [](L& l, float v, float s) {
          enemyGun(l, s * 2.6f, v, 22, 90);
          enemyGun(l, -s * 2.6f, v + 6, 22, 90);
          return 6.0f;
        }},
-      {2, [](L& l, float v, float s) {
+      {2,
+       [](L& l, float v, float s) {
          // Full-size cubes: once swept into the lane they still stand tall enough to shoot.
          ledge(l, s, v, 3);
          cubePyramid(l, s * (kHalfTrack + 1.9f), v, 3);
          movingBox(l, s * (kHalfTrack + 3.9f), v, s > 0 ? 270.0f : 90.0f, 5, 70, {2.4f, 2.4f, 1});
          return 2.0f;
        }},
-      {2, [](L& l, float v, float) {
+      {2,
+       [](L& l, float v, float) {
          // Boxes coming down the lane, pushing a row of cubes at the gun.
          cubeRow(l, v, 3);
          movingBox(l, 0, v + 2.5f, 180, 4, 90, {5.5f, 1, 1});
          return 3.0f;
        }},
-      {1, [](L& l, float v, float s) {
+      {1,
+       [](L& l, float v, float s) {
          cubePyramid(l, 0, v, 5);
          bomb(l, s * 1.2f, v - 1.6f, 8000);
          return 2.6f;
        }},
-      {1, [](L& l, float v, float) {
+      {1,
+       [](L& l, float v, float) {
          // Two gates one behind the other: the lane runs through both.
          archGate(l, 0, v, 2);
          archGate(l, 0, v + 4, 3);
          return 4 + kArchGateDepth;
        }},
-      {1, [](L& l, float v, float s) {
+      {1,
+       [](L& l, float v, float s) {
          ringStack(l, onLedge(l, s, v), v, 4);
          return diskPillar(l, onLedge(l, -s, v), v, 2);
        }},
-      {1, [](L& l, float v, float) {
+      {1,
+       [](L& l, float v, float) {
          sideCannons(l, v);
          brickWall(l, v + 9, 4);
          return 11 + plankFence(l, v + 11, 3);
@@ -371,10 +396,10 @@ Menu difficultyThree() {
 // ================================================================ series
 
 struct SeriesStyle {
-  float entry;       // clear run before the first structure
+  float entry;  // clear run before the first structure
   float minGap, maxGap;
-  int structures;    // how many, before the snippet ends
-  float exit;        // clear run after the last
+  int structures;  // how many, before the snippet ends
+  float exit;      // clear run after the last
 };
 
 // Lays structures from the menu along the current straight from `from`;
@@ -544,7 +569,10 @@ std::vector<PlacedItem> tripleShotSnippet(int number) {
     switch ((w + k) % 4) {
       case 0: brickWall(l, v, 4); break;
       case 1: plankFence(l, v, 4); break;
-      case 2: brickWall(l, v, 3, T::rectancle); column(l, T::cube, 0, v + 1.6f, 4); break;
+      case 2:
+        brickWall(l, v, 3, T::rectancle);
+        column(l, T::cube, 0, v + 1.6f, 4);
+        break;
       default: cubePyramid(l, 0, v, 7, 0.95f); break;
     }
     if ((w + k) % 3 == 0) bomb(l, l.chance(0.5f) ? -2.6f : 2.6f, v - 1.8f);
@@ -597,8 +625,11 @@ std::vector<PlacedItem> bossLevel(int number) {
   lootBox(l, 5, arena + 10, 8, 9);
   auto& boss = l.place(T::boss1, 0, 0, arena + 45, 180);
   boss.intParam1 = behaviours[k - 1];
-  const eg::Color bodies[] = {{0.3f, 0.35f, 0.45f, 1}, {0.45f, 0.2f, 0.2f, 1}, {0.2f, 0.4f, 0.3f, 1},
-                              {0.35f, 0.25f, 0.45f, 1}, {0.15f, 0.15f, 0.18f, 1}};
+  const eg::Color bodies[] = {{0.3f, 0.35f, 0.45f, 1},
+                              {0.45f, 0.2f, 0.2f, 1},
+                              {0.2f, 0.4f, 0.3f, 1},
+                              {0.35f, 0.25f, 0.45f, 1},
+                              {0.15f, 0.15f, 0.18f, 1}};
   boss.color = bodies[k - 1];
   pylons(l, 6, arena + arenaLength);
   return l.finish(arena + arenaLength);

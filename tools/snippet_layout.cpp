@@ -40,8 +40,13 @@ eg::Color defaultColor(LevelItemType type) {
                      static_cast<float>(v & 0xff) / 255.0f, 1};
   };
   switch (type) {
-    case T::floor: case T::circularFloor: case T::cylinderFloor: case T::leftTurnBridge:
-    case T::rightTurnBridge: case T::curvedWallL: case T::curvedWallR: return rgb(p[1]);
+    case T::floor:
+    case T::circularFloor:
+    case T::cylinderFloor:
+    case T::leftTurnBridge:
+    case T::rightTurnBridge:
+    case T::curvedWallL:
+    case T::curvedWallR: return rgb(p[1]);
     case T::cube: return rgb(p[2]);
     case T::cone: return rgb(p[3]);
     case T::rectancle: return rgb(p[4]);
@@ -56,7 +61,8 @@ eg::Color defaultColor(LevelItemType type) {
     case T::flatSquare: return rgb(p[13]);
     case T::disk: return rgb(p[14]);
     case T::longJenga: return rgb(p[15]);
-    case T::archPiece: case T::arch: return rgb(p[16]);
+    case T::archPiece:
+    case T::arch: return rgb(p[16]);
     case T::boss1: return {0.35f, 0.38f, 0.45f, 1};
     default: return eg::Color::white();
   }
@@ -119,8 +125,8 @@ float SnippetLayout::block(LevelItemType shape, float u, float v, float base, fl
   return base + height;
 }
 
-void SnippetLayout::addFloorPiece(std::vector<PlacedItem>& out, const Straight& s, float u, float vFrom,
-                                  float vTo, float width) const {
+void SnippetLayout::addFloorPiece(std::vector<PlacedItem>& out, const Straight& s, float u, float vFrom, float vTo,
+                                  float width) const {
   if (vTo - vFrom < 0.01f) return;
   PlacedItem floor;
   floor.type = T::floor;

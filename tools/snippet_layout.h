@@ -55,11 +55,13 @@ public:
   float block(LevelItemType shape, float u, float v, float base = 0, float scale = 1, float yaw = 0);
 
   // ---- randomness (deterministic per seed)
-  float range(float lo, float hi);    // both ends included
-  int range(int lo, int hi);          // upper end excluded
+  float range(float lo, float hi);  // both ends included
+  int range(int lo, int hi);        // upper end excluded
   bool chance(float p) { return range(0.0f, 1.0f) < p; }
   template <class T>
-  const T& pickOne(const std::vector<T>& options) { return options[range(0, static_cast<int>(options.size()))]; }
+  const T& pickOne(const std::vector<T>& options) {
+    return options[range(0, static_cast<int>(options.size()))];
+  }
 
   // Lays the floors and the markers; the end marker sits at v = `end` of the
   // current straight. The start marker carries the driven path length (its
@@ -71,10 +73,13 @@ private:
     eg::Vec3 origin{0};
     float heading = 0;  // degrees, about +Y
     float width = 0;
-    float length = 0;   // known once the straight ends
+    float length = 0;  // known once the straight ends
     bool endsInBridge = false;
   };
-  struct ExtraFloor { int straight; float u, vFrom, vTo, width; };
+  struct ExtraFloor {
+    int straight;
+    float u, vFrom, vTo, width;
+  };
   eg::Vec3 toSnippet(const Straight& s, eg::Vec3 local) const;
   void layFloors(std::vector<PlacedItem>& out) const;
   void addFloorPiece(std::vector<PlacedItem>& out, const Straight& s, float u, float vFrom, float vTo,

@@ -16,8 +16,8 @@ namespace {
 namespace geo = content::geometry;
 using T = LevelItemType;
 
-constexpr float kStep = 0.5f;            // path sampling
-constexpr float kOnLine = 0.05f;         // how close a centre must be to the path's line
+constexpr float kStep = 0.5f;     // path sampling
+constexpr float kOnLine = 0.05f;  // how close a centre must be to the path's line
 constexpr float kHeightTolerance = 0.05f;
 // Edges that meet exactly may round apart by a hair in the file.
 constexpr float kEdgeTolerance = 0.01f;
@@ -45,13 +45,12 @@ bool covers(const LevelItemRecord& r, eg::Vec3 p) {
              std::abs(local.z) <= r.scale.z / 2 + kEdgeTolerance;
     case T::cylinderFloor:
     case T::circularFloor:
-      return std::abs(local.y) < kHeightTolerance &&
-             std::hypot(local.x, local.z) <= r.scale.x / 2 + kEdgeTolerance;
+      return std::abs(local.y) < kHeightTolerance && std::hypot(local.x, local.z) <= r.scale.x / 2 + kEdgeTolerance;
     case T::leftTurnBridge:
     case T::rightTurnBridge:
-      return std::abs(local.y) < kHeightTolerance && std::hypot(local.x, local.z) <= geo::kBridgeRadius * r.scale.x + kEdgeTolerance;
-    default:
-      return false;
+      return std::abs(local.y) < kHeightTolerance &&
+             std::hypot(local.x, local.z) <= geo::kBridgeRadius * r.scale.x + kEdgeTolerance;
+    default: return false;
   }
 }
 
@@ -115,8 +114,8 @@ GunPath followGunPath(const std::vector<LevelItemRecord>& items, eg::Vec3 start,
       return path;
     }
     if (next < 0) {
-      path.problem = "the end marker " + at(end) + " is not on the gun's path (heading " + fmt(eg::wrapDegrees(heading)) +
-                     " from " + at(pos) + ")";
+      path.problem = "the end marker " + at(end) + " is not on the gun's path (heading " +
+                     fmt(eg::wrapDegrees(heading)) + " from " + at(pos) + ")";
       return path;
     }
     if (!checkFloor(dir, nextAlong)) return path;
@@ -135,7 +134,8 @@ GunPath followGunPath(const std::vector<LevelItemRecord>& items, eg::Vec3 start,
 std::vector<std::string> validateSnippetText(std::string_view text) {
   std::vector<std::string> problems;
   const RecordRead read = readLevelItemRecords(text, RecordKeepRule::snippet);
-  if (read.shortRecords > 0) problems.push_back(std::to_string(read.shortRecords) + " record(s) have fewer than 20 fields");
+  if (read.shortRecords > 0)
+    problems.push_back(std::to_string(read.shortRecords) + " record(s) have fewer than 20 fields");
 
   const LevelItemRecord* startMarker = nullptr;
   const LevelItemRecord* endMarker = nullptr;

@@ -32,7 +32,7 @@ public:
   eg::Node* blastRadius = nullptr;  // trigger on the blast layer, inactive until the explosion
   eg::Node* colliders = nullptr;    // holds the solid colliders
   float blastPower = kDefaultBlastPower;
-  float baseMass = 1;               // mass at local scale 1
+  float baseMass = 1;  // mass at local scale 1
 
   // ---- state
   std::vector<eg::Color> disk1Colors, disk2Colors, disk3Colors;

@@ -24,10 +24,10 @@ public:
 
   // ---- parts (set in the template)
   eg::RigidBody* body = nullptr;
-  eg::Collider* capsuleCollider = nullptr;  // a trigger: any contact through it sets the missile off
+  eg::Collider* capsuleCollider = nullptr;   // a trigger: any contact through it sets the missile off
   std::vector<eg::MeshRenderer*> renderers;  // the body's meshes
-  eg::Node* particleEffect = nullptr;         // the flight effect
-  eg::Node* blastRadius = nullptr;            // trigger on the blast layer, inactive until the explosion
+  eg::Node* particleEffect = nullptr;        // the flight effect
+  eg::Node* blastRadius = nullptr;           // trigger on the blast layer, inactive until the explosion
 
   // Thrust per physics step: drawn once at first activation, 0 once exploded.
   float force = 10;

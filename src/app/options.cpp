@@ -25,8 +25,8 @@ bool parseNumber(const std::string& text, T& out) {
 
 bool parseSize(const std::string& text, int& w, int& h) {
   const auto x = text.find('x');
-  return x != std::string::npos && parseNumber(text.substr(0, x), w) &&
-         parseNumber(text.substr(x + 1), h) && w >= 64 && h >= 64 && w <= 16384 && h <= 16384;
+  return x != std::string::npos && parseNumber(text.substr(0, x), w) && parseNumber(text.substr(x + 1), h) && w >= 64 &&
+         h >= 64 && w <= 16384 && h <= 16384;
 }
 
 // A replay plays the run as it was launched; options that would launch it

@@ -17,7 +17,7 @@ struct AppOptions {
   int attempts = 3;  // per level
   int levels = 1;    // headless autoplay: levels to complete in one run
   std::optional<int> testSnippet;
-  std::string screenshot;        // draw offscreen after the frames and write this PNG
+  std::string screenshot;  // draw offscreen after the frames and write this PNG
   bool fullscreen = false;
   int width = 540, height = 960;
   bool verbose = false;   // every log line on the console, not only warnings and errors

@@ -15,17 +15,16 @@ using namespace layer;
 // trigger hears only what its rules handle; only blocks are caught; a
 // missile goes off on the track and on anything standing on it.
 constexpr std::array<std::pair<int, int>, 26> kTouching{{
-    {blocks, blocks},   {blocks, track},   {blocks, gun},     {blocks, boss},  {blocks, targets},
-    {blocks, bullets},  {blocks, blast},   {blocks, deadly},  {blocks, loose}, {blocks, catchVolume},
-    {track, boss},      {track, targets},  {track, bullets},  {track, deadly}, {track, loose},
-    {gun, finish},      {gun, deadly},     {gun, turns},
-    {bossWake, boss},   {boss, bullets},
-    {targets, targets}, {targets, bullets},
-    {missiles, blocks}, {missiles, track}, {missiles, targets}, {missiles, boss},
+    {blocks, blocks},   {blocks, track},    {blocks, gun},      {blocks, boss},    {blocks, targets},
+    {blocks, bullets},  {blocks, blast},    {blocks, deadly},   {blocks, loose},   {blocks, catchVolume},
+    {track, boss},      {track, targets},   {track, bullets},   {track, deadly},   {track, loose},
+    {gun, finish},      {gun, deadly},      {gun, turns},       {bossWake, boss},  {boss, bullets},
+    {targets, targets}, {targets, bullets}, {missiles, blocks}, {missiles, track}, {missiles, targets},
+    {missiles, boss},
 }};
 
-constexpr std::array<int, 15> kGameLayers{blocks, track, gun,    bossWake, boss,  finish,      targets,  bullets,
-                                          blast,  deadly, loose, turns,    catchVolume, menus, missiles};
+constexpr std::array<int, 15> kGameLayers{blocks, track,  gun,   bossWake, boss,        finish, targets, bullets,
+                                          blast,  deadly, loose, turns,    catchVolume, menus,  missiles};
 }  // namespace
 
 void applyCollisionLayers() {

@@ -98,10 +98,12 @@ SelectWeaponButton& gunButton(eg::Node& wall, GunTypes type, eg::Vec3 at) {
   label(root, "Name", kGunNames[static_cast<std::size_t>(type) - 1], 0.26f, eg::Color::white(), {0, 0.78f, -kLift});
 
   eg::Node& price = node(root.world(), &root, "PriceWrapper", {0, -0.74f, -kLift});
-  price.add<eg::MeshRenderer>(roundedRect({1.3f, 0.42f}, 0.21f), shadowMaterial()).mutableMesh().setColor({0, 0, 0, 0.45f});
+  price.add<eg::MeshRenderer>(roundedRect({1.3f, 0.42f}, 0.21f), shadowMaterial())
+      .mutableMesh()
+      .setColor({0, 0, 0, 0.45f});
   coinIcon(price, {-0.42f, 0, -kLift}, 0.14f);
-  button.PriceText = &label(price, "PriceText", "", 0.26f, eg::Color::white(), {-0.22f, -0.01f, -kLift},
-                            eg::TextAnchor::middleLeft);
+  button.PriceText =
+      &label(price, "PriceText", "", 0.26f, eg::Color::white(), {-0.22f, -0.01f, -kLift}, eg::TextAnchor::middleLeft);
   button.PriceWrapper = &price;
   return button;
 }
@@ -133,7 +135,7 @@ eg::Node& backButton(eg::Node& screen, int type, eg::Vec3 position) {
   button.bgMesh = root.get<eg::MeshRenderer>();
   eg::Node& icon = node(screen.world(), &root, "Arrow", {0, 0, -kLift});
   button.fgMesh = &flat(icon, merge({{triangle(0.34f, 0.44f), {-0.2f, 0, 0}, {0, 0, 180}},
-                                         {roundedRect({0.42f, 0.16f}, 0.05f), {0.1f, 0, 0}}}));
+                                     {roundedRect({0.42f, 0.16f}, 0.05f), {0.1f, 0, 0}}}));
   pressArea(root, {1.5f, 0.8f});
   return root;
 }

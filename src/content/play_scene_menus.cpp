@@ -36,8 +36,7 @@ constexpr eg::Color kBackdropColor{0.16f, 0.36f, 0.62f, 1};
 // Behind the title screen's gun: a dusk sky with a sun and the track's
 // edges running into the distance.
 eg::Node& backdrop(eg::Node& root) {
-  eg::Node& card = panel(root, "BgImage", kScreenSize + eg::Vec2{0, 0.5f}, 0.35f, kBackdropPlace,
-                         kBackdropColor);
+  eg::Node& card = panel(root, "BgImage", kScreenSize + eg::Vec2{0, 0.5f}, 0.35f, kBackdropPlace, kBackdropColor);
   eg::Node& sun = node(root.world(), &card, "Sun", {1.4f, 0.45f, -kLift});
   flat(sun, disc(0.36f, 24), {1, 0.8f, 0.3f, 1});
   eg::Node& road = node(root.world(), &card, "Road", {0, -0.55f, -kLift});

@@ -108,7 +108,7 @@ eg::Node& bullet(eg::World& world) {
   sphere.setRadius(kRadius);
   auto& body = root.add<eg::RigidBody>();
   body.setMass(0.3f);
-  body.setUseGravity(false);  // shots fly straight for their short life
+  body.setUseGravity(false);          // shots fly straight for their short life
   body.setContinuousCollision(true);  // further than its size each step: swept, so it never skips a thin block
   b.body = &body;
 

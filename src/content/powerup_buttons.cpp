@@ -44,9 +44,7 @@ eg::Node& puck(eg::Node& parent, const char* name, eg::Vec3 position, eg::Color 
   return button;
 }
 
-eg::Node& face(eg::Node& button) {
-  return ui::node(button.world(), &button, "Face", {0, 0, -kDepth / 2 - 0.12f});
-}
+eg::Node& face(eg::Node& button) { return ui::node(button.world(), &button, "Face", {0, 0, -kDepth / 2 - 0.12f}); }
 
 // A missile diving to the lower right, with its flame.
 void missileModel(eg::Node& button) {

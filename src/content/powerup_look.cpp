@@ -108,13 +108,14 @@ SideCannons& makeSideCannonSet(eg::Node& parent, eg::Vec3 at, float scale) {
   constexpr float kBarrelLength = 1.1f;
   for (const eg::Vec3 muzzle : {left, right}) {
     eg::Node& barrel = child(set, "Barrel", muzzle - eg::Vec3{0, 0, kBarrelLength / 2}, {90, 0, 0});
-    cannons.cannonMeshes.push_back(&show(barrel, shared("sideCannonBarrel", [] {
-      return prim::cylinder(0.12f, kBarrelLength, 12);
-    })));
+    cannons.cannonMeshes.push_back(
+        &show(barrel, shared("sideCannonBarrel", [] { return prim::cylinder(0.12f, kBarrelLength, 12); })));
   }
   const float span = right.x - left.x;
-  cannons.storageMesh = &show(child(set, "Storage", {0, left.y - 0.12f, left.z - kBarrelLength * 0.7f}),
-                              shared("sideCannonStorage", [=] { return prim::box({span, 0.14f, 0.5f}); }));
+  cannons.storageMesh =
+      &show(child(set, "Storage", {0, left.y - 0.12f, left.z - kBarrelLength * 0.7f}), shared("sideCannonStorage", [=] {
+              return prim::box({span, 0.14f, 0.5f});
+            }));
   cannons.tubesMesh = &show(child(set, "Tubes", {0, left.y + 0.12f, left.z - kBarrelLength * 0.8f}, {0, 0, 90}),
                             shared("sideCannonTubes", [=] { return prim::cylinder(0.06f, span, 8); }));
   cannons.barrelColor = kCannonMetal;
@@ -136,8 +137,7 @@ void addSideCannonsPowerupBehaviour(eg::Node& root) {
   pickup.tubesColor = kCannonTubes;
   pickup.sideCannons = requiredPart(root, "SideCannons");
   pickup.sideCannonsScript = pickup.sideCannons ? pickup.sideCannons->get<SideCannons>() : nullptr;
-  pickup.explosionEffect =
-      &effect(root, "Explosion", {0, geometry::kSideCannonsPickupSize.y / 2, 0}, pickupBurst());
+  pickup.explosionEffect = &effect(root, "Explosion", {0, geometry::kSideCannonsPickupSize.y / 2, 0}, pickupBurst());
 }
 
 // ---------------------------------------------------------------- missile

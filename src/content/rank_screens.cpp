@@ -62,8 +62,8 @@ RankPlayer& rankLine(eg::Node& screen, const char* name, float y, eg::Color text
   auto& player = line.add<RankPlayer>();
   player.gunModels = models;
   player.maxNameWidth = kNameMaxWidth;
-  player.PlayerText = &label(line, "PlayerText", "", kTextSize, textColor, {kNameX, 0, -kLift},
-                             eg::TextAnchor::middleLeft);
+  player.PlayerText =
+      &label(line, "PlayerText", "", kTextSize, textColor, {kNameX, 0, -kLift}, eg::TextAnchor::middleLeft);
   // Tilt, then turn: the model's own rotation is left to the line.
   eg::Node& tilt = node(screen.world(), &line, "GunTilt", {kGunX, -0.1f, kModelDepth});
   tilt.setLocalEulerAngles({kGunTilt, 0, 0});

@@ -48,8 +48,7 @@ Samples shot() {
     // The mid-range pop is what still carries on a phone's small speaker.
     const float snap = snapTone.bandpass(w, 1800, 0.9f) * attackDecay(t, 0.0005f, 0.012f);
     const float click = clickTone.highpass(w, 3000) * attackDecay(t, 0.0002f, 0.003f);
-    const float growl =
-        barkTone.lowpass(bark.square(glide(t, 0.08f, 160, 70)), 1500) * attackDecay(t, 0.001f, 0.025f);
+    const float growl = barkTone.lowpass(bark.square(glide(t, 0.08f, 160, 70)), 1500) * attackDecay(t, 0.001f, 0.025f);
     return saturate(body + crack + 1.2f * snap + 0.4f * click + 0.3f * growl, 2.0f);
   });
 }
@@ -69,7 +68,8 @@ Samples knock(std::span<const Mode> modes, const Knock& k) {
   const Samples contact = generate(kRate, 0.12f, [&](float t) {
     const float contactNoise = tick.bandpass(noise.white(), k.tickHz, k.tickQ) * attackDecay(t, 0.0003f, k.tickDecay);
     if (k.thudGain <= 0) return k.tickGain * contactNoise;
-    const float weight = thud.sine(glide(t, k.thudDecay * 2, k.thudFrom, k.thudTo)) * attackDecay(t, 0.001f, k.thudDecay);
+    const float weight =
+        thud.sine(glide(t, k.thudDecay * 2, k.thudFrom, k.thudTo)) * attackDecay(t, 0.001f, k.thudDecay);
     return k.tickGain * contactNoise + k.thudGain * weight;
   });
   mixInto(s, contact, kRate);
@@ -78,20 +78,20 @@ Samples knock(std::span<const Mode> modes, const Knock& k) {
 }
 
 Samples blockKnock() {
-  constexpr std::array<Mode, 4> modes{{{330, 0.028f, 1}, {760, 0.018f, 0.55f}, {1270, 0.011f, 0.35f},
-                                       {2230, 0.006f, 0.2f}}};
+  constexpr std::array<Mode, 4> modes{
+      {{330, 0.028f, 1}, {760, 0.018f, 0.55f}, {1270, 0.011f, 0.35f}, {2230, 0.006f, 0.2f}}};
   return knock(modes, {23, 1900, 1.2f, 0.005f, 2.5f, 0, 0, 0.01f, 0});
 }
 
 Samples metalClank() {
-  constexpr std::array<Mode, 5> modes{{{540, 0.08f, 1}, {1210, 0.06f, 0.7f}, {1990, 0.045f, 0.5f},
-                                       {2870, 0.035f, 0.4f}, {3760, 0.025f, 0.3f}}};
+  constexpr std::array<Mode, 5> modes{
+      {{540, 0.08f, 1}, {1210, 0.06f, 0.7f}, {1990, 0.045f, 0.5f}, {2870, 0.035f, 0.4f}, {3760, 0.025f, 0.3f}}};
   return knock(modes, {31, 3200, 0.8f, 0.012f, 2.5f, 170, 90, 0.03f, 0.8f});
 }
 
 Samples shellBonk() {
-  constexpr std::array<Mode, 4> modes{{{190, 0.11f, 1}, {430, 0.08f, 0.55f}, {770, 0.055f, 0.35f},
-                                       {1260, 0.035f, 0.2f}}};
+  constexpr std::array<Mode, 4> modes{
+      {{190, 0.11f, 1}, {430, 0.08f, 0.55f}, {770, 0.055f, 0.35f}, {1260, 0.035f, 0.2f}}};
   return knock(modes, {37, 1300, 0.9f, 0.006f, 2.0f, 150, 70, 0.045f, 0.9f});
 }
 
@@ -112,9 +112,10 @@ Samples explosion(const Blast& b) {
   float pop = 0;
   Samples s = generate(kRate, b.length, [&](float t) {
     const float w = noise.white();
-    const float thump = boom.sine(glide(t, b.boomDecay * 2, b.boomFrom, b.boomTo)) * attackDecay(t, 0.004f, b.boomDecay);
-    const float roar =
-        roarTone.lowpass(w, glide(t, b.noiseDecay * 3, b.noiseFrom, b.noiseTo), 0.8f) * attackDecay(t, 0.002f, b.noiseDecay);
+    const float thump =
+        boom.sine(glide(t, b.boomDecay * 2, b.boomFrom, b.boomTo)) * attackDecay(t, 0.004f, b.boomDecay);
+    const float roar = roarTone.lowpass(w, glide(t, b.noiseDecay * 3, b.noiseFrom, b.noiseTo), 0.8f) *
+                       attackDecay(t, 0.002f, b.noiseDecay);
     const float rumble = rumbleTone.lowpass(noise.brown(), 350) * attackDecay(t, 0.02f, b.rumbleDecay);
     const float crack = crackTone.highpass(w, 1500) * attackDecay(t, 0.0005f, 0.012f);
     // Sparse pops of debris, thinning out as the blast dies.
@@ -132,12 +133,13 @@ Samples explosion(const Blast& b) {
 // A bell-like chime: a fundamental with two quicker overtones and a slightly
 // detuned twin that makes it shimmer.
 std::array<Mode, 4> chime(float hz, float decay) {
-  return {{{hz, decay, 1}, {hz * 1.0035f, decay, 0.35f}, {hz * 2, decay * 0.45f, 0.3f}, {hz * 3, decay * 0.25f, 0.12f}}};
+  return {
+      {{hz, decay, 1}, {hz * 1.0035f, decay, 0.35f}, {hz * 2, decay * 0.45f, 0.3f}, {hz * 3, decay * 0.25f, 0.12f}}};
 }
 
 Samples coinChimes() {
   Samples s;
-  strike(s, kRate, 0, chime(note(83), 0.06f), 0.8f);     // B5
+  strike(s, kRate, 0, chime(note(83), 0.06f), 0.8f);      // B5
   strike(s, kRate, 0.07f, chime(note(88), 0.15f), 1.0f);  // E6
   reverb(s, kRate, 0.35f, 0.45f, 0.5f, 0.12f);
   return s;
@@ -170,9 +172,12 @@ Samples risingChimes() {
   }
   // A soft upward sweep under the notes carries the lift.
   Oscillator sweep(kRate);
-  mixInto(s, generate(kRate, 0.5f, [&](float t) {
-            return sweep.triangle(glide(t, 0.35f, 400, 1600)) * smoothStep(t, 0, 0.1f) * std::exp(-t / 0.15f);
-          }), kRate, 0, 0.15f);
+  mixInto(s,
+          generate(kRate, 0.5f,
+                   [&](float t) {
+                     return sweep.triangle(glide(t, 0.35f, 400, 1600)) * smoothStep(t, 0, 0.1f) * std::exp(-t / 0.15f);
+                   }),
+          kRate, 0, 0.15f);
   reverb(s, kRate, 0.8f, 0.65f, 0.45f, 0.25f);
   return s;
 }
@@ -183,9 +188,9 @@ struct HornNote {
   int midi;
   float start, length;
   float amplitude = 1;
-  float vibrato = 0;   // depth as a fraction of the pitch
-  float bendTo = 1;    // pitch at the end, as a fraction of the start
-  float wahRate = 0;   // Hz of a mute's wah-wah; 0 for a plain swell
+  float vibrato = 0;  // depth as a fraction of the pitch
+  float bendTo = 1;   // pitch at the end, as a fraction of the start
+  float wahRate = 0;  // Hz of a mute's wah-wah; 0 for a plain swell
   float brightness = 5;
 };
 void playHorn(Samples& s, const HornNote& n) {
@@ -194,8 +199,8 @@ void playHorn(Samples& s, const HornNote& n) {
   Filter tone(kRate);
   constexpr float release = 0.08f;
   const Samples voice = generate(kRate, n.length + release, [&](float t) {
-    const float env = smoothStep(t, 0, 0.03f) * (0.8f + 0.2f * std::exp(-t / 0.1f)) *
-                      (1 - smoothStep(t, n.length, release));
+    const float env =
+        smoothStep(t, 0, 0.03f) * (0.8f + 0.2f * std::exp(-t / 0.1f)) * (1 - smoothStep(t, n.length, release));
     const float wobble = 1 + n.vibrato * std::sin(kTwoPi * 5.5f * t) * smoothStep(t, 0.15f, 0.2f);
     const float f = glide(t, n.length, hz, hz * n.bendTo) * wobble;
     const float raw = 0.5f * (a.saw(f) + b.saw(f * 1.005f));
@@ -209,10 +214,10 @@ void playHorn(Samples& s, const HornNote& n) {
 Samples fanfare() {
   Samples s;
   // G4 C5 E5 G5, E5, then a held G5 over a C major chord.
-  for (const HornNote& n : {HornNote{67, 0.00f, 0.10f}, HornNote{72, 0.12f, 0.10f}, HornNote{76, 0.24f, 0.10f},
-                            HornNote{79, 0.36f, 0.18f}, HornNote{76, 0.56f, 0.09f},
-                            HornNote{79, 0.67f, 0.95f, 1, 0.006f}, HornNote{72, 0.67f, 0.95f, 0.5f},
-                            HornNote{76, 0.67f, 0.95f, 0.45f}, HornNote{60, 0.67f, 0.95f, 0.4f}})
+  for (const HornNote& n :
+       {HornNote{67, 0.00f, 0.10f}, HornNote{72, 0.12f, 0.10f}, HornNote{76, 0.24f, 0.10f}, HornNote{79, 0.36f, 0.18f},
+        HornNote{76, 0.56f, 0.09f}, HornNote{79, 0.67f, 0.95f, 1, 0.006f}, HornNote{72, 0.67f, 0.95f, 0.5f},
+        HornNote{76, 0.67f, 0.95f, 0.45f}, HornNote{60, 0.67f, 0.95f, 0.4f}})
     playHorn(s, n);
   strike(s, kRate, 0.67f, chime(note(96), 0.3f), 0.15f);  // a glint of C7 on the last chord
   reverb(s, kRate, 1.2f, 0.7f, 0.4f, 0.2f);
@@ -257,11 +262,11 @@ SoundClips synthesizeSoundClips() {
   c.shootSound = finish("shootSound", shot());
   c.collectSound = finish("collectSound", coinChimes());
   c.enemyGunHit = finish("enemyGunHit", metalClank());
-  c.enemyGunExplode = finish("enemyGunExplode", explosion({41, 1.0f, 120, 40, 0.16f, 5000, 300, 0.18f, 0.3f,
-                                                           0.25f, 0.55f, 0.12f, 0.5f}));
+  c.enemyGunExplode = finish("enemyGunExplode",
+                             explosion({41, 1.0f, 120, 40, 0.16f, 5000, 300, 0.18f, 0.3f, 0.25f, 0.55f, 0.12f, 0.5f}));
   c.bombHit = finish("bombHit", shellBonk());
-  c.bombExplode = finish("bombExplode", explosion({53, 2.0f, 90, 28, 0.32f, 7000, 160, 0.35f, 0.65f, 0.35f, 0.8f,
-                                                   0.2f, 1.0f}));
+  c.bombExplode =
+      finish("bombExplode", explosion({53, 2.0f, 90, 28, 0.32f, 7000, 160, 0.35f, 0.65f, 0.35f, 0.8f, 0.2f, 1.0f}));
   c.levelEnd = finish("levelEnd", fanfare());
   c.blockHit = finish("blockHit", blockKnock());
   c.died = finish("died", sadHorn());

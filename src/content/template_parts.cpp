@@ -51,8 +51,8 @@ eg::BoxCollider& box(eg::Node& n, eg::Vec3 size, eg::Vec3 center) {
   return c;
 }
 
-void arcBoxes(eg::Node& n, eg::Vec3 centre, float radius, float startDegrees, float endDegrees, int pieces,
-              float width, float height, float y) {
+void arcBoxes(eg::Node& n, eg::Vec3 centre, float radius, float startDegrees, float endDegrees, int pieces, float width,
+              float height, float y) {
   const float step = (endDegrees - startDegrees) / static_cast<float>(pieces);
   const float chord = 2 * radius * std::sin(glm::radians(std::abs(step)) / 2);
   for (int i = 0; i < pieces; ++i) {

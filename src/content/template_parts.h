@@ -12,8 +12,7 @@
 namespace content::parts {
 
 // A child node at a local pose (Euler degrees), on the parent's layer.
-eg::Node& child(eg::Node& parent, const char* name, eg::Vec3 position = eg::Vec3{0},
-                eg::Vec3 euler = eg::Vec3{0});
+eg::Node& child(eg::Node& parent, const char* name, eg::Vec3 position = eg::Vec3{0}, eg::Vec3 euler = eg::Vec3{0});
 
 // Builds a mesh the first time a key is seen and shares it afterwards, so
 // a thousand cubes hold one mesh until each writes its own colours.
@@ -36,8 +35,8 @@ eg::BoxCollider& box(eg::Node& n, eg::Vec3 size, eg::Vec3 center = eg::Vec3{0});
 
 // Boxes on child nodes following an arc of radius `radius` around `centre`
 // (angles from +Z towards +X), each `width` across the arc and `height` tall.
-void arcBoxes(eg::Node& n, eg::Vec3 centre, float radius, float startDegrees, float endDegrees, int pieces,
-              float width, float height, float y);
+void arcBoxes(eg::Node& n, eg::Vec3 centre, float radius, float startDegrees, float endDegrees, int pieces, float width,
+              float height, float y);
 
 // A named part of a template (a path such as "Cube/Stripe1") that a
 // behaviour takes over, and its mesh holder; a missing one is logged.

@@ -44,7 +44,8 @@ eg::Node& boxBlock(eg::World& world, Shape shape, eg::Vec3 size) {
 }
 
 eg::Node& cylinderBlock(eg::World& world, Shape shape, eg::Vec3 size, int segments = 14) {
-  eg::Node& root = blockRoot(world, shape, shared(shape.name, [=] { return prim::cylinder(size.x / 2, size.y, segments); }));
+  eg::Node& root =
+      blockRoot(world, shape, shared(shape.name, [=] { return prim::cylinder(size.x / 2, size.y, segments); }));
   auto& c = collider<eg::CylinderCollider>(root);
   c.setRadius(size.x / 2);
   c.setHeight(size.y);
@@ -133,9 +134,8 @@ eg::Node& archShape(eg::World& w) {
   // A gate: two legs and a lintel, the opening under it.
   const eg::Vec3 s = geo::kArchSize;
   const float leg = geo::kArchLegWidth, lintel = geo::kArchLintelHeight;
-  eg::Node& root = blockRoot(w, {"Arch", 2.0f}, shared("Arch", [=] {
-                               return centred(prim::arch(s.x, s.y, leg, s.z, 8), -s.y / 2);
-                             }));
+  eg::Node& root = blockRoot(w, {"Arch", 2.0f},
+                             shared("Arch", [=] { return centred(prim::arch(s.x, s.y, leg, s.z, 8), -s.y / 2); }));
   const float legHeight = s.y - lintel * 1.7f;
   for (float side : {-1.0f, 1.0f}) {
     eg::Node& legNode = child(root, "Leg", {side * (s.x - leg) / 2, -s.y / 2 + legHeight / 2, 0});

@@ -65,15 +65,13 @@ eg::Node& bombTarget(eg::World& world) {
   eg::Node& root = targetRoot(world, "Bomb", layer::targets);
   // Heavy: it takes four shots, and must not be shoved off the track by the first.
   root.add<eg::RigidBody>().setMass(20);
-  show(child(root, "Base", {0, 0.25f, 0}), shared("bombBase", [=] {
-         return painted(prim::cylinder(s.x / 2, 0.5f, 16), kBlack);
-       }));
+  show(child(root, "Base", {0, 0.25f, 0}),
+       shared("bombBase", [=] { return painted(prim::cylinder(s.x / 2, 0.5f, 16), kBlack); }));
   for (int i = 0; i < 3; ++i) {
     static const char* names[] = {"Disk1", "Disk2", "Disk3"};
     const float r = s.x / 2 - 0.08f - i * 0.1f;
-    show(child(root, names[i], {0, 0.55f + i * 0.16f, 0}), shared(names[i], [=] {
-           return painted(prim::cylinder(r, 0.12f, 16), kGreen);
-         }));
+    show(child(root, names[i], {0, 0.55f + i * 0.16f, 0}),
+         shared(names[i], [=] { return painted(prim::cylinder(r, 0.12f, 16), kGreen); }));
   }
   eg::Node& solid = child(root, "Colliders");
   auto& hull = collider<eg::CylinderCollider>(solid, {0, s.y / 2, 0});
@@ -114,8 +112,8 @@ eg::Node& enemyGunTarget(eg::World& world) {
        shared("enemyBarrel", [] { return painted(prim::cylinder(0.17f, kBarrelLength, 12), kEnemyGunBarrel); }));
   child(root, "ShotSpawn", {0, 0.55f, s.z / 2 + 0.3f});
   // Heavier than a loot box's chips, so the throw carries them a few units, not off the screen.
-  eg::Node& pieces = debris(root, "Debris", "CubeDebris", 6, shared("enemyBody", {}), {0.4f, 0.35f, 0.5f},
-                            eg::Vec3{0.3f});
+  eg::Node& pieces =
+      debris(root, "Debris", "CubeDebris", 6, shared("enemyBody", {}), {0.4f, 0.35f, 0.5f}, eg::Vec3{0.3f});
   pieces.setLocalPosition({0, 0.2f, -0.2f});  // the body's chips inside the body
   for (int i = 0; i < 3; ++i) {
     eg::Node& piece = child(pieces, "BarrelDebris", {0, 0.35f, 0.5f + i * 0.3f});
@@ -138,8 +136,9 @@ eg::Node& lootBoxTarget(eg::World& world) {
   box(root, s, {0, s.y / 2, 0});
   const eg::Color wood{0.85f, 0.55f, 0.2f, 1}, gold{1, 0.85f, 0.1f, 1};
   show(child(root, "Cube", {0, s.y / 2, 0}), shared("lootCube", [=] { return painted(prim::box(s), wood); }));
-  show(child(root, "Band1", {0, s.y / 2, -s.z / 4}),
-       shared("lootBand", [=] { return painted(prim::box({s.x + 0.04f, s.y + 0.04f, 0.14f}), gold); }));
+  show(child(root, "Band1", {0, s.y / 2, -s.z / 4}), shared("lootBand", [=] {
+         return painted(prim::box({s.x + 0.04f, s.y + 0.04f, 0.14f}), gold);
+       }));
   show(child(root, "Band2", {0, s.y / 2, s.z / 4}), shared("lootBand", {}));
   show(child(root, "TopDisk", {0, s.y + 0.04f, 0}),
        shared("lootTop", [=] { return painted(prim::cylinder(s.x / 3, 0.08f, 16), gold); }));
@@ -156,16 +155,16 @@ eg::Node& sideCannonsPowerupTarget(eg::World& world) {
   kinematicBody(root);  // it spins in place
   box(root, s, {0, s.y / 2, 0});
   const eg::Color body{0.2f, 0.45f, 0.95f, 1}, metal{0.75f, 0.75f, 0.8f, 1}, tube{0.95f, 0.6f, 0.1f, 1};
-  show(child(root, "Body", {0, s.y / 2, 0}), shared("pickupBody", [=] { return painted(prim::sphere(0.45f, 12, 8), body); }));
+  show(child(root, "Body", {0, s.y / 2, 0}),
+       shared("pickupBody", [=] { return painted(prim::sphere(0.45f, 12, 8), body); }));
   show(child(root, "Cannons", {0, s.y / 2, 0}),
        shared("pickupCannons", [=] { return painted(prim::rod(s.x, 0.12f, 8), metal); }));
   show(child(root, "Tubes", {0, s.y / 2 + 0.2f, 0}),
        shared("pickupTubes", [=] { return painted(prim::rod(s.x * 0.7f, 0.07f, 6), tube); }));
   for (int i = 0; i < 3; ++i) {
     static const char* names[] = {"Ring1", "Ring2", "Ring3"};
-    show(child(root, names[i], {0, s.y / 2 + (i - 1) * 0.35f, 0}), shared("pickupRing", [=] {
-           return painted(prim::torus(s.x / 2 - 0.08f, 0.06f, 20, 6), kWhite);
-         }));
+    show(child(root, names[i], {0, s.y / 2 + (i - 1) * 0.35f, 0}),
+         shared("pickupRing", [=] { return painted(prim::torus(s.x / 2 - 0.08f, 0.06f, 20, 6), kWhite); }));
   }
   // The gun's own cannon set, at half size inside.
   makeSideCannonSet(root, {0, s.y / 2 - 0.3f, 0}, 0.5f);

@@ -48,7 +48,8 @@ eg::MeshRef baseAtOrigin(eg::MeshRef m, float height) {
 }
 
 eg::Node& roundFloor(eg::World& world, const char* name, const char* key, int segments) {
-  eg::Node& root = floorWithMesh(world, name, shared(key, [=] { return topAtOrigin(prim::cylinder(0.5f, 1, segments), 1); }));
+  eg::Node& root =
+      floorWithMesh(world, name, shared(key, [=] { return topAtOrigin(prim::cylinder(0.5f, 1, segments), 1); }));
   collider<eg::CylinderCollider>(root, {0, -0.5f, 0});
   return root;
 }
@@ -80,9 +81,9 @@ eg::Node& turnBridge(eg::World& world, const char* name, const char* tag, float 
   kinematicBody(root);  // the gun's turn swings the platform with it
   const float top = geo::kBridgeTop, thick = geo::kBridgeThickness;
   auto& wall = root.add<Wall>();
-  wall.mesh = &show(child(root, "Mesh"), shared("bridgeDisk", [=] {
-                      return topAtOrigin(prim::cylinder(geo::kBridgeRadius, thick, 32), thick);
-                    }));
+  wall.mesh =
+      &show(child(root, "Mesh"),
+            shared("bridgeDisk", [=] { return topAtOrigin(prim::cylinder(geo::kBridgeRadius, thick, 32), thick); }));
   wall.mesh->node().setLocalPosition({0, top, 0});
   auto& disk = collider<eg::CylinderCollider>(root, {0, top - thick / 2, 0});
   disk.setRadius(geo::kBridgeRadius);
@@ -118,9 +119,7 @@ eg::Node& floorPiece(eg::World& world) {
 
 eg::Node& cylinderFloorPiece(eg::World& world) { return roundFloor(world, "CylinderFloor", "cylinderFloor", 16); }
 eg::Node& circularFloorPiece(eg::World& world) { return roundFloor(world, "CircularFloor", "circularFloor", 28); }
-eg::Node& bgCylinderFloorPiece(eg::World& world) {
-  return roundFloor(world, "BgCylinderFloor", "bgCylinderFloor", 12);
-}
+eg::Node& bgCylinderFloorPiece(eg::World& world) { return roundFloor(world, "BgCylinderFloor", "bgCylinderFloor", 12); }
 
 eg::Node& rampPiece(eg::World& world) {
   // A wedge rising along +Z from the floor to half a unit.
@@ -146,9 +145,8 @@ eg::Node& bgWallPiece(eg::World& world) {
 
 eg::Node& ringWallPiece(eg::World& world) {
   // A ring of wall one unit across and one high.
-  eg::Node& root = wallWithMesh(world, "RingWall", shared("ringWall", [] {
-                                  return baseAtOrigin(prim::ring(0.5f, 0.42f, 1, 20), 1);
-                                }));
+  eg::Node& root = wallWithMesh(world, "RingWall",
+                                shared("ringWall", [] { return baseAtOrigin(prim::ring(0.5f, 0.42f, 1, 20), 1); }));
   arcBoxes(root, eg::Vec3{0}, 0.46f, 0, 360, 10, 0.08f, 1, 0.5f);
   return root;
 }
@@ -165,10 +163,10 @@ eg::Node& circularWallPieceTemplate(eg::World& world) {
 eg::Node& curvedPathPiece(eg::World& world) {
   // A curved piece of track, 3 wide, its top at y = 0.
   constexpr float width = 3, thickness = 0.5f;
-  eg::Node& root = wallWithMesh(world, "CurvedPath", shared("curvedPath", [=] {
-                                  return topAtOrigin(prim::curvedPath(kCurveRadius, width, thickness, kCurveDegrees, 12),
-                                                     thickness);
-                                }));
+  eg::Node& root =
+      wallWithMesh(world, "CurvedPath", shared("curvedPath", [=] {
+                     return topAtOrigin(prim::curvedPath(kCurveRadius, width, thickness, kCurveDegrees, 12), thickness);
+                   }));
   arcBoxes(root, {kCurveRadius, 0, 0}, kCurveRadius, -90, -90 + kCurveDegrees, 6, width, thickness, -thickness / 2);
   return root;
 }

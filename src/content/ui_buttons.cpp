@@ -27,8 +27,8 @@ eg::MeshRenderer& icon(eg::Node& button, eg::MeshRef mesh, eg::Vec3 at = eg::Vec
 }
 
 template <class B>
-B& arrowButton(eg::Node& parent, const char* name, eg::Vec3 position, const char* text, float textX,
-               eg::MeshRef arrow, float arrowX) {
+B& arrowButton(eg::Node& parent, const char* name, eg::Vec3 position, const char* text, float textX, eg::MeshRef arrow,
+               float arrowX) {
   eg::Node& button = buttonPanel(parent, name, kWideButton, 0.38f, position);
   auto& b = button.add<B>();
   b.bgMesh = button.get<eg::MeshRenderer>();
@@ -74,8 +74,8 @@ ShooterPlayButton& makePlayButton(eg::Node& parent, eg::Vec3 position) {
 }
 
 NextShooterLevelButton& makeNextLevelButton(eg::Node& parent, eg::Vec3 position) {
-  return arrowButton<NextShooterLevelButton>(parent, "NextLevelButton", position, "NEXT", -0.36f,
-                                             ui::icons::next(), 0.85f);
+  return arrowButton<NextShooterLevelButton>(parent, "NextLevelButton", position, "NEXT", -0.36f, ui::icons::next(),
+                                             0.85f);
 }
 
 }  // namespace content

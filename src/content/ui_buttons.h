@@ -15,8 +15,8 @@ namespace content {
 // starts the game.
 LowerButtons& makeLowerButtons(eg::Node& parent, eg::Vec3 position = ui::kLowerButtonsPosition);
 // One square menu button with `icon`.
-MainScreenButton& makeMainScreenButton(eg::Node& parent, const char* name, MainScreenButtonTypes type,
-                                       eg::MeshRef icon, eg::Vec3 position);
+MainScreenButton& makeMainScreenButton(eg::Node& parent, const char* name, MainScreenButtonTypes type, eg::MeshRef icon,
+                                       eg::Vec3 position);
 // A back button (GUNWALL_BACK or SETTINGS_BACK) for a side screen.
 MainScreenButton& makeBackButton(eg::Node& parent, MainScreenButtonTypes type, eg::Vec3 position);
 ShooterPlayButton& makePlayButton(eg::Node& parent, eg::Vec3 position = ui::kPlayButtonPosition);

@@ -104,8 +104,8 @@ LetterBanner makeLetterBanner(eg::Node& parent, const char* name, const std::str
   return {holder, std::move(shaky), bg};
 }
 
-std::vector<IntroLetter*> makeIntroWord(eg::Node& parent, const char* name, const std::string& text,
-                                        eg::Vec3 position, float letterSize, eg::Color color) {
+std::vector<IntroLetter*> makeIntroWord(eg::Node& parent, const char* name, const std::string& text, eg::Vec3 position,
+                                        float letterSize, eg::Color color) {
   eg::Node& word = ui::node(parent.world(), &parent, name, position);
   std::vector<IntroLetter*> out;
   for (const Letter& l : setWord(word, text, letterSize, color).letters) out.push_back(&l.node.add<IntroLetter>());

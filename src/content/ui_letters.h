@@ -26,8 +26,7 @@ LetterBanner makeLetterBanner(eg::Node& parent, const char* name, const std::str
                               eg::Vec3 position = ui::kBannerPosition, float letterSize = 0.62f);
 
 // A word whose letters shake, are flung up and fall out of view at set-up.
-std::vector<IntroLetter*> makeIntroWord(eg::Node& parent, const char* name, const std::string& text,
-                                        eg::Vec3 position, float letterSize = 0.8f,
-                                        eg::Color color = eg::Color::white());
+std::vector<IntroLetter*> makeIntroWord(eg::Node& parent, const char* name, const std::string& text, eg::Vec3 position,
+                                        float letterSize = 0.8f, eg::Color color = eg::Color::white());
 
 }  // namespace content

@@ -35,9 +35,8 @@ GenericMeter& makeGenericMeter(eg::Node& parent, const char* name, eg::Vec3 posi
   const float length = width / 2 - kBarHeight * 0.32f - start;
   eg::Node& cap = ui::node(world, &root, "FGLeftEdge", {start, 0, -ui::kLift});
   meter.FGLeftEdge = &cap;
-  meter.leftEdgeMesh = &ui::flat(cap, parts::shared("Meter.Cap", [] {
-    return ui::arcBand(0, kFillHeight / 2, 90, 270, 10);
-  }));
+  meter.leftEdgeMesh =
+      &ui::flat(cap, parts::shared("Meter.Cap", [] { return ui::arcBand(0, kFillHeight / 2, 90, 270, 10); }));
   eg::Node& fill = ui::node(world, &root, "FG", {start, 0, -ui::kLift});
   meter.FG = &fill;
   meter.fillMesh = &ui::flat(fill, ui::merge({{ui::roundedRect({length, kFillHeight}, 0), {length / 2, 0, 0}}}));

@@ -11,7 +11,7 @@
 namespace content {
 
 struct TitlePanelParts {
-  eg::Node& panel;         // carries the TitlePanel
+  eg::Node& panel;          // carries the TitlePanel
   eg::TextMesh& titleText;  // two lines fit: "Level" / "Complete!"
 };
 // The panel with `title` on it; the text wobbles gently (a JigglingLetter).

@@ -114,8 +114,8 @@ eg::MeshRef merge(const std::vector<Piece>& pieces) {
   auto m = eg::Mesh::make();
   for (const Piece& p : pieces) {
     if (!p.mesh) continue;
-    const eg::Mat4 place = glm::translate(eg::Mat4{1}, p.at) * glm::mat4_cast(eg::fromEuler(p.euler)) *
-                           glm::scale(eg::Mat4{1}, p.scale);
+    const eg::Mat4 place =
+        glm::translate(eg::Mat4{1}, p.at) * glm::mat4_cast(eg::fromEuler(p.euler)) * glm::scale(eg::Mat4{1}, p.scale);
     m->append(*p.mesh, place);
   }
   return finished(m);

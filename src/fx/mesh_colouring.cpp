@@ -31,9 +31,7 @@ void Utilities::SetMeshColor(eg::Mesh& mesh, eg::Color color) {
   mesh.setColors(colors);
 }
 
-void Utilities::SetMeshColor(eg::MeshRenderer& holder, eg::Color color) {
-  SetMeshColor(holder.mutableMesh(), color);
-}
+void Utilities::SetMeshColor(eg::MeshRenderer& holder, eg::Color color) { SetMeshColor(holder.mutableMesh(), color); }
 
 std::vector<eg::Color> Utilities::JitteredColors(int count, eg::Color base, float jitter) {
   std::vector<eg::Color> colors(static_cast<std::size_t>(std::max(count, 0)));

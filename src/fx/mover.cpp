@@ -149,8 +149,7 @@ Routine moveLerp(StatePtr s, Node& obj, Vec3 origin, Vec3 target, float lerpIncr
   finish(*s, callback);
 }
 
-Routine lerpRotate(StatePtr s, Node& obj, Quat from, Quat to, float increase, float easeFactor,
-                   Step2 callback) {
+Routine lerpRotate(StatePtr s, Node& obj, Quat from, Quat to, float increase, float easeFactor, Step2 callback) {
   ++s->allDoneCount;
   float p = 0;
   while (!s->cancel) {
@@ -220,9 +219,16 @@ Routine vibrate(StatePtr s, Node& obj, float maxMovement, float timeInSeconds, b
 
 Routine Mover::MoveEase(Node& obj, Vec3 destination, float easeFactor, Step2 callback) {
   return approach(state_, obj,
-                  {.property = Property::position, .destination = destination, .easeFactor = easeFactor,
-                   .clampAbove = kNoClamp, .clampTo = 0, .nearLength = 0.1f, .nearDecay = 0.7f,
-                   .stopLength = 0.01f, .realTime = true, .snap = true},
+                  {.property = Property::position,
+                   .destination = destination,
+                   .easeFactor = easeFactor,
+                   .clampAbove = kNoClamp,
+                   .clampTo = 0,
+                   .nearLength = 0.1f,
+                   .nearDecay = 0.7f,
+                   .stopLength = 0.01f,
+                   .realTime = true,
+                   .snap = true},
                   std::move(callback));
 }
 
@@ -233,9 +239,16 @@ Routine Mover::MoveLerp(Node& obj, Vec3 origin, Vec3 target, float lerpIncrease,
 Routine Mover::MoveBounce(Node& obj, Vec3 startPosition, Vec3 target, Vec3 bounceApogee, float growEaseFactor,
                           float shrinkEaseFactor, Step2 callback) {
   return bounce(state_, obj,
-                {.property = Property::position, .start = startPosition, .apogee = bounceApogee,
-                 .target = target, .growEaseFactor = growEaseFactor, .shrinkEaseFactor = shrinkEaseFactor,
-                 .settleDecay = 0.95f, .settleStop = 0.001f, .everyFrame = false, .snap = true},
+                {.property = Property::position,
+                 .start = startPosition,
+                 .apogee = bounceApogee,
+                 .target = target,
+                 .growEaseFactor = growEaseFactor,
+                 .shrinkEaseFactor = shrinkEaseFactor,
+                 .settleDecay = 0.95f,
+                 .settleStop = 0.001f,
+                 .everyFrame = false,
+                 .snap = true},
                 std::move(callback));
 }
 
@@ -244,49 +257,78 @@ Routine Mover::MoveBounce(Node& obj, Vec3 startPosition, Vec3 target, Vec3 bounc
 Routine Mover::ScaleBounce(Node& obj, float startScale, float targetScale, float bounceApogeeScale,
                            float growEaseFactor, float shrinkEaseFactor, Step2 callback) {
   return bounce(state_, obj,
-                {.property = Property::scale, .start = all(startScale), .apogee = all(bounceApogeeScale),
-                 .target = all(targetScale), .growEaseFactor = growEaseFactor,
-                 .shrinkEaseFactor = shrinkEaseFactor, .settleDecay = 0.99f, .settleStop = 0.01f,
-                 .everyFrame = true, .snap = false},
+                {.property = Property::scale,
+                 .start = all(startScale),
+                 .apogee = all(bounceApogeeScale),
+                 .target = all(targetScale),
+                 .growEaseFactor = growEaseFactor,
+                 .shrinkEaseFactor = shrinkEaseFactor,
+                 .settleDecay = 0.99f,
+                 .settleStop = 0.01f,
+                 .everyFrame = true,
+                 .snap = false},
                 std::move(callback));
 }
 
 Routine Mover::ScaleTo(Node& obj, float targetScale, float easeFactor, Step2 callback) {
   return approach(state_, obj,
-                  {.property = Property::scale, .destination = all(targetScale), .easeFactor = easeFactor,
-                   .clampAbove = 0.999f, .clampTo = 0.9f, .stopLength = 0.01f, .realTime = true,
+                  {.property = Property::scale,
+                   .destination = all(targetScale),
+                   .easeFactor = easeFactor,
+                   .clampAbove = 0.999f,
+                   .clampTo = 0.9f,
+                   .stopLength = 0.01f,
+                   .realTime = true,
                    .snap = true},
                   std::move(callback));
 }
 
 Routine Mover::ScaleToX(Node& obj, float targetXScale, float easeFactor, Step2 callback) {
   return approach(state_, obj,
-                  {.property = Property::scale, .destination = all(targetXScale),
-                   .keepCurrent = {false, true, true}, .easeFactor = easeFactor, .clampAbove = 0.9999f,
-                   .clampTo = 0.999f, .stopLength = 0.01f, .realTime = true, .snap = false},
+                  {.property = Property::scale,
+                   .destination = all(targetXScale),
+                   .keepCurrent = {false, true, true},
+                   .easeFactor = easeFactor,
+                   .clampAbove = 0.9999f,
+                   .clampTo = 0.999f,
+                   .stopLength = 0.01f,
+                   .realTime = true,
+                   .snap = false},
                   std::move(callback));
 }
 
 Routine Mover::ScaleToY(Node& obj, float targetYScale, float easeFactor, Step2 callback) {
   return approach(state_, obj,
-                  {.property = Property::scale, .destination = all(targetYScale),
-                   .keepCurrent = {true, false, true}, .easeFactor = easeFactor, .clampAbove = 0.9999f,
-                   .clampTo = 0.999f, .stopLength = 0.01f, .realTime = true, .snap = false},
+                  {.property = Property::scale,
+                   .destination = all(targetYScale),
+                   .keepCurrent = {true, false, true},
+                   .easeFactor = easeFactor,
+                   .clampAbove = 0.9999f,
+                   .clampTo = 0.999f,
+                   .stopLength = 0.01f,
+                   .realTime = true,
+                   .snap = false},
                   std::move(callback));
 }
 
 Routine Mover::Scale(Node& obj, float startScale, float targetScale, float easeFactor, Step2 callback) {
   return approach(state_, obj,
-                  {.property = Property::scale, .destination = all(targetScale), .setStart = true,
-                   .start = all(startScale), .easeFactor = easeFactor, .clampAbove = 0.999f, .clampTo = 0.9f,
-                   .stopLength = 0.0001f, .realTime = false, .snap = true},
+                  {.property = Property::scale,
+                   .destination = all(targetScale),
+                   .setStart = true,
+                   .start = all(startScale),
+                   .easeFactor = easeFactor,
+                   .clampAbove = 0.999f,
+                   .clampTo = 0.9f,
+                   .stopLength = 0.0001f,
+                   .realTime = false,
+                   .snap = true},
                   std::move(callback));
 }
 
 // ---------------------------------------------------------------- rotation
 
-Routine Mover::LerpLocalRotate(Node& obj, Quat startRotation, Quat targetRotation, float lerpIncrease,
-                               Step2 callback) {
+Routine Mover::LerpLocalRotate(Node& obj, Quat startRotation, Quat targetRotation, float lerpIncrease, Step2 callback) {
   return lerpRotate(state_, obj, startRotation, targetRotation, lerpIncrease, 1.0f, std::move(callback));
 }
 
@@ -305,10 +347,9 @@ Routine Mover::LocalRotateY(Node& obj, float startY, float endY, float stepIncre
 
 // ---------------------------------------------------------------- shaking
 
-Routine Mover::Vibrate(Node& obj, float maxMovement, float timeInSeconds, bool increase, bool doXAxis,
-                       bool doYAxis, bool doZAxis, Step2 callback) {
-  return vibrate(state_, obj, maxMovement, timeInSeconds, increase, {doXAxis, doYAxis, doZAxis},
-                 std::move(callback));
+Routine Mover::Vibrate(Node& obj, float maxMovement, float timeInSeconds, bool increase, bool doXAxis, bool doYAxis,
+                       bool doZAxis, Step2 callback) {
+  return vibrate(state_, obj, maxMovement, timeInSeconds, increase, {doXAxis, doYAxis, doZAxis}, std::move(callback));
 }
 
 }  // namespace Tolvane::Util

@@ -54,8 +54,7 @@ public:
   // Eases from where the node is; steps on real time; snaps to the end.
   eg::Routine MoveEase(eg::Node& obj, eg::Vec3 destination, float easeFactor, Step2 callback = {});
   // Linear from origin to target by lerpIncrease per step; scaled time; no snap.
-  eg::Routine MoveLerp(eg::Node& obj, eg::Vec3 origin, eg::Vec3 target, float lerpIncrease,
-                       Step2 callback = {});
+  eg::Routine MoveLerp(eg::Node& obj, eg::Vec3 origin, eg::Vec3 target, float lerpIncrease, Step2 callback = {});
   // Overshoots from startPosition to bounceApogee, settles on target; scaled
   // time; snaps to target.
   eg::Routine MoveBounce(eg::Node& obj, eg::Vec3 startPosition, eg::Vec3 target, eg::Vec3 bounceApogee,
@@ -71,29 +70,26 @@ public:
   eg::Routine ScaleToX(eg::Node& obj, float targetXScale, float easeFactor, Step2 callback = {});
   eg::Routine ScaleToY(eg::Node& obj, float targetYScale, float easeFactor, Step2 callback = {});
   // From startScale; scaled time; snaps.
-  eg::Routine Scale(eg::Node& obj, float startScale, float targetScale, float easeFactor,
-                    Step2 callback = {});
+  eg::Routine Scale(eg::Node& obj, float startScale, float targetScale, float easeFactor, Step2 callback = {});
 
   // ---- local rotation (scaled time, no snap)
   // Normalised linear interpolation by lerpIncrease per step until 0.999.
-  eg::Routine LerpLocalRotate(eg::Node& obj, eg::Quat startRotation, eg::Quat targetRotation,
-                              float lerpIncrease, Step2 callback = {});
+  eg::Routine LerpLocalRotate(eg::Node& obj, eg::Quat startRotation, eg::Quat targetRotation, float lerpIncrease,
+                              Step2 callback = {});
   // As LerpLocalRotate, with the increase multiplied by easeFactor each step.
-  eg::Routine LerpLocalRotateEase(eg::Node& obj, eg::Quat startRotation, eg::Quat targetRotation,
-                                  float lerpIncrease, float easeFactor, Step2 callback = {});
+  eg::Routine LerpLocalRotateEase(eg::Node& obj, eg::Quat startRotation, eg::Quat targetRotation, float lerpIncrease,
+                                  float easeFactor, Step2 callback = {});
   // The local Y angle from startY to endY (degrees), eased; X and Z kept.
-  eg::Routine LocalRotateYEase(eg::Node& obj, float startY, float endY, float easeFactor,
-                               Step2 callback = {});
+  eg::Routine LocalRotateYEase(eg::Node& obj, float startY, float endY, float easeFactor, Step2 callback = {});
   // The local Y angle up from startY by stepIncrease per step while below endY.
-  eg::Routine LocalRotateY(eg::Node& obj, float startY, float endY, float stepIncrease,
-                           Step2 callback = {});
+  eg::Routine LocalRotateY(eg::Node& obj, float startY, float endY, float stepIncrease, Step2 callback = {});
 
   // ---- shaking
   // timeInSeconds x 60 frames of random offsets about the starting position,
   // the amplitude growing from 0 (increase) or shrinking from maxMovement;
   // puts the node back at the end.
-  eg::Routine Vibrate(eg::Node& obj, float maxMovement, float timeInSeconds, bool increase, bool doXAxis,
-                      bool doYAxis, bool doZAxis, Step2 callback = {});
+  eg::Routine Vibrate(eg::Node& obj, float maxMovement, float timeInSeconds, bool increase, bool doXAxis, bool doYAxis,
+                      bool doZAxis, Step2 callback = {});
 };
 
 }  // namespace Tolvane::Util

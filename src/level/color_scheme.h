@@ -16,28 +16,23 @@ struct ColorScheme {
   static constexpr eg::Color kUnset{0, 0, 0, 0};
 
   // ---- base colours
-  eg::Color bgColor = kUnset, floorColor = kUnset, cubeColor = kUnset, coneColor = kUnset,
-            rectangleColor = kUnset, torusColor = kUnset, pyramidColor = kUnset,
-            cylinderColor = kUnset, tallCylinderColor = kUnset, jengaBlockColor = kUnset,
-            domeColor = kUnset, rodColor = kUnset, longRodColor = kUnset,
-            flatSquareColor = kUnset, diskColor = kUnset, longJengaColor = kUnset,
-            archPieceColor = kUnset;
+  eg::Color bgColor = kUnset, floorColor = kUnset, cubeColor = kUnset, coneColor = kUnset, rectangleColor = kUnset,
+            torusColor = kUnset, pyramidColor = kUnset, cylinderColor = kUnset, tallCylinderColor = kUnset,
+            jengaBlockColor = kUnset, domeColor = kUnset, rodColor = kUnset, longRodColor = kUnset,
+            flatSquareColor = kUnset, diskColor = kUnset, longJengaColor = kUnset, archPieceColor = kUnset;
   // ---- light variants
-  eg::Color bgColor_light = kUnset, floorColor_light = kUnset, cubeColor_light = kUnset,
-            coneColor_light = kUnset, rectangleColor_light = kUnset, torusColor_light = kUnset,
-            pyramidColor_light = kUnset, cylinderColor_light = kUnset,
-            tallCylinderColor_light = kUnset, jengaBlockColor_light = kUnset,
+  eg::Color bgColor_light = kUnset, floorColor_light = kUnset, cubeColor_light = kUnset, coneColor_light = kUnset,
+            rectangleColor_light = kUnset, torusColor_light = kUnset, pyramidColor_light = kUnset,
+            cylinderColor_light = kUnset, tallCylinderColor_light = kUnset, jengaBlockColor_light = kUnset,
             domeColor_light = kUnset, rodColor_light = kUnset, longRodColor_light = kUnset,
-            flatSquareColor_light = kUnset, diskColor_light = kUnset,
-            longJengaColor_light = kUnset, archPieceColor_light = kUnset;
+            flatSquareColor_light = kUnset, diskColor_light = kUnset, longJengaColor_light = kUnset,
+            archPieceColor_light = kUnset;
   // ---- dark variants
-  eg::Color bgColor_dark = kUnset, floorColor_dark = kUnset, cubeColor_dark = kUnset,
-            coneColor_dark = kUnset, rectangleColor_dark = kUnset, torusColor_dark = kUnset,
-            pyramidColor_darkt = kUnset, cylinderColor_dark = kUnset,
-            tallCylinderColor_dark = kUnset, jengaBlockColor_dark = kUnset,
-            domeColor_dark = kUnset, rodColor_dark = kUnset, longRodColor_dark = kUnset,
-            flatSquareColor_dark = kUnset, diskColor_dark = kUnset, longJengaColor_dark = kUnset,
-            archPieceColor_dark = kUnset;
+  eg::Color bgColor_dark = kUnset, floorColor_dark = kUnset, cubeColor_dark = kUnset, coneColor_dark = kUnset,
+            rectangleColor_dark = kUnset, torusColor_dark = kUnset, pyramidColor_darkt = kUnset,
+            cylinderColor_dark = kUnset, tallCylinderColor_dark = kUnset, jengaBlockColor_dark = kUnset,
+            domeColor_dark = kUnset, rodColor_dark = kUnset, longRodColor_dark = kUnset, flatSquareColor_dark = kUnset,
+            diskColor_dark = kUnset, longJengaColor_dark = kUnset, archPieceColor_dark = kUnset;
 };
 
 // Carries one scheme's colours in the scene and registers them on start.
@@ -53,9 +48,9 @@ public:
   static const ColorScheme* schemeForLevel(int levelNumber);
 
   int colorSchemeNumber = 0;  // 1 to 16; any other number registers nothing
-  eg::Color bgColor, floorColor, cubeColor, coneColor, rectangleColor, torusColor, pyramidColor,
-      cylinderColor, tallCylinderColor, jengaBlockColor, domeColor, rodColor, longRodColor,
-      flatSquareColor, diskColor, longJengaColor, archPieceColor;
+  eg::Color bgColor, floorColor, cubeColor, coneColor, rectangleColor, torusColor, pyramidColor, cylinderColor,
+      tallCylinderColor, jengaBlockColor, domeColor, rodColor, longRodColor, flatSquareColor, diskColor, longJengaColor,
+      archPieceColor;
 
   // Copies the colours into a new scheme record and stores it in its entry.
   void registerScheme() const;

@@ -10,18 +10,54 @@
 namespace {
 
 constexpr std::array<std::string_view, kLevelItemTypeCount> kTypeNames = {
-    "floor",           "wall",              "jengaBlock",         "rectancle",
-    "cube",            "cylinder",          "cone",               "torus",
-    "pyramid",         "sizePowerup",       "levelEndChecker",    "ramp",
-    "speedPad",        "playerBallPosition", "spring",            "ringWall",
-    "circularFloor",   "perfectSpeedPad",   "perfectRing",        "perfectGyro",
-    "levelSettings",   "gem",               "circularWallPiece",  "dome",
-    "rod",             "flatSquare",        "disk",               "longJenga",
-    "cylinderFloor",   "curvedPath",        "curvedWallL",        "curvedWallR",
-    "archPiece",       "bgCylinderFloor",   "bgWall",             "cylinderTall",
-    "rodLong",         "snippetStart",      "snippetEnd",         "bomb",
-    "enemyGun",        "endPiece",          "lootBox",            "leftTurnBridge",
-    "rightTurnBridge", "movingBoxCollider", "arch",               "sideCannonsPowerup",
+    "floor",
+    "wall",
+    "jengaBlock",
+    "rectancle",
+    "cube",
+    "cylinder",
+    "cone",
+    "torus",
+    "pyramid",
+    "sizePowerup",
+    "levelEndChecker",
+    "ramp",
+    "speedPad",
+    "playerBallPosition",
+    "spring",
+    "ringWall",
+    "circularFloor",
+    "perfectSpeedPad",
+    "perfectRing",
+    "perfectGyro",
+    "levelSettings",
+    "gem",
+    "circularWallPiece",
+    "dome",
+    "rod",
+    "flatSquare",
+    "disk",
+    "longJenga",
+    "cylinderFloor",
+    "curvedPath",
+    "curvedWallL",
+    "curvedWallR",
+    "archPiece",
+    "bgCylinderFloor",
+    "bgWall",
+    "cylinderTall",
+    "rodLong",
+    "snippetStart",
+    "snippetEnd",
+    "bomb",
+    "enemyGun",
+    "endPiece",
+    "lootBox",
+    "leftTurnBridge",
+    "rightTurnBridge",
+    "movingBoxCollider",
+    "arch",
+    "sideCannonsPowerup",
     "boss1",
 };
 
@@ -50,8 +86,7 @@ size_t splitFields(std::string_view record, std::array<std::string_view, kRecord
 }
 
 eg::Vec3 vec3At(const std::array<std::string_view, kRecordFieldCount>& f, size_t first) {
-  return {eg::parseFloatField(f[first]), eg::parseFloatField(f[first + 1]),
-          eg::parseFloatField(f[first + 2])};
+  return {eg::parseFloatField(f[first]), eg::parseFloatField(f[first + 1]), eg::parseFloatField(f[first + 2])};
 }
 
 void appendFloat(std::string& line, float v) {
@@ -73,12 +108,23 @@ std::string_view levelItemTypeName(LevelItemType t) {
 bool isBlockShape(LevelItemType t) {
   using enum LevelItemType;
   switch (t) {
-    case jengaBlock: case rectancle: case cube: case cylinder: case cone: case torus:
-    case pyramid: case dome: case rod: case flatSquare: case disk: case longJenga:
-    case archPiece: case cylinderTall: case rodLong: case arch:
-      return true;
-    default:
-      return false;
+    case jengaBlock:
+    case rectancle:
+    case cube:
+    case cylinder:
+    case cone:
+    case torus:
+    case pyramid:
+    case dome:
+    case rod:
+    case flatSquare:
+    case disk:
+    case longJenga:
+    case archPiece:
+    case cylinderTall:
+    case rodLong:
+    case arch: return true;
+    default: return false;
   }
 }
 

@@ -11,8 +11,8 @@ struct LevelTemplates {
   eg::Template curvedWallLeft, curvedWallRight, leftTurnBridge, rightTurnBridge;
   eg::Template endPiece, movingBoxCollider;
   // ---- block shapes
-  eg::Template jengaBlock, rectangle, cube, cylinder, cone, torus, pyramid, dome, rod, flatSquare, disk,
-      longJenga, archPiece, tallCylinder, longRod, arch;
+  eg::Template jengaBlock, rectangle, cube, cylinder, cone, torus, pyramid, dome, rod, flatSquare, disk, longJenga,
+      archPiece, tallCylinder, longRod, arch;
   // ---- targets, enemies, power-ups
   eg::Template bomb, enemyGun, lootBox, sideCannonsPowerup, boss;
 

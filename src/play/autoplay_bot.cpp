@@ -105,8 +105,7 @@ std::vector<AutoplaySighting::Part> solidParts(const eg::Node& root, const Block
   for (const eg::Collider* c : colliders) {
     if (const auto* box = dynamic_cast<const eg::BoxCollider*>(c))
       parts.push_back({&c->node(), c->center() - box->size() / 2.0f, c->center() + box->size() / 2.0f});
-    else
-      otherShape = true;
+    else otherShape = true;
   }
   if (otherShape && block.mesh && block.mesh->mesh()) {
     const eg::Mesh& mesh = *block.mesh->mesh();
@@ -509,8 +508,8 @@ float AutoplayBot::saferSwing(const ShooterPlaySceneController& c, float wanted)
 // The nearest block across the lane that a shot can reach. Blocks resting
 // above the gun or fallen below the road are no threat yet; blocks a shot
 // passes over or under are left for the shots that can (nothing else helps).
-std::optional<AutoplayBot::Aim> AutoplayBot::nearestThreat(const autoplay::Road& road,
-                                                           const autoplay::ShotModel& shot, eg::Vec3 gunPos) {
+std::optional<AutoplayBot::Aim> AutoplayBot::nearestThreat(const autoplay::Road& road, const autoplay::ShotModel& shot,
+                                                           eg::Vec3 gunPos) {
   const float reach = lookahead + 6;
   crowdAhead_ = 0;
   nearestBlock_ = lookahead;
@@ -607,9 +606,7 @@ bool AutoplayBot::moreUrgent(const Aim& a, const Aim& b) {
 }
 
 // ---------------------------------------------------------------- the finger
-eg::Vec2 AutoplayBot::fingerAt(float x) const {
-  return {x, eg::Screen::height() * kFingerHeight};
-}
+eg::Vec2 AutoplayBot::fingerAt(float x) const { return {x, eg::Screen::height() * kFingerHeight}; }
 
 void AutoplayBot::liftFinger() {
   if (!fingerDown_) return;

@@ -111,9 +111,9 @@ public:
   float lookahead = 250;
   // A target is shot first when it is this much nearer than the nearest block across the lane.
   static constexpr float kTargetFirstMargin = 15;
-  static constexpr float kLaneHalfWidth = 1.0f;  // the gun's trigger half-width and a margin
+  static constexpr float kLaneHalfWidth = 1.0f;              // the gun's trigger half-width and a margin
   static constexpr float kGunBottom = 0.1f, kGunTop = 1.3f;  // the gun's height band above its origin
-  static constexpr float kTargetRange = 60;    // targets farther than this are left alone
+  static constexpr float kTargetRange = 60;                  // targets farther than this are left alone
   // The boss is shot from farther: standing still before it wakes, every shot counts.
   static constexpr float kBossRange = 150;
   static constexpr float kBossPowerupReach = 70;  // the triple shot goes on a boss this near

@@ -44,8 +44,8 @@ float maxSwing(float referenceX, float dpi, int screenWidth);
 struct ShotModel {
   float muzzleHeight = 0.95f;  // above the gun's origin
   float radius = 0.2f;
-  float speed = 50;            // units per second of game time
-  float gravity = 0;           // downwards, units per second squared; 0: straight
+  float speed = 50;   // units per second of game time
+  float gravity = 0;  // downwards, units per second squared; 0: straight
   // The ball's centre above the gun's origin `distance` ahead.
   float heightAt(float distance) const;
   // How much of the ball's height meets something spanning `low` to `high`

@@ -73,7 +73,8 @@ Touch blockTouching(const ShooterPlaySceneController& c) {
   for (const AutoplaySighting* s : AutoplaySighting::all()) {
     if (s->kind != AutoplaySighting::Kind::block || !s->node().activeInHierarchy()) continue;
     for (const AutoplaySighting::Part& part : s->parts) {
-      const autoplay::PartView v = autoplay::viewPart(part.node->worldMatrix(), part.min, part.max, c.gun->position().y);
+      const autoplay::PartView v =
+          autoplay::viewPart(part.node->worldMatrix(), part.min, part.max, c.gun->position().y);
       eg::Vec3 pmin{std::numeric_limits<float>::max()}, pmax{-std::numeric_limits<float>::max()};
       for (const eg::Vec3& corner : v.box) {
         const eg::Vec3 local = c.gun->inverseTransformPoint(corner);
@@ -176,8 +177,7 @@ void AutoplayBot::describeDeath(ShooterPlaySceneController& c) const {
     if (killer->laneFrames > 0)
       line += fmt(", in the lane from %.1f ahead for %.1f s, aimed at for %.1f s", killer->laneEntryDistance,
                   killer->laneFrames / 60.0, killer->aimedFrames / 60.0);
-    else
-      line += ", never seen in the lane";
+    else line += ", never seen in the lane";
   }
   if (aimedAt_ && aimedAt_ != killer) line += "; the bot was aiming at " + aimedAt_->node().name();
   eg::log::info(line);

@@ -107,23 +107,23 @@ public:
   eg::Node* missile3 = nullptr;
 
   // ---- title screen and fades
-  eg::TextMesh* titleText = nullptr;          // may be absent
-  eg::Node* titlePanel = nullptr;             // may be absent
+  eg::TextMesh* titleText = nullptr;  // may be absent
+  eg::Node* titlePanel = nullptr;     // may be absent
   eg::Vec3 titlePanelNormalPosition{0};
   eg::Node* introScreenGunGraphic = nullptr;  // may be absent
   eg::Node* whiteoutQuad = nullptr;
-  eg::MaterialRef whiteoutMaterial;           // its colour is the fade value
+  eg::MaterialRef whiteoutMaterial;  // its colour is the fade value
   eg::Node* bgImage = nullptr;
-  eg::TextMesh* rankText = nullptr;           // may be absent
+  eg::TextMesh* rankText = nullptr;  // may be absent
   eg::Node* loadingSpinner = nullptr;
 
   // ---- menus and end screens
   LowerButtons* lowerButtons = nullptr;
   eg::Node* playButton = nullptr;
   eg::Node* nextLevelButton = nullptr;
-  eg::Node* starHolder = nullptr;             // may be absent
-  eg::Node* rankScreen = nullptr;             // the rank screen's node
-  eg::Node* usernameScreen = nullptr;         // the name entry screen's node
+  eg::Node* starHolder = nullptr;      // may be absent
+  eg::Node* rankScreen = nullptr;      // the rank screen's node
+  eg::Node* usernameScreen = nullptr;  // the name entry screen's node
   // The player's rank as last shown on the rank screen (0 before the first).
   int shownRank = 0;
   eg::Node* tripleShotPowerupButton = nullptr;
@@ -180,7 +180,7 @@ public:
   GenericMeter* WorldProgressMeter = nullptr;
   eg::MeshRenderer* progressMeterOuter = nullptr;  // may be absent: no progress bar
   eg::MeshRenderer* progressMeterInner = nullptr;
-  eg::Node* progresMeterInnerHolder = nullptr;     // scaled along X by the fill fraction
+  eg::Node* progresMeterInnerHolder = nullptr;  // scaled along X by the fill fraction
   eg::MeshRenderer* leftSphere = nullptr;
   eg::MeshRenderer* rightSphere = nullptr;
   eg::TextMesh* currentLevelNumberText = nullptr;
@@ -285,8 +285,7 @@ private:
   void followGunWithCamera();
   void advanceShotTimer();
   // ---- sequence pieces
-  eg::Routine popIn(eg::Node& obj, eg::Vec3 normalScale, float growThreshold, float settleThreshold,
-                    bool snapAtEnd);
+  eg::Routine popIn(eg::Node& obj, eg::Vec3 normalScale, float growThreshold, float settleThreshold, bool snapAtEnd);
   eg::Routine dropTitlePanel();
   void setFade(float value);
   void startFade(eg::Routine fade);

@@ -4,7 +4,9 @@
 #include "play/controller.h"
 #include "ui/main_screen_button.h"
 
-eg::Node* ShooterPlaySceneController::lowerButtonsNode() const { return lowerButtons ? &lowerButtons->node() : nullptr; }
+eg::Node* ShooterPlaySceneController::lowerButtonsNode() const {
+  return lowerButtons ? &lowerButtons->node() : nullptr;
+}
 
 // The gun wall, replay and settings buttons; the shop stays hidden.
 void ShooterPlaySceneController::layOutLowerButtons() {

@@ -18,8 +18,8 @@ namespace {
 // Every slide: overshoot to the apogee, settle on the target (local X only).
 eg::Routine slide(eg::Node& holder, float startX, float targetX, float apogeeX,
                   Tolvane::Util::Mover::Step2 atTheEnd = {}) {
-  return Tolvane::Util::Mover().MoveBounce(holder, Vec3{startX, 0, 0}, Vec3{targetX, 0, 0}, Vec3{apogeeX, 0, 0},
-                                           0.99f, 0.9f, std::move(atTheEnd));
+  return Tolvane::Util::Mover().MoveBounce(holder, Vec3{startX, 0, 0}, Vec3{targetX, 0, 0}, Vec3{apogeeX, 0, 0}, 0.99f,
+                                           0.9f, std::move(atTheEnd));
 }
 
 }  // namespace

@@ -141,7 +141,7 @@ eg::Routine ShooterPlaySceneController::showStarHolder() {
 // ---------------------------------------------------------------- pop-ins
 // Grows from nothing past full size, then settles back towards it.
 eg::Routine ShooterPlaySceneController::popIn(eg::Node& obj, eg::Vec3 normalScale, float growThreshold,
-                                               float settleThreshold, bool snapAtEnd) {
+                                              float settleThreshold, bool snapAtEnd) {
   float par = 1;
   do {
     obj.setLocalScale(normalScale * 1.1f * (1 - par));
@@ -234,7 +234,9 @@ void ShooterPlaySceneController::hideUsernameScreen() {
 
 void ShooterPlaySceneController::hideUsernameScreen2() { setShown(usernameScreen, false); }
 
-bool ShooterPlaySceneController::isUsernameScreenActive() const { return usernameScreen && usernameScreen->activeSelf(); }
+bool ShooterPlaySceneController::isUsernameScreenActive() const {
+  return usernameScreen && usernameScreen->activeSelf();
+}
 
 bool ShooterPlaySceneController::isRankScreenActive() const { return rankScreen && rankScreen->activeSelf(); }
 

@@ -29,8 +29,7 @@ void ShooterPlaySceneController::onDestroy() {
 }
 
 ShooterPlaySceneController* playController(std::string_view forWhat) {
-  if (!ShooterPlaySceneController::staticRef)
-    eg::log::warn("No play scene controller for " + std::string(forWhat));
+  if (!ShooterPlaySceneController::staticRef) eg::log::warn("No play scene controller for " + std::string(forWhat));
   return ShooterPlaySceneController::staticRef;
 }
 

@@ -134,9 +134,7 @@ void AppState::WorldProgress(int progress) {
   store().setInt(key_worldProgress, _worldProgress);
 }
 
-bool AppState::IsGunUnlocked(GunTypes gun) {
-  return gun == GunTypes::GUN1 || store().getInt(gunKey(gun), 0) > 0;
-}
+bool AppState::IsGunUnlocked(GunTypes gun) { return gun == GunTypes::GUN1 || store().getInt(gunKey(gun), 0) > 0; }
 
 void AppState::UnlockGun(GunTypes gun) { store().setInt(gunKey(gun), 1); }
 

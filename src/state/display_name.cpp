@@ -32,8 +32,8 @@ std::vector<std::u32string> drawnAsOne(const std::u32string& text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char32_t c = text[i];
     const bool joined = !pieces.empty() && !pieces.back().empty() && pieces.back().back() == kZeroWidthJoiner;
-    const bool pairsAFlag = !pieces.empty() && pieces.back().size() == 1 && isRegionalIndicator(pieces.back()[0]) &&
-                            isRegionalIndicator(c);
+    const bool pairsAFlag =
+        !pieces.empty() && pieces.back().size() == 1 && isRegionalIndicator(pieces.back()[0]) && isRegionalIndicator(c);
     if (!pieces.empty() && (extendsPrevious(c) || joined || pairsAFlag)) pieces.back().push_back(c);
     else pieces.emplace_back(1, c);
   }

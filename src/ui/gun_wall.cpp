@@ -38,7 +38,8 @@ void GunwallNotice::onStart() { setShown(Panel, false); }
 
 void GunwallNotice::ShowNotEnoughCoins(int coinsShort) {
   if (!Panel) return;
-  if (NeededText) NeededText->setText("NEED " + std::to_string(coinsShort) + (coinsShort == 1 ? " MORE COIN" : " MORE COINS"));
+  if (NeededText)
+    NeededText->setText("NEED " + std::to_string(coinsShort) + (coinsShort == 1 ? " MORE COIN" : " MORE COINS"));
   stopAllRoutines();
   Panel->setActive(true);
   startRoutine(popInThenAway());

@@ -31,8 +31,8 @@ class GunwallNotice : public eg::Component {
 public:
   static constexpr float kShownRealSeconds = 1.6f;
 
-  eg::Node* Panel = nullptr;             // shown while the message is up
-  eg::TextMesh* NeededText = nullptr;    // "NEED 120 MORE COINS"
+  eg::Node* Panel = nullptr;           // shown while the message is up
+  eg::TextMesh* NeededText = nullptr;  // "NEED 120 MORE COINS"
 
   void ShowNotEnoughCoins(int coinsShort);
   void onStart() override;
@@ -49,13 +49,13 @@ public:
   eg::MeshRenderer* bgMesh = nullptr;  // recoloured to show the selected gun
   eg::Node* PriceWrapper = nullptr;    // hidden once the gun is owned
   eg::TextMesh* PriceText = nullptr;
-  int32_t Cost = 0;                    // coins; the content's price table sets it
+  int32_t Cost = 0;  // coins; the content's price table sets it
   // The model's parts on the button and each part's colour when owned.
   std::vector<eg::MeshRenderer*> GunParts;
   std::vector<eg::Color> GunColors;
-  eg::MaterialRef UnlitMaterial;       // parts of a gun not yet owned
-  eg::MaterialRef NormalMaterial;      // parts of an owned gun
-  GunwallNotice* notice = nullptr;     // optional: tells the player a gun is out of reach
+  eg::MaterialRef UnlitMaterial;    // parts of a gun not yet owned
+  eg::MaterialRef NormalMaterial;   // parts of an owned gun
+  GunwallNotice* notice = nullptr;  // optional: tells the player a gun is out of reach
 
   // Registered with the selected-gun event at set-up.
   std::function<void()> gunChangeListener;

@@ -26,10 +26,8 @@ struct Shake {
 
 Routine waitFor(const Shake& s) {
   const float w = Random::range(s.waitLow, s.waitHigh);
-  if (s.realTime)
-    co_await eg::WaitRealSeconds{w};
-  else
-    co_await eg::WaitSeconds{w};
+  if (s.realTime) co_await eg::WaitRealSeconds{w};
+  else co_await eg::WaitSeconds{w};
 }
 
 void reverseSpin(eg::RigidBody& body) {

@@ -13,8 +13,7 @@ namespace {
 using ui_support::colour;
 
 bool leavingLevel() {
-  return AppState::gameState == AppState::GameState::levelComplete ||
-         AppState::gameState == AppState::GameState::died;
+  return AppState::gameState == AppState::GameState::levelComplete || AppState::gameState == AppState::GameState::died;
 }
 }  // namespace
 

@@ -26,9 +26,7 @@ constexpr Leader kLeaders[3] = {
     {"1", "Rudbeck77", GunTypes::GUN6}, {"2", "Pomelo", GunTypes::GUN5}, {"3", "zzzOrlazzz", GunTypes::GUN4}};
 }  // namespace
 
-bool screenAtFullSize(const eg::Node& screen) {
-  return glm::length(screen.localScale()) >= glm::length(eg::Vec3{1});
-}
+bool screenAtFullSize(const eg::Node& screen) { return glm::length(screen.localScale()) >= glm::length(eg::Vec3{1}); }
 
 // ---------------------------------------------------------------- RankPlayer
 void RankPlayer::Init(const std::string& number, const std::string& username, GunTypes gunType) {

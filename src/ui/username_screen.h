@@ -32,7 +32,7 @@ public:
   eg::Node* caret = nullptr;
 
   // ---- kept by the code
-  std::optional<std::string> text;  // the keyboard text last read
+  std::optional<std::string> text;   // the keyboard text last read
   eg::ScreenKeyboard* kb = nullptr;  // the open keyboard, null before one was opened
 
   void OpenKeyboard();

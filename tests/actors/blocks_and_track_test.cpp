@@ -173,7 +173,7 @@ TEST_F(TrackScene, AMovingBoxPushesForItsStepsThenGoes) {
   for (int step = 1; step <= 10; ++step) h.engine.frame(1.0f / 120);
   EXPECT_TRUE(box.activeSelf());
   EXPECT_GT(box.position().x, 0.3f);  // pushing along its own forward axis, +X
-  h.engine.frame(1.0f / 120);  // the 11th pushing step
+  h.engine.frame(1.0f / 120);         // the 11th pushing step
   EXPECT_EQ(pusher.movingFrameCount, 11);
   EXPECT_FALSE(box.activeSelf());
 }

@@ -135,9 +135,7 @@ TEST(Bomb, TheBlastThrowsNearbyBlocksAwayAndLeavesFarOnesStanding) {
 
 // Record powers at or below 1000 leave the default; above, they scale the push.
 TEST(Bomb, TheLevelRecordSetsTheBlastPowerAndThePushScalesWithIt) {
-  const struct {
-    float record, power;
-  } cases[] = {{0, 5000}, {1000, 5000}, {1000.5f, 1000.5f}, {20000, 20000}};
+  const struct { float record, power; } cases[] = {{0, 5000}, {1000, 5000}, {1000.5f, 1000.5f}, {20000, 20000}};
   for (const auto& c : cases) {
     BombOnFloor t(c.record);
     EXPECT_FLOAT_EQ(t.bomb->blastPower, c.power) << c.record;

@@ -307,7 +307,8 @@ TEST(GunOnTheTrack, DrivesEachLevelToTheFinishThroughItsTurnsWhenNothingIsInTheW
     EXPECT_EQ(AppState::gameState, GS::levelComplete) << "level " << level;
     // It drove the track's length, give or take the end piece's margin.
     EXPECT_NEAR(ShooterPlaySceneController::distancePlayerHasTravelled,
-                ShooterPlaySceneController::totalDistanceOfLevel, 3.0f) << "level " << level;
+                ShooterPlaySceneController::totalDistanceOfLevel, 3.0f)
+        << "level " << level;
     // Every turn leaves the heading a multiple of 55 degrees.
     const float offset = PlayScene::controller().gunRotOffset;
     EXPECT_NEAR(offset / 55 - std::round(offset / 55), 0, 1e-4f) << "level " << level;

@@ -36,9 +36,7 @@ struct Pickup {
   eg::Node& shoot() { return s.shootFrom(aim()); }
   eg::Node& shootAndWait() { return s.shootAndWait(aim()); }
   void burst() { s.hitFourTimes(aim()); }
-  eg::Color ringColor(int i) const {
-    return pickup->ringMeshes[static_cast<std::size_t>(i)]->mesh()->colors().front();
-  }
+  eg::Color ringColor(int i) const { return pickup->ringMeshes[static_cast<std::size_t>(i)]->mesh()->colors().front(); }
 
   static constexpr eg::Vec3 kAt{60, 3, 60};
   PlayScene s;
@@ -207,7 +205,8 @@ TEST(SideCannons, WhileOnTheGunFiresFromThreeBarrelsTwiceAsOftenAndFaster) {
   s.press(eg::Screen::width() / 2.0f);
   s.frames(1);
   EXPECT_EQ(bulletsFiredInASecond(s), 3 * 8);
-  const int last = (c.shotIndex + ShooterPlaySceneController::shotPoolSize - 1) % ShooterPlaySceneController::shotPoolSize;
+  const int last =
+      (c.shotIndex + ShooterPlaySceneController::shotPoolSize - 1) % ShooterPlaySceneController::shotPoolSize;
   EXPECT_NEAR(glm::length(c.bulletRigidBodies[static_cast<std::size_t>(last)]->velocity()),
               c.bulletStartingSpeed * 1.5f, c.bulletStartingSpeed * 0.1f);
 }

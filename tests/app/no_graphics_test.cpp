@@ -39,13 +39,13 @@ TEST(NoGraphics, ExitsWithCodeOneAndSaysWhatIsMissing) {
        "No video: SDL video could not start (nosuchdriver not available)"},
       {"window, driver too old", "SDL_VIDEODRIVER=offscreen MESA_GL_VERSION_OVERRIDE=3.0", "--frames 1",
        "No OpenGL 3.3 core context"},
-      {"screenshot, driver too old", "MESA_GL_VERSION_OVERRIDE=3.0",
-       "--screenshot " + picture + " --frames 1", "No OpenGL 3.3 core context"},
+      {"screenshot, driver too old", "MESA_GL_VERSION_OVERRIDE=3.0", "--screenshot " + picture + " --frames 1",
+       "No OpenGL 3.3 core context"},
   };
   for (const auto& c : cases) {
     // A dummy sound device: the window run opens one before the window.
-    const GameRun r = eg::test::runGame(c.args + " --data-dir " + dir.string(),
-                                        "SDL_AUDIODRIVER=dummy " + c.environment);
+    const GameRun r =
+        eg::test::runGame(c.args + " --data-dir " + dir.string(), "SDL_AUDIODRIVER=dummy " + c.environment);
     EXPECT_EQ(r.code, 1) << c.what << "\n" << r.output;
     EXPECT_EQ(occurrences(r.output, c.message), 1) << c.what << "\n" << r.output;
     EXPECT_EQ(occurrences(r.output, "Graphics: "), 0) << c.what;

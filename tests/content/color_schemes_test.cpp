@@ -25,10 +25,10 @@ TEST(GameColorSchemes, SixteenSchemesKeepBlocksApartFromFloorAndSky) {
     ASSERT_TRUE(ColorSchemeLoader::colorSchemes[n - 1]);
     const ColorScheme& s = *ColorSchemeLoader::colorSchemes[n - 1];
     EXPECT_GT(distance(s.floorColor, s.bgColor), 0.3f);
-    for (const eg::Color& block : {s.cubeColor, s.coneColor, s.rectangleColor, s.torusColor, s.pyramidColor,
-                                   s.cylinderColor, s.tallCylinderColor, s.jengaBlockColor, s.domeColor,
-                                   s.rodColor, s.longRodColor, s.flatSquareColor, s.diskColor,
-                                   s.longJengaColor, s.archPieceColor}) {
+    for (const eg::Color& block :
+         {s.cubeColor, s.coneColor, s.rectangleColor, s.torusColor, s.pyramidColor, s.cylinderColor,
+          s.tallCylinderColor, s.jengaBlockColor, s.domeColor, s.rodColor, s.longRodColor, s.flatSquareColor,
+          s.diskColor, s.longJengaColor, s.archPieceColor}) {
       EXPECT_EQ(block.a, 1.0f);
       EXPECT_GT(distance(block, s.floorColor), 0.3f);
       EXPECT_GT(distance(block, s.bgColor), 0.3f);

@@ -24,8 +24,8 @@ bool isFloorKind(T t) {
   return t == T::floor || t == T::cylinderFloor || t == T::circularFloor || t == T::ramp || t == T::bgCylinderFloor;
 }
 bool isWallKind(T t) {
-  return t == T::ringWall || t == T::circularWallPiece || t == T::curvedPath || t == T::bgWall ||
-         t == T::curvedWallL || t == T::curvedWallR || t == T::leftTurnBridge || t == T::rightTurnBridge;
+  return t == T::ringWall || t == T::circularWallPiece || t == T::curvedPath || t == T::bgWall || t == T::curvedWallL ||
+         t == T::curvedWallR || t == T::leftTurnBridge || t == T::rightTurnBridge;
 }
 
 }  // namespace
@@ -92,16 +92,28 @@ TEST(LevelTemplates, BlockShapesAreAboutAUnitAndTheirCollidersMeetTheirMeshes) {
   eg::test::Headless h;
   eg::PhysicsSystem physics{h.world};
   content::applyCollisionLayers();
-  struct Shape { eg::Node& (*build)(eg::World&); eg::Vec3 size; float probe; };  // probe: off-centre x of the ray
+  struct Shape {
+    eg::Node& (*build)(eg::World&);
+    eg::Vec3 size;
+    float probe;
+  };  // probe: off-centre x of the ray
   const Shape shapes[] = {
-      {content::cubeShape, geo::kCubeSize, 0},           {content::rectangleShape, geo::kRectangleSize, 0},
-      {content::jengaBlockShape, geo::kJengaSize, 0},    {content::longJengaShape, geo::kLongJengaSize, 0},
-      {content::cylinderShape, geo::kCylinderSize, 0},   {content::tallCylinderShape, geo::kTallCylinderSize, 0},
-      {content::coneShape, geo::kConeSize, 0},           {content::pyramidShape, geo::kPyramidSize, 0},
-      {content::torusShape, geo::kTorusSize, 0.42f},     {content::domeShape, geo::kDomeSize, 0},
-      {content::rodShape, geo::kRodSize, 0},             {content::longRodShape, geo::kLongRodSize, 0},
-      {content::flatSquareShape, geo::kFlatSquareSize, 0}, {content::diskShape, geo::kDiskSize, 0},
-      {content::archPieceShape, geo::kArchPieceSize, 0}, {content::archShape, geo::kArchSize, 0},
+      {content::cubeShape, geo::kCubeSize, 0},
+      {content::rectangleShape, geo::kRectangleSize, 0},
+      {content::jengaBlockShape, geo::kJengaSize, 0},
+      {content::longJengaShape, geo::kLongJengaSize, 0},
+      {content::cylinderShape, geo::kCylinderSize, 0},
+      {content::tallCylinderShape, geo::kTallCylinderSize, 0},
+      {content::coneShape, geo::kConeSize, 0},
+      {content::pyramidShape, geo::kPyramidSize, 0},
+      {content::torusShape, geo::kTorusSize, 0.42f},
+      {content::domeShape, geo::kDomeSize, 0},
+      {content::rodShape, geo::kRodSize, 0},
+      {content::longRodShape, geo::kLongRodSize, 0},
+      {content::flatSquareShape, geo::kFlatSquareSize, 0},
+      {content::diskShape, geo::kDiskSize, 0},
+      {content::archPieceShape, geo::kArchPieceSize, 0},
+      {content::archShape, geo::kArchSize, 0},
   };
   float x = 0;
   std::vector<std::pair<eg::Node*, const Shape*>> built;

@@ -26,14 +26,13 @@ void checkRewrite(const LevelItemRecord& r) {
   const RecordRead again = readLevelItemRecords(formatRecordLine(r), RecordKeepRule::snippet);
   require(again.records.size() == 1 && again.shortRecords == 0);
   const LevelItemRecord& b = again.records[0];
-  require(b.type == r.type && b.intParam1 == r.intParam1 && b.intParam2 == r.intParam2 &&
-          b.intParam3 == r.intParam3);
-  const float before[] = {r.scale.x, r.scale.y, r.scale.z, r.rotation.x, r.rotation.y, r.rotation.z,
-                          r.position.x, r.position.y, r.position.z, r.color.r, r.color.g, r.color.b,
-                          r.floatParam1, r.floatParam2, r.floatParam3};
-  const float after[] = {b.scale.x, b.scale.y, b.scale.z, b.rotation.x, b.rotation.y, b.rotation.z,
-                         b.position.x, b.position.y, b.position.z, b.color.r, b.color.g, b.color.b,
-                         b.floatParam1, b.floatParam2, b.floatParam3};
+  require(b.type == r.type && b.intParam1 == r.intParam1 && b.intParam2 == r.intParam2 && b.intParam3 == r.intParam3);
+  const float before[] = {r.scale.x,    r.scale.y,    r.scale.z,     r.rotation.x,  r.rotation.y,
+                          r.rotation.z, r.position.x, r.position.y,  r.position.z,  r.color.r,
+                          r.color.g,    r.color.b,    r.floatParam1, r.floatParam2, r.floatParam3};
+  const float after[] = {b.scale.x,    b.scale.y,    b.scale.z,     b.rotation.x,  b.rotation.y,
+                         b.rotation.z, b.position.x, b.position.y,  b.position.z,  b.color.r,
+                         b.color.g,    b.color.b,    b.floatParam1, b.floatParam2, b.floatParam3};
   for (size_t i = 0; i < std::size(before); ++i) require(std::isfinite(before[i]) && closeEnough(before[i], after[i]));
 }
 

@@ -17,9 +17,7 @@ struct Twins {
   eg::MeshRef shared = eg::primitives::cube();
   eg::MeshRenderer& a = make("A");
   eg::MeshRenderer& b = make("B");
-  eg::MeshRenderer& make(const char* name) {
-    return h.world.createNode(name).add<eg::MeshRenderer>(shared);
-  }
+  eg::MeshRenderer& make(const char* name) { return h.world.createNode(name).add<eg::MeshRenderer>(shared); }
 };
 
 bool allColored(const eg::Mesh& m, eg::Color c) {
@@ -87,12 +85,12 @@ TEST(MeshColouringTest, VertexColorColoursItsPartsAtSetUp) {
   eg::MeshRenderer& c = t.make("C");
   auto& vc = t.h.world.createNode("Model").add<VertexColor>();
   vc.Parts = {&t.a, nullptr, &c};
-  vc.Colors = {eg::Color::red(), eg::Color::green()};  // shorter than Parts
+  vc.Colors = {eg::Color::red(), eg::Color::green()};        // shorter than Parts
   EXPECT_TRUE(allColored(*t.a.mesh(), eg::Color::white()));  // not before set-up
   t.h.frames(1);
   EXPECT_TRUE(allColored(*t.a.mesh(), eg::Color::red()));
   EXPECT_TRUE(allColored(*c.mesh(), eg::Color::white()));  // no colour for the third part
-  EXPECT_EQ(c.mesh(), t.b.mesh());                       // and still shared
+  EXPECT_EQ(c.mesh(), t.b.mesh());                         // and still shared
   EXPECT_TRUE(allColored(*t.shared, eg::Color::white()));
 }
 

@@ -10,9 +10,9 @@
 #include "fx/mover.h"
 #include "support/headless.h"
 
-using Tolvane::Util::Mover;
 using eg::Quat;
 using eg::Vec3;
+using Tolvane::Util::Mover;
 
 namespace {
 
@@ -200,7 +200,10 @@ TEST_F(MoverTest, LerpRotateEaseEndsOnlyWhenTheParameterCanReachItsEnd) {
 }
 
 TEST_F(MoverTest, VibrateRunsRoundedIterationsWithDrawsInOrder) {
-  struct Case { float seconds; int iterations; };
+  struct Case {
+    float seconds;
+    int iterations;
+  };
   const Case cases[] = {{0.5f, 30}, {0.0f, 0}, {1.5f / 60, 2}, {2.5f / 60, 2}, {3.5f / 60, 4}, {0.5f / 60, 0}};
   for (const Case& c : cases) {
     const float frames = c.seconds * 60.0f;

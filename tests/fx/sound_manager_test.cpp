@@ -48,17 +48,19 @@ const std::vector<Operation>& operations() {
   using M = SoundManager;
   static const std::vector<Operation> ops{
       {"shoot", &M::playShootSound, &M::shootSound, s2, {-0.5f, 0.5f}, {0.9f, 1}, {0.05f, 0.1f}},
-      {"blockHit", &M::playBlockHitSound, &M::blockHit, blockHitSource, {-0.9f, 0.9f}, {0.88f, 1.03f},
-       {0.02f, 0.04f}},
+      {"blockHit", &M::playBlockHitSound, &M::blockHit, blockHitSource, {-0.9f, 0.9f}, {0.88f, 1.03f}, {0.02f, 0.04f}},
       {"rocketLaunch", &M::playRocketLaunchSound, &M::rocketLaunch, s2, {-0.2f, 0.2f}, {0.4f, 0.6f}, {0.5f, 0.6f}},
-      {"powerupHit", [](M& m) { m.playPowerupHitSound(0.275f, 1.07f); }, &M::powerupHit, s3, {-0.5f, 0.5f},
-       {1.07f, 1.07f}, {0.275f, 0.275f}},
-      {"powerupAcquired", &M::playPowerupAcquiredSound, &M::powerupAcquired, s3, {-0.5f, 0.5f}, {1, 1},
-       {0.4f, 0.5f}},
+      {"powerupHit",
+       [](M& m) { m.playPowerupHitSound(0.275f, 1.07f); },
+       &M::powerupHit,
+       s3,
+       {-0.5f, 0.5f},
+       {1.07f, 1.07f},
+       {0.275f, 0.275f}},
+      {"powerupAcquired", &M::playPowerupAcquiredSound, &M::powerupAcquired, s3, {-0.5f, 0.5f}, {1, 1}, {0.4f, 0.5f}},
       {"collect", &M::playCollectSound, &M::collectSound, s1, {-0.9f, 0.9f}, {1, 1}, {0.15f, 0.3f}},
       {"enemyHit", &M::playEnemyHitSound, &M::enemyGunHit, s1, {-0.5f, 0.5f}, {0.95f, 1.01f}, {0.08f, 0.15f}},
-      {"enemyExplode", &M::playEnemyExplodeSound, &M::enemyGunExplode, s1, {-0.5f, 0.5f}, {0.95f, 1},
-       {0.5f, 0.7f}},
+      {"enemyExplode", &M::playEnemyExplodeSound, &M::enemyGunExplode, s1, {-0.5f, 0.5f}, {0.95f, 1}, {0.5f, 0.7f}},
       {"bossHit", &M::playBossHitSound, &M::enemyGunExplode, s1, {-0.5f, 0.5f}, {0.97f, 1.1f}, {0.2f, 0.4f}},
       {"bombHit", &M::playBombHitSound, &M::bombHit, s1, {-0.5f, 0.5f}, {0.95f, 1.01f}, {0.1f, 0.2f}},
       {"bombExplode", &M::playBombExplodeSound, &M::bombExplode, s3, {-0.3f, 0.3f}, {0.92f, 1}, {0.6f, 0.7f}},
@@ -149,9 +151,11 @@ TEST_F(SoundManagerTest, EveryOperationPlaysItsClipOnItsSourceWithinItsRanges) {
 TEST_F(SoundManagerTest, BlockHitsRotateOverTheirFourSources) {
   // Hits 1..5 land on asBlockHit2, 3, 4, 1 and 2 again; nothing ends in
   // between, so each source's count is the number of hits it took.
-  const std::vector<std::vector<int>> expected{
-      {0, 0, 0, 0, 1, 0, 0}, {0, 0, 0, 0, 1, 1, 0}, {0, 0, 0, 0, 1, 1, 1},
-      {0, 0, 0, 1, 1, 1, 1}, {0, 0, 0, 1, 2, 1, 1}};
+  const std::vector<std::vector<int>> expected{{0, 0, 0, 0, 1, 0, 0},
+                                               {0, 0, 0, 0, 1, 1, 0},
+                                               {0, 0, 0, 0, 1, 1, 1},
+                                               {0, 0, 0, 1, 1, 1, 1},
+                                               {0, 0, 0, 1, 2, 1, 1}};
   for (std::size_t hit = 0; hit < expected.size(); ++hit) {
     manager->playBlockHitSound();
     EXPECT_EQ(playingPerSource(), expected[hit]) << "hit " << hit + 1;
@@ -178,8 +182,8 @@ TEST_F(SoundManagerTest, EnemyExplosionLogsPitchAndVolume) {
   manager->playEnemyExplodeSound();
   ASSERT_EQ(capture.lines().size(), 1u);
   const std::string& line = capture.lines()[0];
-  EXPECT_EQ(line, eg::formatFloat(manager->audioSource1->pitch) + " --- " +
-                      eg::formatFloat(manager->audioSource1->volume));
+  EXPECT_EQ(line,
+            eg::formatFloat(manager->audioSource1->pitch) + " --- " + eg::formatFloat(manager->audioSource1->volume));
   EXPECT_TRUE(std::regex_match(line, std::regex(R"((0\.9\d{0,6}|1) --- 0\.[5-7]\d{0,6})"))) << line;
 }
 
@@ -197,9 +201,8 @@ TEST_F(SoundManagerTest, SecondManagerInAReloadedSceneDoesNotReplaceTheFirst) {
 
 TEST(SoundManager, NestedInSceneContentItStillSurvivesLoads) {
   eg::test::Headless h;
-  eg::World::registerScene(kScene, [](eg::World& w) {
-    content::createSoundManager(w).setParent(&w.createNode("Audio"));
-  });
+  eg::World::registerScene(kScene,
+                           [](eg::World& w) { content::createSoundManager(w).setParent(&w.createNode("Audio")); });
   h.world.loadSceneNow(kScene);
   h.frames(1);
   SoundManager* const first = SoundManager::staticRef;

@@ -100,7 +100,8 @@ void expectNear(eg::Vec3 a, eg::Vec3 b, float tolerance = 1e-3f) {
 }  // namespace
 
 TEST_F(Assembly, TheStartSnippetAloneEndsInTheEndPiece) {
-  assets.snippet("0", snippet({{kStart, {}, {}, {0, 0, 2}}, {kEnd, {}, {}, {0, 0, 30}}, {kFloor, {7, 1, 30}, {}, {0, 0, 15}}}));
+  assets.snippet(
+      "0", snippet({{kStart, {}, {}, {0, 0, 2}}, {kEnd, {}, {}, {0, 0, 30}}, {kFloor, {7, 1, 30}, {}, {0, 0, 15}}}));
   eg::log::Capture log;
   ShooterLevelManager& m = build("424242");  // no such snippet: the start snippet alone
   EXPECT_TRUE(log.contains("Test snippet 424242"));
@@ -128,9 +129,9 @@ TEST_F(Assembly, ATurnedEndMarkerTurnsEverythingAfterIt) {
 
 TEST_F(Assembly, ChainedSnippetsSumTheirLengths) {
   assets.snippet("0", snippet({{kEnd, {}, {}, {0, 0, 20}}}));
-  assets.snippet("8", snippet({{kStart, {}, {}, {0, 0, 0}},
-                               {kEnd, {}, {0, 55, 0}, {0, 0, 30}},
-                               {kRightBridge, {}, {}, {0, 0, 30}}}));
+  assets.snippet(
+      "8",
+      snippet({{kStart, {}, {}, {0, 0, 0}}, {kEnd, {}, {0, 55, 0}, {0, 0, 30}}, {kRightBridge, {}, {}, {0, 0, 30}}}));
   build("8");
   EXPECT_FLOAT_EQ(ShooterLevelManager::totalDistanceOfLevel, 20 + 3 * 30);
   const auto bridges = named("RightTurnBridge");
@@ -180,7 +181,10 @@ TEST_F(Assembly, ColoursComeFromTheLevelsSchemeOrTheRecords) {
                                     {kRightBridge, {}, {}, {0, 0, 10}}});
   assets.snippet("0", text);
   const eg::Color record{0.25f, 0.5f, 0.75f, 1};
-  struct Case { bool schemes; int level; };
+  struct Case {
+    bool schemes;
+    int level;
+  };
   for (const Case c : {Case{false, 1}, Case{true, 1}, Case{true, 17}}) {
     SCOPED_TRACE(c.level);
     eg::test::Headless scene;

@@ -110,9 +110,10 @@ TEST_F(Classic, ForcingLevelZeroWinsOnceAndClears) {
 }
 
 TEST_F(Classic, LevelSettingsAndWalls) {
-  assets.classicLevel("1", "20,1,1,1,0,0,0,0,0,0,0.1,0.2,0.3,0,0,0,90,60,40,;\n"
-                           "1,1,1,1,0,0,0,-3,0,10,0.9,0.1,0.1,2,0,0,1,0,0,;\n"
-                           "1,1,1,1,0,0,0,3,0,10,0.9,0.1,0.1,2,0,0,2,0,0,;\n");
+  assets.classicLevel("1",
+                      "20,1,1,1,0,0,0,0,0,0,0.1,0.2,0.3,0,0,0,90,60,40,;\n"
+                      "1,1,1,1,0,0,0,-3,0,10,0.9,0.1,0.1,2,0,0,1,0,0,;\n"
+                      "1,1,1,1,0,0,0,3,0,10,0.9,0.1,0.1,2,0,0,2,0,0,;\n");
   eg::Camera& camera = h.world.createNode("MainCamera").add<eg::Camera>();
   camera.node().setTag("MainCamera");
   AppState::currentLevelNumber = 1;

@@ -56,7 +56,9 @@ Drive drive(int level) {
 }  // namespace
 
 TEST(LevelDrive, TheGunRoundsEveryTurnToTheFinish) {
-  struct Case { int level, turns; };
+  struct Case {
+    int level, turns;
+  };
   // Level 1 bends in its second snippet; 3 has a bridge; 5 and 45 are boss
   // levels with two bends each; 13 composes two bridges.
   for (const Case c : {Case{1, 2}, Case{3, 1}, Case{5, 4}, Case{12, 2}, Case{13, 2}, Case{45, 4}}) {

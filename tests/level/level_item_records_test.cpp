@@ -67,9 +67,9 @@ TEST(RecordReader, BadFieldsReadAsZero) {
 }
 
 TEST(RecordReader, KeepRulesAndShortRecords) {
-  EXPECT_FALSE(keepsRecord(" \n 4,", RecordKeepRule::snippet));   // 2 characters trimmed
+  EXPECT_FALSE(keepsRecord(" \n 4,", RecordKeepRule::snippet));  // 2 characters trimmed
   EXPECT_TRUE(keepsRecord("abc", RecordKeepRule::snippet));
-  EXPECT_FALSE(keepsRecord("abcdef", RecordKeepRule::classic));   // one field
+  EXPECT_FALSE(keepsRecord("abcdef", RecordKeepRule::classic));  // one field
   EXPECT_FALSE(keepsRecord("4,1", RecordKeepRule::classic));
   EXPECT_TRUE(keepsRecord(",,", RecordKeepRule::classic));
   EXPECT_FALSE(keepsRecord(",,", RecordKeepRule::snippet));

@@ -41,7 +41,10 @@ TEST_F(SnippetChoice, FirstLevelIsFixedAndPicksNothing) {
 }
 
 TEST_F(SnippetChoice, FixedLevelsEndWithOnePreEndingPick) {
-  struct Case { int h; List fixed; };
+  struct Case {
+    int h;
+    List fixed;
+  };
   const std::vector<Case> cases{
       {1, {"1068", "1088", "1069", "1067"}},
       {2, {"1073", "11001", "1064", "12001", "1063"}},
@@ -77,18 +80,16 @@ TEST_F(SnippetChoice, SinglePrecisionPicksOfLevelTwelve) {
 
 TEST_F(SnippetChoice, ComposedLevelsFollowTheirRules) {
   // Series of each position, by h: 1, 2, 3 = difficulty pools, 10 to 12 the special pools.
-  struct Case { int h; std::vector<int> series; };
+  struct Case {
+    int h;
+    std::vector<int> series;
+  };
   const std::vector<Case> cases{
-      {12, {1, 11, 1, 11, 1, 10}},     // h mod 6 = 0 and even: two bridges
-      {13, {1, 1, 1, 10}},
-      {17, {1, 12, 1, 1, 10}},         // (h + 1) mod 3 = 0: a triple shot
-      {20, {1, 2, 12, 11, 1, 10}},
-      {21, {1, 2, 1, 10}},
-      {35, {3, 12, 1, 2, 10}},
-      {36, {3, 1, 11, 2, 10}},
-      {45, {2, 3, 1, 10}},              // composed, not the 13005 level
-      {46, {2, 11, 3, 1, 10}},
-      {47, {2, 3, 12, 1, 10}},
+      {12, {1, 11, 1, 11, 1, 10}},                           // h mod 6 = 0 and even: two bridges
+      {13, {1, 1, 1, 10}},         {17, {1, 12, 1, 1, 10}},  // (h + 1) mod 3 = 0: a triple shot
+      {20, {1, 2, 12, 11, 1, 10}}, {21, {1, 2, 1, 10}},     {35, {3, 12, 1, 2, 10}},
+      {36, {3, 1, 11, 2, 10}},     {45, {2, 3, 1, 10}},  // composed, not the 13005 level
+      {46, {2, 11, 3, 1, 10}},     {47, {2, 3, 12, 1, 10}},
   };
   const auto poolOf = [](int d) {
     switch (d) {
@@ -129,8 +130,7 @@ TEST_F(SnippetChoice, PicksStayInsideTheirSeries) {
 TEST_F(SnippetChoice, LevelsWithoutAPoolGiveTheStartSnippet) {
   eg::log::Capture log;
   auto& m = manager(20, 21);
-  for (int d : {4, 5, 6, 9, 0, 13})
-    EXPECT_EQ(m.getSnippetNumberStringByDifficultyLevel(d), "0") << d;
+  for (int d : {4, 5, 6, 9, 0, 13}) EXPECT_EQ(m.getSnippetNumberStringByDifficultyLevel(d), "0") << d;
   EXPECT_EQ(m.snippetsAddedToThisLevelSoFar, 0);
   EXPECT_EQ(log.count("snippetNumber"), 0);
 }

@@ -87,7 +87,7 @@ TEST(Swing, FingerDistanceFromTheReferenceTimesDensity) {
   };
   // 1080 pixels at 400 dpi: the right edge is (1080 - 540) x 400 x 0.0004 = 86.4 degrees.
   const Case cases[] = {
-      {false, 540, 540, 0}, {false, 1080, 1080, 86.4f}, {false, 0, 0, -86.4f}, {false, 900, 700, 25.6f},
+      {false, 540, 540, 0}, {false, 1080, 1080, 86.4f}, {false, 0, 0, -86.4f},  {false, 900, 700, 25.6f},
       {true, 800, 800, 0},  {true, 800, 900, 16},       {true, 100, 40, -9.6f},
   };
   for (const Case& k : cases) {
@@ -177,7 +177,8 @@ TEST(Firing, ATapSoonAfterAReleaseFiresEarlierThanAHeldFinger) {
   s.press(270);
   s.frames(60 * 3);
   ASSERT_EQ(shotFrames(s, 15).size(), 1u);
-  while (shotFrames(s, 1).empty()) {}
+  while (shotFrames(s, 1).empty()) {
+  }
   // Lift in the frame after that shot and put the finger down again at once.
   s.release();
   s.frames(1);

@@ -40,8 +40,9 @@ std::vector<std::string> offScreen(const eg::World& world, const char* aboveTheV
       const eg::Vec3 local{corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z};
       const eg::Vec3 p = camera.worldToScreenPoint(n.transformPoint(local));
       constexpr float kSlack = 1.5f;  // pixels: rounding at the edges
-      if (mustBeAbove ? p.y > -kSlack : p.x < -kSlack || p.y < -kSlack || p.x > eg::Screen::width() + kSlack ||
-          p.y > eg::Screen::height() + kSlack) {
+      if (mustBeAbove ? p.y > -kSlack
+                      : p.x < -kSlack || p.y < -kSlack || p.x > eg::Screen::width() + kSlack ||
+                            p.y > eg::Screen::height() + kSlack) {
         out.push_back(n.parent() ? n.parent()->name() + "/" + n.name() : n.name());
         break;
       }

@@ -93,8 +93,10 @@ TEST(TitleScreen, TheWorldMeterRollsOverEveryHundredLevels) {
     int progress;
     const char* shown;
     float fill;
-  } cases[] = {{0, "WORLD 1    0%    COMPLETED", 0},       {100, "WORLD 1    100%    COMPLETED", 1},
-               {101, "WORLD 2    1%    COMPLETED", 0.01f}, {130, "WORLD 2    30%    COMPLETED", 0.3f},
+  } cases[] = {{0, "WORLD 1    0%    COMPLETED", 0},
+               {100, "WORLD 1    100%    COMPLETED", 1},
+               {101, "WORLD 2    1%    COMPLETED", 0.01f},
+               {130, "WORLD 2    30%    COMPLETED", 0.3f},
                {200, "WORLD 2    100%    COMPLETED", 1}};
   PlayScene s;
   auto& c = PlayScene::controller();
@@ -153,7 +155,8 @@ TEST(LevelComplete, SendsTheEventRaisesWorldProgressAndShowsTheEndScreens) {
   EXPECT_EQ(log.count("LEVEL COMPLETE EVENT"), 1);
   ASSERT_EQ(s.analytics.events().size(), 1u);
   EXPECT_EQ(s.analytics.events()[0].name, "LevelComplete");
-  EXPECT_EQ(s.analytics.events()[0].params, (eg::AnalyticsParams{{"LevelNumber", 4}, {"UserID", AppState::PlayerId()}}));
+  EXPECT_EQ(s.analytics.events()[0].params,
+            (eg::AnalyticsParams{{"LevelNumber", 4}, {"UserID", AppState::PlayerId()}}));
   EXPECT_EQ(AppState::WorldProgress(), 8);
   EXPECT_EQ(s.store->getInt(AppState::key_worldProgress, 0), 8);
   EXPECT_EQ(AppState::HighestLevelCompleted(), 3);

@@ -19,8 +19,12 @@ TEST(DisplayName, CleansAndCutsWithoutSplittingWhatIsDrawnAsOne) {
       {"ABCDEFGHIJK\xF0\x9F\x98\x80", "ABCDEFGHIJK", "an emoji is two units: 13 would not fit"},
       {"ABCDEFGHIJ\xF0\x9F\x98\x80Z", "ABCDEFGHIJ\xF0\x9F\x98\x80", "an emoji that fits"},
       {"Line\nTwo\r\t", "LineTwo", "control characters dropped"},
-      {"A\xC2\x85" "B\x7F", "AB", "C1 controls and DEL dropped"},
-      {"abc\xE2\x80\xAE" "def\xE2\x81\xA6", "abcdef", "bidi override and isolate dropped"},
+      {"A\xC2\x85"
+       "B\x7F",
+       "AB", "C1 controls and DEL dropped"},
+      {"abc\xE2\x80\xAE"
+       "def\xE2\x81\xA6",
+       "abcdef", "bidi override and isolate dropped"},
       {"ABCDEFGHIJK\xE2LMNOP", "ABCDEFGHIJK\xEF\xBF\xBD", "a broken byte is one replacement, one unit"},
       {"\xC0\xAF\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD",
        "overlong and surrogate forms are replaced byte by byte"},

@@ -18,8 +18,7 @@ inline Color pixelAt(const Image& image, float x, float y) {
 
 // Red, green and blue each within `tolerance`.
 inline bool near(Color a, Color b, float tolerance) {
-  return std::abs(a.r - b.r) < tolerance && std::abs(a.g - b.g) < tolerance &&
-         std::abs(a.b - b.b) < tolerance;
+  return std::abs(a.r - b.r) < tolerance && std::abs(a.g - b.g) < tolerance && std::abs(a.b - b.b) < tolerance;
 }
 
 }  // namespace eg::test

@@ -31,7 +31,11 @@ TEST(SnippetValidator, AStraightSnippetOverFloorPasses) {
 }
 
 TEST(SnippetValidator, ReportsEachKindOfFault) {
-  struct Case { const char* what; std::string text; const char* says; };
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* says;
+  };
   const std::vector<Case> cases{
       {"gap", floorPiece(0, 15) + floorPiece(17, 40) + record(37, 0, 0) + record(38, 0, 40), "leaves the floor"},
       {"turn without a bridge", floorPiece(0, 40) + record(37, 0, 0) + record(38, 0, 40, 55), "arrives heading"},
@@ -39,7 +43,8 @@ TEST(SnippetValidator, ReportsEachKindOfFault) {
       {"length", floorPiece(0, 40) + record(37, 0, 5) + record(38, 0, 40), "length"},
       {"no markers", floorPiece(0, 40), "no snippetStart"},
       {"short record", floorPiece(0, 40) + record(37, 0, 0) + record(38, 0, 40) + "4,1,1;\n", "fewer than 20"},
-      {"bridge off the path", floorPiece(0, 40) + record(43, 3, 20) + record(37, 0, 0) + record(38, 0, 40), "off the gun's path"},
+      {"bridge off the path", floorPiece(0, 40) + record(43, 3, 20) + record(37, 0, 0) + record(38, 0, 40),
+       "off the gun's path"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -49,7 +49,8 @@ protected:
 };
 
 TEST_F(LettersTest, BannerShakesMakeFortyThreePassesOfFourSpins) {
-  content::LetterBanner banner = content::makeLetterBanner(root, "Banner", "BOSS FIGHT!", content::kBossFightBannerColor);
+  content::LetterBanner banner =
+      content::makeLetterBanner(root, "Banner", "BOSS FIGHT!", content::kBossFightBannerColor);
   banner.holder.setActive(true);
   h.frames(1);
   ShakyLetter& letter = *banner.letters.front();
@@ -74,7 +75,8 @@ TEST_F(LettersTest, BannerShakesMakeFortyThreePassesOfFourSpins) {
 }
 
 TEST_F(LettersTest, ABannerComesBackAtRestAndItsPanelTakesItsColour) {
-  content::LetterBanner banner = content::makeLetterBanner(root, "Banner", "SIDE CANNONS!", content::kSideCannonBannerColor);
+  content::LetterBanner banner =
+      content::makeLetterBanner(root, "Banner", "SIDE CANNONS!", content::kSideCannonBannerColor);
   EXPECT_FALSE(banner.holder.activeSelf());
   EXPECT_EQ(banner.letters.size(), 12u);  // the space is no letter
   banner.holder.setActive(true);

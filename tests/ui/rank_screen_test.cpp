@@ -49,9 +49,7 @@ eg::Node& doneButton() { return *PlayScene::controller().usernameScreen->find("D
 
 // The title screen with the rank screen popped in (three levels done or more).
 struct TitleWithRank : PlayScene {
-  explicit TitleWithRank(eg::test::Launch launch = {.highestLevelCompleted = 3}) : PlayScene(launch) {
-    frames(40);
-  }
+  explicit TitleWithRank(eg::test::Launch launch = {.highestLevelCompleted = 3}) : PlayScene(launch) { frames(40); }
   // Rank screen pressed: it shrinks away, the name screen grows, the keyboard opens.
   void openNameScreen() {
     tap(*controller().rankScreen);
@@ -72,8 +70,8 @@ TEST(RankScreen, FormatsTheRankWithThousandsSeparatorsAndTwoDigitsAtLeast) {
   const struct {
     int rank;
     const char* shown;
-  } cases[] = {{1212, "1,212"}, {40404, "40,404"}, {7, "07"}, {0, "00"}, {40000, "40,000"},
-               {1313, "1,313"}, {999, "999"},     {1234567, "1,234,567"}};
+  } cases[] = {{1212, "1,212"},   {40404, "40,404"}, {7, "07"},    {0, "00"},
+               {40000, "40,000"}, {1313, "1,313"},   {999, "999"}, {1234567, "1,234,567"}};
   for (const auto& c : cases) EXPECT_EQ(RankScreen::formatRank(c.rank), c.shown) << c.rank;
 }
 
@@ -409,8 +407,7 @@ TEST(RankScreenPicture, NamesInOtherScriptsDrawTheirOwnGlyphs) {
     const float px = eg::test::kPixelsPerMenuUnit;
     std::vector<eg::Color> box;
     for (int y = static_cast<int>(at.y - 0.2f * px); y < at.y + 0.2f * px; ++y)
-      for (int x = static_cast<int>(at.x); x < at.x + you.maxNameWidth * px; ++x)
-        box.push_back(picture.pixel(x, y));
+      for (int x = static_cast<int>(at.x); x < at.x + you.maxNameWidth * px; ++x) box.push_back(picture.pixel(x, y));
     return std::pair{box, picture};
   };
   const char* names[] = {"\xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1",          // Greek

@@ -17,9 +17,9 @@ class Mixer;
 
 class AudioSource : public Component {
 public:
-  float pan = 0;     // -1 left .. 1 right
-  float pitch = 1;   // 1 plays the clip at its own speed
-  float volume = 1;  // 0 .. 1
+  float pan = 0;            // -1 left .. 1 right
+  float pitch = 1;          // 1 plays the clip at its own speed
+  float volume = 1;         // 0 .. 1
   AudioClipRef clip;        // what play() and playOnAwake play
   bool playOnAwake = true;  // play `clip` once at set-up
 

@@ -43,7 +43,9 @@ public:
   Node& node() const { return *node_; }
   World& world() const { return node_->world(); }
   template <class T>
-  T* get() const { return node_->get<T>(); }
+  T* get() const {
+    return node_->get<T>();
+  }
 
   bool enabled() const { return enabled_; }
   void setEnabled(bool e);

@@ -18,8 +18,7 @@ Vec3 safeDivide(Vec3 a, Vec3 b) {
 }
 }  // namespace
 
-Node::Node(World& world, std::string name, uint64_t id)
-    : world_(&world), name_(std::move(name)), id_(id) {}
+Node::Node(World& world, std::string name, uint64_t id) : world_(&world), name_(std::move(name)), id_(id) {}
 
 Node::~Node() = default;
 
@@ -58,7 +57,10 @@ Node* Node::find(std::string_view path) const {
     const std::string_view part = path.substr(0, slash);
     const Node* next = nullptr;
     for (Node* c : at->children_)
-      if (c->name_ == part && !c->destroyPending_) { next = c; break; }
+      if (c->name_ == part && !c->destroyPending_) {
+        next = c;
+        break;
+      }
     if (!next) return nullptr;
     at = next;
     path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
@@ -81,8 +83,7 @@ void Node::markPoseChanged() {
 
 void Node::refresh() const {
   if (!dirty_) return;
-  Mat4 local = glm::translate(Mat4{1}, localPos_) * glm::mat4_cast(localRot_) *
-               glm::scale(Mat4{1}, localScale_);
+  Mat4 local = glm::translate(Mat4{1}, localPos_) * glm::mat4_cast(localRot_) * glm::scale(Mat4{1}, localScale_);
   if (parent_) {
     worldMatrix_ = parent_->worldMatrix() * local;
     worldRot_ = glm::normalize(parent_->rotation() * localRot_);
@@ -131,9 +132,7 @@ void Node::setPositionAndRotation(Vec3 p, Quat q) {
 
 Vec3 Node::transformPoint(Vec3 local) const { return Vec3(worldMatrix() * Vec4(local, 1)); }
 
-Vec3 Node::inverseTransformPoint(Vec3 world) const {
-  return Vec3(glm::inverse(worldMatrix()) * Vec4(world, 1));
-}
+Vec3 Node::inverseTransformPoint(Vec3 world) const { return Vec3(glm::inverse(worldMatrix()) * Vec4(world, 1)); }
 
 void Node::rotateAround(Vec3 point, Vec3 axis, float degrees) {
   const Quat q = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));

@@ -50,15 +50,27 @@ public:
   void setLocalScale(float s) { setLocalScale(Vec3{s}); }
 
   // ---- world transform
-  Vec3 position() const { refresh(); return worldPos_; }
+  Vec3 position() const {
+    refresh();
+    return worldPos_;
+  }
   void setPosition(Vec3 p);
-  Quat rotation() const { refresh(); return worldRot_; }
+  Quat rotation() const {
+    refresh();
+    return worldRot_;
+  }
   void setRotation(Quat q);
   Vec3 eulerAngles() const { return toEuler(rotation()); }
   void setEulerAngles(Vec3 degrees) { setRotation(fromEuler(degrees)); }
   // World scale: own scale times the parents' (exact without rotated, non-uniform parents).
-  Vec3 lossyScale() const { refresh(); return worldScale_; }
-  const Mat4& worldMatrix() const { refresh(); return worldMatrix_; }
+  Vec3 lossyScale() const {
+    refresh();
+    return worldScale_;
+  }
+  const Mat4& worldMatrix() const {
+    refresh();
+    return worldMatrix_;
+  }
   void setPositionAndRotation(Vec3 p, Quat q);
 
   Vec3 forward() const { return rotation() * kForward; }

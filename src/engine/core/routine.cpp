@@ -15,7 +15,9 @@ namespace detail {
 namespace {
 constexpr std::size_t kClassBytes = 64;
 constexpr std::size_t kClasses = 32;  // frames up to 2 KiB are pooled
-struct FreeNode { FreeNode* next; };
+struct FreeNode {
+  FreeNode* next;
+};
 std::array<FreeNode*, kClasses> freeLists{};
 
 std::size_t classOf(std::size_t n) { return (n + kClassBytes - 1) / kClassBytes - 1; }

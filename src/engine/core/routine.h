@@ -30,8 +30,12 @@ namespace eg {
 class Component;
 class RoutineScheduler;
 
-struct WaitSeconds { float seconds; };
-struct WaitRealSeconds { float seconds; };
+struct WaitSeconds {
+  float seconds;
+};
+struct WaitRealSeconds {
+  float seconds;
+};
 struct WaitFrame {};
 // Waits until after the next physics step.
 struct WaitPhysicsStep {};
@@ -46,7 +50,7 @@ struct Slot;
 class [[nodiscard]] Routine {
 public:
   struct promise_type {
-    detail::Slot* slot = nullptr;       // the running routine this frame belongs to
+    detail::Slot* slot = nullptr;           // the running routine this frame belongs to
     coro::coroutine_handle<> continuation;  // outer routine awaiting this one
 
     Routine get_return_object() { return Routine{Handle::from_promise(*this)}; }
@@ -72,7 +76,10 @@ public:
   Routine() = default;
   Routine(Routine&& o) noexcept : h_(std::exchange(o.h_, {})) {}
   Routine& operator=(Routine&& o) noexcept {
-    if (this != &o) { reset(); h_ = std::exchange(o.h_, {}); }
+    if (this != &o) {
+      reset();
+      h_ = std::exchange(o.h_, {});
+    }
     return *this;
   }
   ~Routine() { reset(); }
@@ -86,7 +93,12 @@ public:
 private:
   friend class RoutineScheduler;
   explicit Routine(Handle h) : h_(h) {}
-  void reset() { if (h_) { h_.destroy(); h_ = {}; } }
+  void reset() {
+    if (h_) {
+      h_.destroy();
+      h_ = {};
+    }
+  }
   Handle release() { return std::exchange(h_, {}); }
   Handle h_;
 };
@@ -113,7 +125,7 @@ struct Slot {
   uint64_t wakeFrame = 0;
   uint64_t wakePhysicsStep = 0;
   uint32_t generation = 0;
-  bool running = false;     // inside resume(): destroy later
+  bool running = false;  // inside resume(): destroy later
   bool stopRequested = false;
   bool done = false;
   bool inUse = false;

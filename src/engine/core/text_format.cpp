@@ -13,9 +13,7 @@ namespace {
 
 constexpr int significantDigits = 7;
 
-bool isSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -39,8 +37,7 @@ Decimal toDecimal(float value) {
   for (; i < text.size() && text[i] != 'e'; ++i) {
     if (isDigit(text[i])) d.digits += text[i];
   }
-  std::from_chars(text.data() + i + 1 + (text[i + 1] == '+'), text.data() + text.size(),
-                  d.exponent);
+  std::from_chars(text.data() + i + 1 + (text[i + 1] == '+'), text.data() + text.size(), d.exponent);
   while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
   return d;
 }

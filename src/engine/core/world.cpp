@@ -178,9 +178,7 @@ void World::destroyAll() {
 }
 
 // ---------------------------------------------------------------- scenes
-void World::registerScene(std::string name, SceneBuilder builder) {
-  registry()[std::move(name)] = std::move(builder);
-}
+void World::registerScene(std::string name, SceneBuilder builder) { registry()[std::move(name)] = std::move(builder); }
 
 bool World::hasScene(std::string_view name) { return registry().count(std::string(name)) > 0; }
 

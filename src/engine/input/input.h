@@ -116,7 +116,7 @@ private:
   Input* previous_;
   FingerState finger_;
   std::vector<Event> pending_;  // oldest first; keeps its room
-  int64_t touchFinger_ = -1;  // the platform's id of the touch that is the primary finger
+  int64_t touchFinger_ = -1;    // the platform's id of the touch that is the primary finger
   bool mouseHeld_ = false;
   PressRaycast raycast_;
   std::function<void()> backHandler_;

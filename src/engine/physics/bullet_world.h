@@ -47,8 +47,7 @@ void configureWorld(btDiscreteDynamicsWorld& world);
 struct PhysicsObject {
   static constexpr int kObjectTag = 0x45470001;
   static PhysicsObject* of(const btCollisionObject* o) {
-    return o && o->getUserIndex() == kObjectTag ? static_cast<PhysicsObject*>(o->getUserPointer())
-                                                : nullptr;
+    return o && o->getUserIndex() == kObjectTag ? static_cast<PhysicsObject*>(o->getUserPointer()) : nullptr;
   }
   void attach(btCollisionObject& o) {
     o.setUserIndex(kObjectTag);
@@ -67,7 +66,7 @@ struct PhysicsObject {
   uint32_t layers = 0;           // one bit per layer of its parts
   uint32_t collidesWith = 0;     // the layers any part collides with
   bool trigger = false;
-  bool dynamic = false;          // a dynamic body: pushes and is pushed
+  bool dynamic = false;  // a dynamic body: pushes and is pushed
   // Velocity kept per step under drag: 1 / (1 + drag * dt).
   float linearKeep = 1.0f;
   float angularKeep = 1.0f;
@@ -86,9 +85,9 @@ bool canTouch(const PhysicsObject& a, const PhysicsObject& b);
 struct BodyState {
   PhysicsObject object;
   std::unique_ptr<btRigidBody> rigidBody;
-  std::unique_ptr<btCollisionShape> shape;                      // what the body collides with
-  std::vector<std::unique_ptr<btCollisionShape>> childShapes;   // a compound's children
-  btTransform centerOfMass = btTransform::getIdentity();        // body frame in node frame
+  std::unique_ptr<btCollisionShape> shape;                     // what the body collides with
+  std::vector<std::unique_ptr<btCollisionShape>> childShapes;  // a compound's children
+  btTransform centerOfMass = btTransform::getIdentity();       // body frame in node frame
   btTransform centerOfMassInverse = btTransform::getIdentity();
   bool offsetCenter = false;
   btVector3 unitInertia{0.1f, 0.1f, 0.1f};  // inertia at mass 1

@@ -121,8 +121,7 @@ Vec3 BoxCollider::halfExtents(Vec3 scale) const {
 
 std::unique_ptr<btCollisionShape> BoxCollider::makeShape(Vec3 scale) const {
   const Vec3 half = halfExtents(scale);
-  return withInnerMargin(std::make_unique<btBoxShape>(detail::toBt(half)),
-                         std::min({half.x, half.y, half.z}));
+  return withInnerMargin(std::make_unique<btBoxShape>(detail::toBt(half)), std::min({half.x, half.y, half.z}));
 }
 
 bool BoxCollider::rescaleShape(btCollisionShape& shape, Vec3 scale) const {
@@ -232,8 +231,7 @@ void MeshCollider::setPoints(std::vector<Vec3> points) {
 std::unique_ptr<btCollisionShape> MeshCollider::makeShape(Vec3 scale) const {
   auto hull = std::make_unique<btConvexHullShape>();
   for (const Vec3& p : points_)
-    if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z))
-      hull->addPoint(detail::toBt(p * scale), false);
+    if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) hull->addPoint(detail::toBt(p * scale), false);
   if (hull->getNumPoints() == 0) {
     log::warn("Physics: mesh collider on " + node().name() + " has no finite points; using a point");
     hull->addPoint(btVector3(0, 0, 0), false);

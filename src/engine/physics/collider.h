@@ -68,13 +68,13 @@ private:
   detail::Physics* physics_ = nullptr;  // set while registered
   uint64_t serial_;
   std::size_t slot_ = 0;
-  bool dirty_ = false;                  // waiting to be (re)built
-  bool parked_ = false;                 // disabled, still a part of its owner's built shape
-  RigidBody* owner_ = nullptr;          // the body it is part of or rides with
+  bool dirty_ = false;          // waiting to be (re)built
+  bool parked_ = false;         // disabled, still a part of its owner's built shape
+  RigidBody* owner_ = nullptr;  // the body it is part of or rides with
   int builtLayer_ = -1;
   Vec3 builtScale_{1};
-  uint64_t syncedVersion_ = 0;          // node pose version last taken in
-  Vec3 partPosition_{0};                // pose in its body's frame (solid parts)
+  uint64_t syncedVersion_ = 0;  // node pose version last taken in
+  Vec3 partPosition_{0};        // pose in its body's frame (solid parts)
   Quat partRotation_{1, 0, 0, 0};
   std::unique_ptr<detail::ColliderState> own_;  // its own object: static or trigger
 };

@@ -19,9 +19,7 @@ uint64_t tableVersion = 1;
 bool valid(int layer) { return layer >= 0 && layer < kLayerCount; }
 }  // namespace
 
-bool CollisionLayers::collides(int a, int b) {
-  return valid(a) && valid(b) && (rows[a] & layerBit(b)) != 0;
-}
+bool CollisionLayers::collides(int a, int b) { return valid(a) && valid(b) && (rows[a] & layerBit(b)) != 0; }
 
 void CollisionLayers::setCollides(int a, int b, bool collide) {
   if (!valid(a) || !valid(b)) {

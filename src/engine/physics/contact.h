@@ -41,7 +41,7 @@ struct RaycastHit {
   RigidBody* body = nullptr;  // the collider's body, null when static
   Vec3 point{0};
   Vec3 normal{0};
-  float distance = 0;         // from the ray's origin
+  float distance = 0;  // from the ray's origin
 };
 
 }  // namespace eg

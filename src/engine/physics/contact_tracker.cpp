@@ -32,8 +32,7 @@ std::vector<ContactTracker::Manifold>::const_iterator ContactTracker::findManifo
   return it != manifolds_.end() && it->manifold == m ? it : manifolds_.end();
 }
 
-void ContactTracker::started(const btPersistentManifold& m, const PhysicsObject& a,
-                             const PhysicsObject& b) {
+void ContactTracker::started(const btPersistentManifold& m, const PhysicsObject& a, const PhysicsObject& b) {
   // Bullet calls this right after adding the manifold's first point, whose
   // child indices tell which colliders of a compound met.
   const btManifoldPoint& p = m.getContactPoint(0);

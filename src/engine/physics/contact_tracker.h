@@ -51,9 +51,9 @@ private:
     Collider* low;
     Collider* high;
     bool trigger;
-    bool lowIsBody0;                         // which manifold side `low` is on
+    bool lowIsBody0;  // which manifold side `low` is on
     const btPersistentManifold* manifold;
-    btManifoldPoint first;                   // in case the manifold is gone by delivery
+    btManifoldPoint first;  // in case the manifold is gone by delivery
   };
   Contact contactFor(const Begin& b, bool lowSide) const;
   static bool inWorld(const Collider& c);

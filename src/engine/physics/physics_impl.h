@@ -58,8 +58,8 @@ public:
   void step(float seconds);
   // Every Bullet object goes (scene change); registrations stay, rebuilt lazily.
   void teardown();
-  std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance,
-                                    uint32_t layerMask, bool hitTriggers);
+  std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
+                                    bool hitTriggers);
   int bodyCount() const;
   int awakeBodyCount() const;
 
@@ -113,7 +113,7 @@ private:
   World& world_;
   std::unique_ptr<BulletWorld> bullet_;
   ContactTracker contacts_;
-  std::vector<RigidBody*> bodies_;        // registered, by registration (null: removed)
+  std::vector<RigidBody*> bodies_;  // registered, by registration (null: removed)
   std::vector<Collider*> colliders_;
   std::vector<RigidBody*> dirtyBodies_;
   std::vector<Collider*> dirtyColliders_;
@@ -127,11 +127,11 @@ private:
   std::vector<Collider*> collidersBelow_;
   std::vector<Collider*> partsToPark_;
   std::vector<RigidBody*> bodiesToPark_;
-  bool holes_ = false;                    // removed entries to compact
-  bool rebuildAll_ = false;               // after a teardown: every registered one is dirty
+  bool holes_ = false;       // removed entries to compact
+  bool rebuildAll_ = false;  // after a teardown: every registered one is dirty
   uint64_t layersVersion_ = 0;
-  uint64_t seenChanges_ = 0;              // Node::changeCount() when last in step with nodes
-  float stepSeconds_ = 0;                 // the step the drag factors are for
+  uint64_t seenChanges_ = 0;  // Node::changeCount() when last in step with nodes
+  float stepSeconds_ = 0;     // the step the drag factors are for
 };
 
 // Where a collider with this centre sits in the world (no scale: Bullet

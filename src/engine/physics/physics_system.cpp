@@ -11,8 +11,7 @@
 namespace eg {
 
 // ---------------------------------------------------------------- PhysicsSystem
-PhysicsSystem::PhysicsSystem(World& world)
-    : world_(world), physics_(std::make_unique<detail::Physics>(*this, world)) {
+PhysicsSystem::PhysicsSystem(World& world) : world_(world), physics_(std::make_unique<detail::Physics>(*this, world)) {
   world.addSystem(this);
   physics_->adoptExisting();
 }
@@ -29,8 +28,8 @@ PhysicsSystem* PhysicsSystem::of(const World& world) {
   return p ? &p->owner() : nullptr;
 }
 
-std::optional<RaycastHit> PhysicsSystem::raycast(Vec3 origin, Vec3 direction, float maxDistance,
-                                                 uint32_t layerMask, bool hitTriggers) {
+std::optional<RaycastHit> PhysicsSystem::raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
+                                                 bool hitTriggers) {
   return physics_->raycast(origin, direction, maxDistance, layerMask, hitTriggers);
 }
 
@@ -84,9 +83,7 @@ struct LayerRay final : btCollisionWorld::RayResultCallback {
 constexpr float kLongestRay = 1e6f;
 }  // namespace
 
-Physics::Physics(PhysicsSystem& owner, World& world) : owner_(owner), world_(world) {
-  live().push_back(this);
-}
+Physics::Physics(PhysicsSystem& owner, World& world) : owner_(owner), world_(world) { live().push_back(this); }
 
 Physics::~Physics() {
   teardown();
@@ -289,8 +286,8 @@ void Physics::teardown() {
   }
 }
 
-std::optional<RaycastHit> Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance,
-                                           uint32_t layerMask, bool hitTriggers) {
+std::optional<RaycastHit> Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
+                                           bool hitTriggers) {
   const float length = glm::length(direction);
   if (!(length > 0) || !std::isfinite(length) || !std::isfinite(origin.x) || !std::isfinite(origin.y) ||
       !std::isfinite(origin.z) || std::isnan(maxDistance)) {
@@ -316,7 +313,8 @@ std::optional<RaycastHit> Physics::raycast(Vec3 origin, Vec3 direction, float ma
 }
 
 int Physics::bodyCount() const {
-  return static_cast<int>(std::count_if(bodies_.begin(), bodies_.end(), [](const RigidBody* b) { return b && b->state_; }));
+  return static_cast<int>(
+      std::count_if(bodies_.begin(), bodies_.end(), [](const RigidBody* b) { return b && b->state_; }));
 }
 
 int Physics::awakeBodyCount() const {

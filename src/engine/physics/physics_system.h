@@ -47,8 +47,7 @@ public:
   // `origin` along `direction` meets within `maxDistance`; triggers count
   // unless `hitTriggers` is false. A zero or non-finite direction is logged
   // and hits nothing.
-  std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction,
-                                    float maxDistance = kDefaultRayLength,
+  std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance = kDefaultRayLength,
                                     uint32_t layerMask = kAllLayers, bool hitTriggers = true);
 
   // Bodies in the Bullet world, and how many of them are awake (tests, benchmarks).

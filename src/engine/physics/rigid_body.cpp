@@ -14,9 +14,7 @@ namespace eg {
 namespace {
 uint64_t nextBodySerial = 1;
 
-btRigidBody* bulletOf(const std::unique_ptr<detail::BodyState>& s) {
-  return s ? s->rigidBody.get() : nullptr;
-}
+btRigidBody* bulletOf(const std::unique_ptr<detail::BodyState>& s) { return s ? s->rigidBody.get() : nullptr; }
 }  // namespace
 
 RigidBody::RigidBody() : serial_(nextBodySerial++) {}

@@ -103,9 +103,9 @@ private:
   detail::Physics* physics_ = nullptr;  // set while registered
   uint64_t serial_;
   std::size_t slot_ = 0;
-  bool dirty_ = false;                  // waiting to be (re)built
-  std::vector<Collider*> parts_;        // solid colliders of its shape, by serial
-  std::vector<Collider*> riders_;       // triggers that move with it
+  bool dirty_ = false;             // waiting to be (re)built
+  std::vector<Collider*> parts_;   // solid colliders of its shape, by serial
+  std::vector<Collider*> riders_;  // triggers that move with it
   std::unique_ptr<detail::BodyState> state_;
   // A disabled body keeps its Bullet side, switched off in the world, so a
   // pooled object that comes back costs no rebuild and no allocation.

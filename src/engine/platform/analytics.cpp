@@ -27,10 +27,8 @@ JsonLinesAnalytics::~JsonLinesAnalytics() {
 
 std::string JsonLinesAnalytics::line(std::string_view name, const AnalyticsParams& params) {
   nlohmann::ordered_json paramsJson = nlohmann::ordered_json::object();
-  for (const AnalyticsParam& p : params)
-    std::visit([&](const auto& v) { paramsJson[p.name] = v; }, p.value);
-  const nlohmann::ordered_json event = {
-      {"time", utcTimestampIso8601()}, {"event", name}, {"params", paramsJson}};
+  for (const AnalyticsParam& p : params) std::visit([&](const auto& v) { paramsJson[p.name] = v; }, p.value);
+  const nlohmann::ordered_json event = {{"time", utcTimestampIso8601()}, {"event", name}, {"params", paramsJson}};
   // A name typed by the player may not be valid UTF-8: replace, never throw.
   return event.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
@@ -38,12 +36,10 @@ std::string JsonLinesAnalytics::line(std::string_view name, const AnalyticsParam
 void JsonLinesAnalytics::customEvent(std::string_view name, const AnalyticsParams& params) {
   if (!file_) return;
   const std::string text = line(name, params) + "\n";
-  const bool written = std::fwrite(text.data(), 1, text.size(), file_) == text.size() &&
-                       std::fflush(file_) == 0;
+  const bool written = std::fwrite(text.data(), 1, text.size(), file_) == text.size() && std::fflush(file_) == 0;
   if (!written && !writeErrorReported_) {
     writeErrorReported_ = true;
-    log::error("Analytics: cannot write to " + path_ + " (" + std::strerror(errno) +
-               "); later events may be lost");
+    log::error("Analytics: cannot write to " + path_ + " (" + std::strerror(errno) + "); later events may be lost");
   }
 }
 

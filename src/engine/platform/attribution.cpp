@@ -17,10 +17,9 @@ void DesktopAttribution::setAppIdentifier(std::string_view appIdentifier) {
 }
 
 void DesktopAttribution::init(std::string_view developerKey, std::string_view callbackReceiver) {
-  calls_.push_back(
-      {AttributionCall::Kind::init, std::string(developerKey), std::string(callbackReceiver)});
-  log::info("Attribution: initialised with developer key " + maskSecret(developerKey) +
-            ", callbacks to " + std::string(callbackReceiver));
+  calls_.push_back({AttributionCall::Kind::init, std::string(developerKey), std::string(callbackReceiver)});
+  log::info("Attribution: initialised with developer key " + maskSecret(developerKey) + ", callbacks to " +
+            std::string(callbackReceiver));
 }
 
 }  // namespace eg

@@ -48,8 +48,7 @@ public:
   }
 
   // Opens, checks and reads the whole file into `values`.
-  static std::unique_ptr<StoreFile> open(const std::string& path, Values& values,
-                                         OpenError& error) {
+  static std::unique_ptr<StoreFile> open(const std::string& path, Values& values, OpenError& error) {
     auto file = std::unique_ptr<StoreFile>(new StoreFile);
     error = file->openAndRead(path, values);
     if (error.failure != Failure::none) return nullptr;
@@ -126,8 +125,7 @@ private:
   // ours must be set aside exactly as it was found.
   OpenError openAndRead(const std::string& path, Values& values) {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    if (int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr); rc != SQLITE_OK)
-      return failed(rc, path);
+    if (int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr); rc != SQLITE_OK) return failed(rc, path);
     sqlite3_busy_timeout(db_, 2000);
     // Until the file has proved sound, closing it must not checkpoint: that
     // would write into a damaged file and delete its log.
@@ -142,8 +140,7 @@ private:
 
   OpenError checkIntegrity(const std::string& path) {
     std::string verdict;
-    if (int rc = firstText("PRAGMA integrity_check", verdict); rc != SQLITE_ROW)
-      return failed(rc, path);
+    if (int rc = firstText("PRAGMA integrity_check", verdict); rc != SQLITE_ROW) return failed(rc, path);
     if (verdict != "ok") return {Failure::damaged, "integrity check: " + verdict};
     return {};
   }
@@ -205,14 +202,11 @@ private:
         "PRAGMA synchronous=FULL;"
         "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value NOT NULL)"
         " WITHOUT ROWID;";
-    if (int rc = sqlite3_exec(db_, kSetUp, nullptr, nullptr, nullptr); rc != SQLITE_OK)
-      return failed(rc, path);
+    if (int rc = sqlite3_exec(db_, kSetUp, nullptr, nullptr, nullptr); rc != SQLITE_OK) return failed(rc, path);
     static const char* const kUpsert =
         "INSERT INTO kv (key, value) VALUES (?1, ?2)"
         " ON CONFLICT (key) DO UPDATE SET value = excluded.value";
-    if (int rc = sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_,
-                                    nullptr);
-        rc != SQLITE_OK)
+    if (int rc = sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr); rc != SQLITE_OK)
       return failed(rc, path);
     // A value that is not an int counts as 0, as getInt reads it.
     static const char* const kAdd =
@@ -243,8 +237,8 @@ private:
     const std::string key(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)),
                           size_t(sqlite3_column_bytes(row, 0)));
     if (sqlite3_column_type(row, 1) == SQLITE_TEXT) {
-      values[key] = std::string(reinterpret_cast<const char*>(sqlite3_column_text(row, 1)),
-                                size_t(sqlite3_column_bytes(row, 1)));
+      values[key] =
+          std::string(reinterpret_cast<const char*>(sqlite3_column_text(row, 1)), size_t(sqlite3_column_bytes(row, 1)));
       return;
     }
     const sqlite3_int64 i = sqlite3_column_int64(row, 1);
@@ -259,15 +253,13 @@ private:
     std::string reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
     switch (rc & 0xff) {
       case SQLITE_CORRUPT:
-      case SQLITE_NOTADB:
-        return {Failure::damaged, reason};
+      case SQLITE_NOTADB: return {Failure::damaged, reason};
       case SQLITE_CANTOPEN:
         // A file there that we may not read or write is as good as damaged.
         if (fs::exists(path) && access(path.c_str(), R_OK | W_OK) != 0)
           return {Failure::damaged, "no permission to read and write it"};
         return {Failure::cannotWrite, reason};
-      default:
-        return {Failure::cannotWrite, reason};
+      default: return {Failure::cannotWrite, reason};
     }
   }
 
@@ -329,9 +321,7 @@ public:
   }
 
   void setInt(std::string_view key, int value) override { set(key, value); }
-  void setString(std::string_view key, std::string_view value) override {
-    set(key, std::string(value));
-  }
+  void setString(std::string_view key, std::string_view value) override { set(key, std::string(value)); }
   std::vector<Entry> entries() const override { return {values_.begin(), values_.end()}; }
   const std::string& path() const override { return path_; }
 
@@ -411,8 +401,8 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const std::string& path) {
   std::string moveReason;
   const std::string aside = setAside(path, moveReason);
   if (aside.empty())
-    return inMemoryAfter("Store: " + path + " is unreadable (" + error.reason +
-                         ") and could not be moved aside (" + moveReason + ")");
+    return inMemoryAfter("Store: " + path + " is unreadable (" + error.reason + ") and could not be moved aside (" +
+                         moveReason + ")");
   log::error("Store: " + path + " is unreadable (" + error.reason + "); moved it to " + aside +
              " and started from defaults");
   if (auto store = tryOpen(path, error)) return store;

@@ -79,10 +79,8 @@ Layer loadLayer(const std::string& path, bool reportMissing, const char* ifBroke
     return layer;
   }
   std::string problem;
-  if (std::optional<json> parsed = parseObject(*text, problem))
-    layer.values = std::move(*parsed);
-  else
-    log::error("Settings: " + path + " is malformed (" + problem + "); " + ifBroken);
+  if (std::optional<json> parsed = parseObject(*text, problem)) layer.values = std::move(*parsed);
+  else log::error("Settings: " + path + " is malformed (" + problem + "); " + ifBroken);
   return layer;
 }
 
@@ -96,8 +94,7 @@ struct Settings::Layers {
   void reportOnce(const Layer& layer, std::string_view key, const char* expected) const {
     std::string id = layer.file + "|" + std::string(key);
     if (!reported.insert(std::move(id)).second) return;
-    log::warn("Settings: \"" + std::string(key) + "\" in " + layer.file + " should be " +
-              expected + "; ignoring it");
+    log::warn("Settings: \"" + std::string(key) + "\" in " + layer.file + " should be " + expected + "; ignoring it");
   }
 
   // The value under a dotted key in one layer, or null.
@@ -148,8 +145,7 @@ Settings Settings::load(const std::string& defaultsPath, const std::string& over
 }
 
 Settings Settings::load(const DataDir& dataDir) {
-  return load((std::filesystem::path(assetsRoot()) / "settings.json").string(),
-              dataDir.settingsPath());
+  return load((std::filesystem::path(assetsRoot()) / "settings.json").string(), dataDir.settingsPath());
 }
 
 namespace {
@@ -242,8 +238,7 @@ namespace {
 constexpr float kMinDensity = 50, kMaxDensity = 1000;
 
 bool isDeveloperKeyForm(const std::string& key) {
-  return key.size() == 22 &&
-         std::all_of(key.begin(), key.end(), [](unsigned char c) { return std::isalnum(c); });
+  return key.size() == 22 && std::all_of(key.begin(), key.end(), [](unsigned char c) { return std::isalnum(c); });
 }
 
 }  // namespace
@@ -256,10 +251,9 @@ AttributionSettings Settings::attribution() const {
   if (!isDeveloperKeyForm(a.developerKey)) {
     std::string id = "|attribution.developerKey.form";
     if (layers_->reported.insert(std::move(id)).second)
-      log::warn(a.developerKey.empty()
-                    ? std::string("Settings: no attribution developer key is set")
-                    : "Settings: the attribution developer key (" + maskSecret(a.developerKey) +
-                          ") is not 22 letters and digits; attribution will not recognise it");
+      log::warn(a.developerKey.empty() ? std::string("Settings: no attribution developer key is set")
+                                       : "Settings: the attribution developer key (" + maskSecret(a.developerKey) +
+                                             ") is not 22 letters and digits; attribution will not recognise it");
   }
   return a;
 }

@@ -23,8 +23,7 @@ std::vector<Camera*> Camera::inDrawingOrder(const World& world) {
   std::vector<Camera*> out;
   for (Camera* c : activeCameras())
     if (&c->world() == &world) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(),
-                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   return out;
 }
 
@@ -56,8 +55,7 @@ Mat4 Camera::projectionMatrix(float aspect) const {
 Ray Camera::viewportPointToRay(Vec2 pixel, int width, int height) const {
   width = std::max(width, 1);
   height = std::max(height, 1);
-  const Mat4 inverse =
-      glm::inverse(projectionMatrix(static_cast<float>(width) / height) * viewMatrix());
+  const Mat4 inverse = glm::inverse(projectionMatrix(static_cast<float>(width) / height) * viewMatrix());
   const float x = 2.0f * pixel.x / width - 1.0f;
   const float y = 1.0f - 2.0f * pixel.y / height;
   auto unproject = [&](float z) {
@@ -68,9 +66,7 @@ Ray Camera::viewportPointToRay(Vec2 pixel, int width, int height) const {
   return {nearPoint, glm::normalize(farPoint - nearPoint)};
 }
 
-Ray Camera::screenPointToRay(Vec2 pixel) const {
-  return viewportPointToRay(pixel, Screen::width(), Screen::height());
-}
+Ray Camera::screenPointToRay(Vec2 pixel) const { return viewportPointToRay(pixel, Screen::width(), Screen::height()); }
 
 Vec3 Camera::worldToScreenPoint(Vec3 world) const {
   const Vec4 clip = projectionMatrix(Screen::aspect()) * viewMatrix() * Vec4(world, 1);

@@ -56,9 +56,7 @@ public:
   int depth = 0;
   Fog fog;
 
-  bool drawsLayer(int layer) const {
-    return layer >= 0 && layer < 32 && ((cullingMask >> layer) & 1u) != 0;
-  }
+  bool drawsLayer(int layer) const { return layer >= 0 && layer < 32 && ((cullingMask >> layer) & 1u) != 0; }
   Mat4 viewMatrix() const;
   Mat4 projectionMatrix(float aspect) const;
 

@@ -30,8 +30,7 @@ ViewInfo ViewInfo::make(const Camera& camera, int width, int height) {
   v.up = n.up();
   // Planes from the combined matrix (rows of the clip transform).
   const Mat4 m = glm::transpose(v.viewProjection);
-  const Vec4 planes[6] = {m[3] + m[0], m[3] - m[0], m[3] + m[1],
-                          m[3] - m[1], m[3] + m[2], m[3] - m[2]};
+  const Vec4 planes[6] = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
   for (int i = 0; i < 6; ++i) {
     const float len = glm::length(Vec3(planes[i]));
     v.frustum[i] = len > 0 ? planes[i] / len : planes[i];
@@ -40,9 +39,7 @@ ViewInfo ViewInfo::make(const Camera& camera, int width, int height) {
 }
 
 uint32_t packColor(Color c) {
-  auto byte = [](float f) {
-    return static_cast<uint32_t>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f));
-  };
+  auto byte = [](float f) { return static_cast<uint32_t>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f)); };
   return byte(c.r) | byte(c.g) << 8 | byte(c.b) << 16 | byte(c.a) << 24;
 }
 
@@ -70,12 +67,10 @@ void DrawList::addMesh(const Mesh& mesh, const Mat4& world, const Material& mate
   pieces_.push_back(p);
 }
 
-void DrawList::addVisibleMesh(const ViewInfo& view, const Mesh& mesh, const Mat4& world,
-                              const Material& material) {
+void DrawList::addVisibleMesh(const ViewInfo& view, const Mesh& mesh, const Mat4& world, const Material& material) {
   if (mesh.empty()) return;
   const Vec3 center = Vec3(world * Vec4(mesh.boundsCenter(), 1));
-  const float scale = std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])),
-                                glm::length(Vec3(world[2]))});
+  const float scale = std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), glm::length(Vec3(world[2]))});
   if (!view.sees(center, mesh.boundsRadius() * scale)) return;
   addMesh(mesh, world, material, view.depthOf(center));
 }
@@ -122,9 +117,7 @@ bool isStandalone(const DrawPiece& p) {
 // ones. The flag is part of the key, so mixed queues still sort consistently.
 bool drawsBefore(const DrawPiece& a, const DrawPiece& b) {
   if (a.material->queue != b.material->queue) return a.material->queue < b.material->queue;
-  auto sorted = [](const DrawPiece& p) {
-    return p.material->blend != Blend::opaque && p.material->depthSorted;
-  };
+  auto sorted = [](const DrawPiece& p) { return p.material->blend != Blend::opaque && p.material->depthSorted; };
   if (sorted(a) != sorted(b)) return sorted(b);
   if (sorted(a) && a.depth != b.depth) return a.depth > b.depth;
   if (a.material->uid() != b.material->uid()) return a.material->uid() < b.material->uid();
@@ -138,8 +131,7 @@ void DrawList::build() {
     const bool streamed = p.kind != DrawPiece::Kind::fullView && !isStandalone(p);
     if (streamed) {
       const bool extends = !batches_.empty() && batches_.back().material == p.material &&
-                           batches_.back().kind != DrawPiece::Kind::fullView &&
-                           !batches_.back().standalone;
+                           batches_.back().kind != DrawPiece::Kind::fullView && !batches_.back().standalone;
       if (!extends) {
         DrawBatch b;
         b.material = p.material;
@@ -199,8 +191,7 @@ void DrawList::packGeometry(const DrawPiece& p) {
   const auto base = static_cast<uint32_t>(packedVertices_.size());
   packedVertices_.insert(packedVertices_.end(), scratchVertices_.begin() + p.firstVertex,
                          scratchVertices_.begin() + p.firstVertex + p.vertexCount);
-  for (uint32_t i = 0; i < p.indexCount; ++i)
-    packedIndices_.push_back(base + scratchIndices_[p.firstIndex + i]);
+  for (uint32_t i = 0; i < p.indexCount; ++i) packedIndices_.push_back(base + scratchIndices_[p.firstIndex + i]);
 }
 
 }  // namespace eg

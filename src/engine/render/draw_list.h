@@ -74,8 +74,7 @@ public:
   void clear();
   void addMesh(const Mesh& mesh, const Mat4& world, const Material& material, float depth);
   // The same, unless the mesh's bounds are out of the view.
-  void addVisibleMesh(const ViewInfo& view, const Mesh& mesh, const Mat4& world,
-                      const Material& material);
+  void addVisibleMesh(const ViewInfo& view, const Mesh& mesh, const Mat4& world, const Material& material);
   void addFullView(const Material& material);
   // World-space geometry built by the caller: reserve, fill, then commit.
   struct Geometry {

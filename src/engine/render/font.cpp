@@ -97,8 +97,7 @@ Font::~Font() = default;
 bool Font::pack(const Face& face, char32_t first, int count, Glyph* out) const {
   std::vector<stbtt_packedchar> packed(static_cast<std::size_t>(count));
   const int ok = stbtt_PackFontRange(&packer_->context, const_cast<unsigned char*>(face.data.data()), 0,
-                                     STBTT_POINT_SIZE(kPixelsPerEm), static_cast<int>(first), count,
-                                     packed.data());
+                                     STBTT_POINT_SIZE(kPixelsPerEm), static_cast<int>(first), count, packed.data());
   for (int i = 0; i < count; ++i) out[i] = glyphFrom(packed[static_cast<std::size_t>(i)]);
   ++atlasVersion_;
   return ok != 0;

@@ -18,9 +18,9 @@
 namespace eg {
 
 struct Glyph {
-  Vec2 uvMin{0}, uvMax{0};          // in the atlas, 0..1, top-left origin
-  Vec2 boxMin{0}, boxMax{0};        // from the pen on the baseline, in ems, +Y up
-  float advance = 0;                // in ems
+  Vec2 uvMin{0}, uvMax{0};    // in the atlas, 0..1, top-left origin
+  Vec2 boxMin{0}, boxMax{0};  // from the pen on the baseline, in ems, +Y up
+  float advance = 0;          // in ems
 };
 
 class Font {
@@ -65,11 +65,11 @@ private:
   const Glyph& replacement() const;
 
   bool valid_ = false;
-  mutable std::vector<std::string> paths_;  // a fallback's path is cleared once it was tried
+  mutable std::vector<std::string> paths_;            // a fallback's path is cleared once it was tried
   mutable std::vector<std::unique_ptr<Face>> faces_;  // loaded as first needed; null when unreadable
   std::unique_ptr<Packer> packer_;
-  std::vector<uint8_t> atlas_;  // written through the packer as glyphs are added
-  std::vector<Glyph> glyphs_;                              // kFirst..kLast
+  std::vector<uint8_t> atlas_;                               // written through the packer as glyphs are added
+  std::vector<Glyph> glyphs_;                                // kFirst..kLast
   mutable std::unordered_map<char32_t, Glyph> packedLater_;  // everything else asked for so far
   mutable uint32_t atlasVersion_ = 0;
   mutable bool atlasFullLogged_ = false;

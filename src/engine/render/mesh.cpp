@@ -129,15 +129,13 @@ void Mesh::append(const Mesh& other, const Mat4& transform) {
   for (uint32_t i : other.indices_) indices_.push_back(base + i);
   // A mirroring transform turns every triangle inside out.
   if (glm::determinant(glm::mat3(transform)) < 0)
-    for (std::size_t t = firstIndex; t + 2 < indices_.size(); t += 3)
-      std::swap(indices_[t + 1], indices_[t + 2]);
+    for (std::size_t t = firstIndex; t + 2 < indices_.size(); t += 3) std::swap(indices_[t + 1], indices_[t + 2]);
   touched();
 }
 
 void Mesh::orientToNormals() {
   for (std::size_t t = 0; t + 2 < indices_.size(); t += 3) {
-    const Vec3 a = positions_[indices_[t]], b = positions_[indices_[t + 1]],
-               c = positions_[indices_[t + 2]];
+    const Vec3 a = positions_[indices_[t]], b = positions_[indices_[t + 1]], c = positions_[indices_[t + 2]];
     const Vec3 n = normals_[indices_[t]] + normals_[indices_[t + 1]] + normals_[indices_[t + 2]];
     if (glm::dot(glm::cross(b - a, c - a), n) < 0) std::swap(indices_[t + 1], indices_[t + 2]);
   }

@@ -43,10 +43,22 @@ public:
   const std::vector<Vec2>& uvs() const { return uvs_; }
   const std::vector<uint32_t>& indices() const { return indices_; }
   // Bounding sphere in the mesh's own space (for culling).
-  Vec3 boundsCenter() const { ensureBounds(); return boundsCenter_; }
-  float boundsRadius() const { ensureBounds(); return boundsRadius_; }
-  Vec3 boundsMin() const { ensureBounds(); return boundsMin_; }
-  Vec3 boundsMax() const { ensureBounds(); return boundsMax_; }
+  Vec3 boundsCenter() const {
+    ensureBounds();
+    return boundsCenter_;
+  }
+  float boundsRadius() const {
+    ensureBounds();
+    return boundsRadius_;
+  }
+  Vec3 boundsMin() const {
+    ensureBounds();
+    return boundsMin_;
+  }
+  Vec3 boundsMax() const {
+    ensureBounds();
+    return boundsMax_;
+  }
 
   // Bumped at every change; the renderer re-uploads when it differs.
   uint64_t version() const { return version_; }

@@ -52,9 +52,7 @@ void ParticleEffect::stop(bool clearParticles) {
   if (clearParticles) particles_.clear();
 }
 
-bool ParticleEffect::isEmitting() const {
-  return playing_ && (settings.looping || elapsed_ < settings.duration);
-}
+bool ParticleEffect::isEmitting() const { return playing_ && (settings.looping || elapsed_ < settings.duration); }
 
 void ParticleEffect::emit(int count) {
   for (int i = 0; i < count; ++i) spawn();
@@ -96,8 +94,7 @@ void ParticleEffect::spawn() {
   p.velocity = dir * (random(s.speed.x, s.speed.y) * p.scale);
   p.color = s.palette.empty()
                 ? Color::lerp(s.colorA, s.colorB, random(0, 1))
-                : s.palette[std::min(s.palette.size() - 1,
-                                     static_cast<std::size_t>(random(0, 1) * s.palette.size()))];
+                : s.palette[std::min(s.palette.size() - 1, static_cast<std::size_t>(random(0, 1) * s.palette.size()))];
   p.size = random(s.size.x, s.size.y) * p.scale;
   p.age = 0;
   p.lifetime = std::max(random(s.lifetime.x, s.lifetime.y), 1e-3f);
@@ -109,10 +106,9 @@ void ParticleEffect::spawn() {
     return;
   }
   // Full: the oldest particle makes room.
-  const auto oldest = std::max_element(particles_.begin(), particles_.end(),
-                                       [](const Particle& a, const Particle& b) {
-                                         return a.age / a.lifetime < b.age / b.lifetime;
-                                       });
+  const auto oldest = std::max_element(particles_.begin(), particles_.end(), [](const Particle& a, const Particle& b) {
+    return a.age / a.lifetime < b.age / b.lifetime;
+  });
   *oldest = p;
 }
 
@@ -136,8 +132,7 @@ void ParticleEffect::onFrame() {
     const float before = elapsed_;
     elapsed_ += dt;
     const auto& bursts = settings.bursts;
-    while (nextBurst_ < bursts.size() && bursts[nextBurst_].time <= elapsed_)
-      emit(bursts[nextBurst_++].count);
+    while (nextBurst_ < bursts.size() && bursts[nextBurst_].time <= elapsed_) emit(bursts[nextBurst_++].count);
     const float streamTime = std::min(elapsed_, settings.looping ? elapsed_ : settings.duration) - before;
     emitCarry_ += settings.rate * std::max(streamTime, 0.0f);
     const int whole = static_cast<int>(emitCarry_);
@@ -216,7 +211,7 @@ ParticleSettings confetti() {
   s.gravity = {0, -6, 0};
   s.drag = 1.6f;
   s.spin = {-540, 540};
-  s.palette = {{1, 0.25f, 0.3f, 1}, {1, 0.85f, 0.1f, 1}, {0.2f, 0.8f, 0.3f, 1},
+  s.palette = {{1, 0.25f, 0.3f, 1}, {1, 0.85f, 0.1f, 1},  {0.2f, 0.8f, 0.3f, 1},
                {0.2f, 0.55f, 1, 1}, {0.85f, 0.35f, 1, 1}, {1, 1, 1, 1}};
   s.look = ParticleSettings::Look::flake;
   s.material = Material::defaultTransparentUnlit();

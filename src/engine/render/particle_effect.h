@@ -43,10 +43,10 @@ struct ParticleSettings {
     flake,      // flat tumbling rectangles (confetti)
   };
 
-  float duration = 1;     // seconds of one cycle
+  float duration = 1;  // seconds of one cycle
   bool looping = false;
   bool playOnStart = false;
-  float rate = 0;         // particles per second while emitting
+  float rate = 0;  // particles per second while emitting
   std::vector<ParticleBurst> bursts;
   int maxParticles = 200;  // when full, the oldest particle makes room
 
@@ -56,20 +56,20 @@ struct ParticleSettings {
   float coneAngle = 25;    // degrees from the axis
   bool worldSpace = true;  // false: particles move with the node
 
-  Vec2 lifetime{1, 1};     // seconds, random in [x, y]
-  Vec2 speed{1, 2};        // units per second
-  Vec2 size{0.2f, 0.3f};   // units across
-  float endSize = 1;       // size at the end of life, as a multiple of the start
+  Vec2 lifetime{1, 1};    // seconds, random in [x, y]
+  Vec2 speed{1, 2};       // units per second
+  Vec2 size{0.2f, 0.3f};  // units across
+  float endSize = 1;      // size at the end of life, as a multiple of the start
   // Start colour: random from `palette` when it has colours, else between colorA and colorB.
   std::vector<Color> palette;
   Color colorA = Color::white(), colorB = Color::white();
   bool colorOverLife = false;  // true: blend to endColor over the life
   Color endColor = Color::white();
-  float endAlpha = 0;          // alpha at the end of life, as a multiple of the start
-  Vec3 gravity{0};             // units per second per second, world space
-  float drag = 0;              // share of velocity lost per second
-  float stretch = 0.05f;       // stretched: seconds of travel per streak length
-  Vec2 spin{-360, 360};        // flakes: degrees per second
+  float endAlpha = 0;     // alpha at the end of life, as a multiple of the start
+  Vec3 gravity{0};        // units per second per second, world space
+  float drag = 0;         // share of velocity lost per second
+  float stretch = 0.05f;  // stretched: seconds of travel per streak length
+  Vec2 spin{-360, 360};   // flakes: degrees per second
   Look look = Look::billboard;
   MaterialRef material = Material::defaultParticles();
 };
@@ -113,8 +113,8 @@ private:
   std::vector<Particle> particles_;
   std::minstd_rand rng_{nextSeed()};
   bool playing_ = false;
-  float elapsed_ = 0;       // seconds into the current cycle
-  float emitCarry_ = 0;     // fraction of a particle owed to the stream
+  float elapsed_ = 0;    // seconds into the current cycle
+  float emitCarry_ = 0;  // fraction of a particle owed to the stream
   std::size_t nextBurst_ = 0;
 
   static uint32_t nextSeed();

@@ -27,8 +27,7 @@ Vec3 around(float degrees) {
 
 // Sweeps the profile segment a-b around Y from `startDeg` to `endDeg`.
 // A segment end on the axis (radius 0) becomes a fan, not a band of slivers.
-void revolve(Mesh& m, ProfilePoint a, ProfilePoint b, int segments, float startDeg = 0,
-             float endDeg = 360) {
+void revolve(Mesh& m, ProfilePoint a, ProfilePoint b, int segments, float startDeg = 0, float endDeg = 360) {
   segments = std::max(segments, 3);
   const auto first = static_cast<uint32_t>(m.vertexCount());
   for (int i = 0; i <= segments; ++i) {
@@ -85,8 +84,7 @@ MeshRef ramp(Vec3 size) {
   m->addQuad(backL, backR, frontR, frontL, -kUp);
   m->addQuad(backL, topL, topR, backR, slope);
   m->addQuad(frontL, frontR, topR, topL, kForward);
-  for (const auto& [a, b, c, n] : {std::tuple{backL, frontL, topL, -kRight},
-                                   std::tuple{backR, topR, frontR, kRight}}) {
+  for (const auto& [a, b, c, n] : {std::tuple{backL, frontL, topL, -kRight}, std::tuple{backR, topR, frontR, kRight}}) {
     m->addTriangle(m->addVertex(a, n), m->addVertex(b, n), m->addVertex(c, n));
   }
   return finished(m);
@@ -160,8 +158,8 @@ MeshRef disk(float radius, int segments) {
   return finished(m);
 }
 
-MeshRef annulusSector(float innerRadius, float outerRadius, float height, float startDegrees,
-                      float endDegrees, int segments) {
+MeshRef annulusSector(float innerRadius, float outerRadius, float height, float startDegrees, float endDegrees,
+                      int segments) {
   auto m = Mesh::make();
   const float hy = height * 0.5f, r = innerRadius, R = outerRadius;
   const float a = startDegrees, b = endDegrees;
@@ -206,8 +204,7 @@ MeshRef turnBand(float radius, float width, float height, float degrees, int seg
   const float side = degrees >= 0 ? 1.0f : -1.0f;
   // Seen from the turn's centre the origin lies at -90 (right turn) or +90 degrees.
   const float start = -90 * side;
-  auto m = annulusSector(radius - width * 0.5f, radius + width * 0.5f, height, start,
-                         start + degrees, segments);
+  auto m = annulusSector(radius - width * 0.5f, radius + width * 0.5f, height, start, start + degrees, segments);
   m->transform(glm::translate(Mat4{1}, Vec3{radius * side, 0, 0}));
   return m;
 }
@@ -223,8 +220,8 @@ MeshRef curvedWall(float radius, float height, float thickness, float degrees, i
   return m;
 }
 
-MeshRef archPiece(float innerRadius, float outerRadius, float depth, float startDegrees,
-                  float endDegrees, int segments) {
+MeshRef archPiece(float innerRadius, float outerRadius, float depth, float startDegrees, float endDegrees,
+                  int segments) {
   auto m = annulusSector(innerRadius, outerRadius, depth, startDegrees, endDegrees, segments);
   // (x, y, z) -> (z, x, y): the sweep turns from the XZ plane into XY, +Y becomes depth.
   Mat4 toXY{0};

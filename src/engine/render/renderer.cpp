@@ -53,17 +53,13 @@ struct CachedMesh {
 void describeVertexLayout() {
   const auto stride = static_cast<GLsizei>(sizeof(DrawVertex));
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(DrawVertex, position)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DrawVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(DrawVertex, normal)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DrawVertex, normal)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                        reinterpret_cast<void*>(offsetof(DrawVertex, color)));
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(DrawVertex, color)));
   glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(DrawVertex, uv)));
+  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DrawVertex, uv)));
 }
 
 void makeBuffers(GLuint& vao, GLuint& vbo, GLuint& ibo) {
@@ -87,8 +83,7 @@ std::vector<DrawVertex> meshVertices(const Mesh& m) {
   std::vector<DrawVertex> out(m.vertexCount());
   const bool hasUv = !m.uvs().empty();
   for (int i = 0; i < m.vertexCount(); ++i)
-    out[i] = {m.positions()[i], m.normals()[i], packColor(m.colors()[i]),
-              hasUv ? m.uvs()[i] : Vec2{0}};
+    out[i] = {m.positions()[i], m.normals()[i], packColor(m.colors()[i]), hasUv ? m.uvs()[i] : Vec2{0}};
   return out;
 }
 
@@ -98,10 +93,8 @@ void applyMaterialState(const Material& m, bool mirrored) {
   } else {
     glEnable(GL_BLEND);
     // The target's alpha stays opaque, so read-back pictures are too.
-    if (m.blend == Blend::alpha)
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-    else
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    if (m.blend == Blend::alpha) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
   }
   if (m.depthTest) glEnable(GL_DEPTH_TEST);
   else glDisable(GL_DEPTH_TEST);
@@ -182,8 +175,7 @@ struct Renderer::Gpu {
       fboWidth = width;
       fboHeight = height;
       if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        log::error("Offscreen target " + std::to_string(width) + "x" + std::to_string(height) +
-                   " is not usable");
+        log::error("Offscreen target " + std::to_string(width) + "x" + std::to_string(height) + " is not usable");
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         freeTarget();
         return false;
@@ -209,8 +201,8 @@ struct Renderer::Gpu {
     }
     glBindTexture(GL_TEXTURE_2D, atlas);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasSize, Font::kAtlasSize, 0, GL_RED,
-                 GL_UNSIGNED_BYTE, font.atlas().data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasSize, Font::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 font.atlas().data());
     glGenerateMipmap(GL_TEXTURE_2D);
     atlasVersion = font.atlasVersion();
     return atlas;

@@ -9,8 +9,7 @@ namespace eg {
 
 float Screen::dpi() {
   if (dpiOverride_ && *dpiOverride_ > 0) return *dpiOverride_;
-  if (const float fromSettings = Settings::current().densityOverride(); fromSettings > 0)
-    return fromSettings;
+  if (const float fromSettings = Settings::current().densityOverride(); fromSettings > 0) return fromSettings;
   if (nativeDpi_ && *nativeDpi_ > 0) return *nativeDpi_;
   // Swing is pixels x dpi, so keeping their product at the phone's makes a
   // finger at the window's edge swing the gun as far as at the phone's edge.

@@ -9,8 +9,7 @@
 
 namespace eg {
 
-TextMesh::TextMesh(std::string text, float size, Color color)
-    : text_(std::move(text)), color_(color), size_(size) {}
+TextMesh::TextMesh(std::string text, float size, Color color) : text_(std::move(text)), color_(color), size_(size) {}
 
 void TextMesh::setText(std::string text) {
   if (text == text_) return;

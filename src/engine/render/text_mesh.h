@@ -18,9 +18,15 @@ namespace eg {
 
 enum class TextAlignment { left, center, right };
 enum class TextAnchor {
-  upperLeft, upperCenter, upperRight,
-  middleLeft, middleCenter, middleRight,
-  lowerLeft, lowerCenter, lowerRight,
+  upperLeft,
+  upperCenter,
+  upperRight,
+  middleLeft,
+  middleCenter,
+  middleRight,
+  lowerLeft,
+  lowerCenter,
+  lowerRight,
 };
 
 class TextMesh : public Renderable {

@@ -46,7 +46,7 @@ private:
     double born;  // game time
   };
   static constexpr std::size_t kReservedPoints = 32;  // a shot's trail at 60 frames a second
-  std::vector<Point> points_;  // oldest first
+  std::vector<Point> points_;                         // oldest first
 };
 
 }  // namespace eg

@@ -62,8 +62,8 @@ TEST(Mixer, PitchAndClipRateSetTheLength) {
     float pitch;
     int frames;
   };
-  for (const Case c : {Case{kRate, 1, 4800}, Case{kRate, 2, 2400}, Case{kRate, 0.5f, 9600},
-                       Case{kRate / 2, 1, 9600}, Case{kRate / 2, 2, 4800}}) {
+  for (const Case c : {Case{kRate, 1, 4800}, Case{kRate, 2, 2400}, Case{kRate, 0.5f, 9600}, Case{kRate / 2, 1, 9600},
+                       Case{kRate / 2, 2, 4800}}) {
     Mixer m;
     m.play(constantClip(4800, 0.25f, c.clipRate), {0, c.pitch, 1});
     EXPECT_NEAR(soundingFrames(renderAll(m)), c.frames, 1) << "rate " << c.clipRate << " pitch " << c.pitch;
@@ -77,8 +77,7 @@ TEST(Mixer, PanMovesEnergyAtConstantPower) {
   for (std::size_t i = 1; i < energies.size(); ++i) {
     EXPECT_LT(energies[i].left, energies[i - 1].left);
     EXPECT_GT(energies[i].right, energies[i - 1].right);
-    EXPECT_NEAR(energies[i].left + energies[i].right, energies[0].left + energies[0].right,
-                1e-3 * energies[0].left);
+    EXPECT_NEAR(energies[i].left + energies[i].right, energies[0].left + energies[0].right, 1e-3 * energies[0].left);
   }
   EXPECT_EQ(energies.front().right, 0);
   EXPECT_EQ(energies.back().left, 0);

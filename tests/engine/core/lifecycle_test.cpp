@@ -12,7 +12,9 @@ namespace {
 struct Recorder : Component {
   std::vector<std::string>* out = nullptr;
   std::string tag;
-  void rec(const char* what) { if (out) out->push_back(tag + ":" + what); }
+  void rec(const char* what) {
+    if (out) out->push_back(tag + ":" + what);
+  }
   void onCreate() override { rec("create"); }
   void onEnable() override { rec("enable"); }
   void onStart() override { rec("start"); }
@@ -43,8 +45,7 @@ TEST(Lifecycle, OrderOfCallbacks) {
   h.frames(1);
   // Time scale 1, 1/120 s step: each 1/60 s frame has two physics steps.
   // A destroyed node goes inactive at once and is deleted at the frame's end.
-  std::vector<std::string> want{"a:start", "a:physics", "a:physics", "a:frame", "a:disable",
-                                "a:destroy"};
+  std::vector<std::string> want{"a:start", "a:physics", "a:physics", "a:frame", "a:disable", "a:destroy"};
   EXPECT_EQ(log, want);
 }
 
@@ -218,9 +219,9 @@ TEST(Lifecycle, PassesCallInheritedAndSingleCallbacksInCreationOrder) {
   p.out = &log;
   a.tag = "a", f.tag = "f", i.tag = "i";
   h.frames(1);
-  std::vector<std::string> want{"a:start", "f:start", "i:start",  // PhysicsOnly records no start
-                                "a:physics", "p:physics", "i:physics", "a:physics", "p:physics", "i:physics",
-                                "a:frame", "f:frame", "i:frame"};
+  std::vector<std::string> want{"a:start",   "f:start",   "i:start",  // PhysicsOnly records no start
+                                "a:physics", "p:physics", "i:physics", "a:physics", "p:physics",
+                                "i:physics", "a:frame",   "f:frame",   "i:frame"};
   EXPECT_EQ(log, want);
 }
 

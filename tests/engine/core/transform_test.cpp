@@ -16,10 +16,12 @@ void expectNear(Vec3 a, Vec3 b, float tol = 1e-4f) {
 }  // namespace
 
 TEST(Euler, RoundTripsIntoZeroTo360) {
-  struct Case { Vec3 in, out; };
+  struct Case {
+    Vec3 in, out;
+  };
   const Case cases[] = {
-      {{0, 90, 0}, {0, 90, 0}},       {{0, -90, 0}, {0, 270, 0}},   {{30, 45, 60}, {30, 45, 60}},
-      {{-10, 370, -5}, {350, 10, 355}}, {{0, 0, 0}, {0, 0, 0}},      {{80, 200, 10}, {80, 200, 10}},
+      {{0, 90, 0}, {0, 90, 0}},         {{0, -90, 0}, {0, 270, 0}}, {{30, 45, 60}, {30, 45, 60}},
+      {{-10, 370, -5}, {350, 10, 355}}, {{0, 0, 0}, {0, 0, 0}},     {{80, 200, 10}, {80, 200, 10}},
   };
   for (const auto& c : cases) expectNear(toEuler(fromEuler(c.in)), c.out, 2e-3f);
 }

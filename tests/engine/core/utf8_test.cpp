@@ -19,14 +19,20 @@ TEST(Utf8, EachBadByteBecomesOneReplacementAndTheRestSurvives) {
     const char* bytes;
     std::u32string decoded;
   } cases[] = {
-      {"\x80" "A", {R, U'A'}},                        // stray continuation byte
-      {"\xC3" "A", {R, U'A'}},                        // sequence cut short
-      {"A\xE6\x9D", {U'A', R, R}},                    // cut short at the end
-      {"\xC0\xAF", {R, R}},                           // overlong '/'
-      {"\xE0\x80\xAF", {R, R, R}},                    // overlong in three bytes
-      {"\xED\xA0\x80", {R, R, R}},                    // a surrogate
-      {"\xF4\x90\x80\x80", {R, R, R, R}},             // past U+10FFFF
-      {"\xFF" "B", {R, U'B'}},
+      {"\x80"
+       "A",
+       {R, U'A'}},  // stray continuation byte
+      {"\xC3"
+       "A",
+       {R, U'A'}},                         // sequence cut short
+      {"A\xE6\x9D", {U'A', R, R}},         // cut short at the end
+      {"\xC0\xAF", {R, R}},                // overlong '/'
+      {"\xE0\x80\xAF", {R, R, R}},         // overlong in three bytes
+      {"\xED\xA0\x80", {R, R, R}},         // a surrogate
+      {"\xF4\x90\x80\x80", {R, R, R, R}},  // past U+10FFFF
+      {"\xFF"
+       "B",
+       {R, U'B'}},
   };
   for (const auto& c : cases) EXPECT_EQ(decodeUtf8(c.bytes), c.decoded) << c.bytes;
 }

@@ -16,7 +16,11 @@ TEST(ColliderTest, EveryShapeRestsOnTheFloorAtItsSize) {
     float restingY;  // of the node, on a floor whose top is y = 0
   };
   const std::vector<Case> cases{
-      {"box", [](Node& n) { n.add<BoxCollider>().setSize({2, 0.6f, 1}); }, 0.3f},
+      {"box",
+       [](Node& n) {
+         n.add<BoxCollider>().setSize({2, 0.6f, 1});
+       },
+       0.3f},
       {"sphere", [](Node& n) { n.add<SphereCollider>().setRadius(0.4f); }, 0.4f},
       {"capsule",  // lying along x: rests on its side
        [](Node& n) {
@@ -29,7 +33,9 @@ TEST(ColliderTest, EveryShapeRestsOnTheFloorAtItsSize) {
       {"cylinder", [](Node& n) { n.add<CylinderCollider>().setHeight(1.4f); }, 0.7f},
       {"cone", [](Node& n) { n.add<ConeCollider>().setHeight(1.2f); }, 0.6f},
       {"hull",  // a pyramid with its apex up, origin at its base centre
-       [](Node& n) { n.add<MeshCollider>().setPoints({{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}, {0, 1.5f, 0}}); },
+       [](Node& n) {
+         n.add<MeshCollider>().setPoints({{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}, {0, 1.5f, 0}});
+       },
        0.0f},
       {"offset box",  // centre above the node: the node rests 1 below the box's middle
        [](Node& n) {

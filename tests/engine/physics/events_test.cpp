@@ -48,7 +48,7 @@ TEST(ContactEventsTest, TriggerSeesABodyEnterOnceAndAgainAfterItLeft) {
   drive(0.1f, 50);  // in, staying inside for a while
   EXPECT_EQ(finishLog.triggerNames(), std::vector<std::string>{"gun"});
   EXPECT_EQ(gunLog.triggerNames(), std::vector<std::string>{"finish"});
-  drive(0.1f, 50);  // out
+  drive(0.1f, 50);   // out
   drive(-0.1f, 50);  // and back in
   EXPECT_EQ(finishLog.triggerNames(), (std::vector<std::string>{"gun", "gun"}));
   EXPECT_TRUE(finishLog.contacts.empty()) << "a trigger never makes a contact";

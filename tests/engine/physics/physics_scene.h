@@ -43,8 +43,7 @@ struct PhysicsScene {
     for (int i = 0; i < n; ++i) h.engine.frame(Time::fixedDeltaTime() / Time::timeScale());
   }
   // A static box; by default a wide floor whose top face is y = 0.
-  Node& floor(Vec3 center = {0, -0.5f, 0}, Vec3 size = {40, 1, 40}, int layer = 0,
-              const std::string& name = "floor") {
+  Node& floor(Vec3 center = {0, -0.5f, 0}, Vec3 size = {40, 1, 40}, int layer = 0, const std::string& name = "floor") {
     Node& n = h.world.createNode(name);
     n.setPosition(center);
     n.setLayer(layer);
@@ -52,8 +51,7 @@ struct PhysicsScene {
     return n;
   }
   // A dynamic box of the given size on its own node.
-  RigidBody& box(const std::string& name, Vec3 position, Vec3 size = Vec3{1}, int layer = 0,
-                 float mass = 1) {
+  RigidBody& box(const std::string& name, Vec3 position, Vec3 size = Vec3{1}, int layer = 0, float mass = 1) {
     Node& n = h.world.createNode(name);
     n.setPosition(position);
     n.setLayer(layer);

@@ -41,8 +41,8 @@ TEST(Analytics, EventsAreAppendedAsJsonLines) {
   EXPECT_EQ(lines[0], "{\"event\":\"FromAnEarlierRun\"}");
   const auto first = nlohmann::ordered_json::parse(lines[1]);
   EXPECT_EQ(first["event"], "LevelComplete");
-  EXPECT_TRUE(std::regex_match(first["time"].get<std::string>(),
-                               std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)")));
+  EXPECT_TRUE(
+      std::regex_match(first["time"].get<std::string>(), std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)")));
   EXPECT_EQ(first["params"].dump(), R"({"LevelNumber":3,"UserID":"abc-123"})");  // in order
   const auto second = nlohmann::json::parse(lines[2]);
   EXPECT_EQ(second["params"]["UserID"], "quote \" and \n newline");
@@ -85,7 +85,6 @@ TEST(Analytics, CurrentRecordsUntilTheAppSetsASink) {
   eg::Analytics::current().customEvent("Died", {{"LevelNumber", 2}, {"UserID", "u"}});
   eg::Analytics::setCurrent(nullptr);
   ASSERT_EQ(recorder.events().size(), 1u);
-  EXPECT_EQ(recorder.events()[0],
-            (eg::AnalyticsEvent{"Died", AnalyticsParams{{"LevelNumber", 2}, {"UserID", "u"}}}));
+  EXPECT_EQ(recorder.events()[0], (eg::AnalyticsEvent{"Died", AnalyticsParams{{"LevelNumber", 2}, {"UserID", "u"}}}));
   EXPECT_NE(&eg::Analytics::current(), &recorder);
 }

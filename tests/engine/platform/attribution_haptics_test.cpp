@@ -17,14 +17,12 @@ TEST(Attribution, RecordsTheCallsInOrderAndLogsOnlyTheMaskedKey) {
   attribution.setAppIdentifier("com.edgegunner.game");
   attribution.init(key, "AttributionReceiver");
   EXPECT_EQ(attribution.calls(),
-            (std::vector<AttributionCall>{
-                {AttributionCall::Kind::setDeveloperKey, key, ""},
-                {AttributionCall::Kind::setAppIdentifier, "com.edgegunner.game", ""},
-                {AttributionCall::Kind::init, key, "AttributionReceiver"}}));
+            (std::vector<AttributionCall>{{AttributionCall::Kind::setDeveloperKey, key, ""},
+                                          {AttributionCall::Kind::setAppIdentifier, "com.edgegunner.game", ""},
+                                          {AttributionCall::Kind::init, key, "AttributionReceiver"}}));
   EXPECT_EQ(log.count("****cZ5d"), 2);
   EXPECT_TRUE(log.contains("AttributionReceiver"));
-  for (const std::string& line : log.lines())
-    EXPECT_EQ(line.find("k7Qm2Xp9"), std::string::npos) << line;
+  for (const std::string& line : log.lines()) EXPECT_EQ(line.find("k7Qm2Xp9"), std::string::npos) << line;
 }
 
 TEST(Haptics, CountsEachKindAndTheLast) {

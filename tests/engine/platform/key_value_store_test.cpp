@@ -32,8 +32,7 @@ std::string readBytes(const fs::path& p) {
 std::vector<fs::path> setAsideFiles(const fs::path& dir) {
   std::vector<fs::path> found;
   for (const auto& e : fs::directory_iterator(dir))
-    if (e.path().filename().string().find(".corrupt-") != std::string::npos)
-      found.push_back(e.path());
+    if (e.path().filename().string().find(".corrupt-") != std::string::npos) found.push_back(e.path());
   return found;
 }
 
@@ -194,8 +193,7 @@ TEST(KeyValueStore, SettingAsideNeverOverwritesAnEarlierCopy) {
   std::vector<std::string> contents;
   for (const auto& p : setAsideFiles(dir.path)) contents.push_back(readBytes(p));
   std::sort(contents.begin(), contents.end());
-  EXPECT_EQ(contents, (std::vector<std::string>{"not a database 0", "not a database 1",
-                                                 "not a database 2"}));
+  EXPECT_EQ(contents, (std::vector<std::string>{"not a database 0", "not a database 1", "not a database 2"}));
 }
 
 TEST(KeyValueStore, ANamedPipeOrDirectoryAtThePathIsSetAsideUnopened) {
@@ -307,8 +305,7 @@ TEST(KeyValueStore, LastCommittedWriteSurvivesSigkill) {
     }
     close(fds[1]);
     int lastReported = 0, value = 0;
-    while (lastReported < killAfter && read(fds[0], &value, sizeof value) == sizeof value)
-      lastReported = value;
+    while (lastReported < killAfter && read(fds[0], &value, sizeof value) == sizeof value) lastReported = value;
     kill(child, SIGKILL);
     // Reports already in the pipe were committed before the kill.
     while (read(fds[0], &value, sizeof value) == sizeof value) lastReported = value;

@@ -98,8 +98,7 @@ TEST(Settings, MalformedFileIsReportedOnceAndIgnored) {
 
 TEST(Settings, WrongTypeIsReportedOnceAndTheLayerBelowStands) {
   SettingsFiles files;
-  const Settings s = files.load(
-      kDefaults, R"({"tuning": {"lives": "many", "fast": 1}, "display": "big",
+  const Settings s = files.load(kDefaults, R"({"tuning": {"lives": "many", "fast": 1}, "display": "big",
                      "attribution": {"developerKey": 12345}})");
   eg::log::Capture log;
   for (int i = 0; i < 3; ++i) {
@@ -109,8 +108,7 @@ TEST(Settings, WrongTypeIsReportedOnceAndTheLayerBelowStands) {
     EXPECT_EQ(s.attribution().developerKey, "AAAAbbbbCCCCddddEEEE12");
   }
   EXPECT_EQ(log.lines().size(), 4u);
-  EXPECT_TRUE(log.contains("\"tuning.lives\" in " + files.dir.file("override.json") +
-                           " should be a whole number"));
+  EXPECT_TRUE(log.contains("\"tuning.lives\" in " + files.dir.file("override.json") + " should be a whole number"));
   EXPECT_TRUE(log.contains("\"display\" in"));
   EXPECT_EQ(s.getInt("title.firstWord", -1), -1);  // wrong type in every layer
   EXPECT_EQ(s.getInt("tuning.lives.deeper", -2), -2);

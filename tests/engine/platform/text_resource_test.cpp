@@ -40,8 +40,13 @@ TEST(TextResource, NamesThatCouldLeaveTheAssetsAreRefused) {
   Assets assets;
   const std::string absolute = assets.dir.file("secret");
   const std::string names[] = {
-      absolute,  "../secret", "ShooterSnippets/../../secret", "ShooterSnippets\\1066",
-      std::string("ShooterSnippets/1066\0x", 22), "..", "",
+      absolute,
+      "../secret",
+      "ShooterSnippets/../../secret",
+      "ShooterSnippets\\1066",
+      std::string("ShooterSnippets/1066\0x", 22),
+      "..",
+      "",
   };
   for (const std::string& name : names) {
     SCOPED_TRACE(name);

@@ -135,8 +135,8 @@ TEST_F(DrawTest, MenuCameraDrawsItsLayerOnTop) {
 
 TEST_F(DrawTest, TransparentVertexAlphaMixes) {
   addCamera();
-  MeshRenderer& glass = addMesh(primitives::quad(4, 4), {0, 0, 0}, Color{1, 0, 0, 0.5f},
-                                Material::make(Shading::unlit, Blend::alpha));
+  MeshRenderer& glass =
+      addMesh(primitives::quad(4, 4), {0, 0, 0}, Color{1, 0, 0, 0.5f}, Material::make(Shading::unlit, Blend::alpha));
   (void)glass;
   EXPECT_TRUE(near(draw().pixel(32, 32), {0.5f, 0, 0.5f, 1}, 0.03f));
 }

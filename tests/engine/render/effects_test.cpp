@@ -140,8 +140,7 @@ TEST_F(EffectsTest, TheNodesScaleScalesTheWholeEffect) {
     }
     for (int k = 0; k < 4; ++k) {
       EXPECT_GT(reach[0][k], 10) << "worldSpace " << worldSpace << " side " << k;
-      EXPECT_NEAR(reach[1][k], 3 * reach[0][k], 0.1f * 3 * reach[0][k])
-          << "worldSpace " << worldSpace << " side " << k;
+      EXPECT_NEAR(reach[1][k], 3 * reach[0][k], 0.1f * 3 * reach[0][k]) << "worldSpace " << worldSpace << " side " << k;
     }
   }
 }

@@ -21,7 +21,11 @@ struct Shape {
 const std::vector<Shape>& shapes() {
   static const std::vector<Shape> all = {
       {"cube", [] { return primitives::cube(); }, true, 12},
-      {"box", [] { return primitives::box({1, 2, 3}); }, true, 12},
+      {"box",
+       [] {
+         return primitives::box({1, 2, 3});
+       },
+       true, 12},
       {"ramp", [] { return primitives::ramp(); }, true, 8},
       {"pyramid", [] { return primitives::pyramid(); }, true, 6},
       {"cylinder", [] { return primitives::cylinder(); }, true, 48},
@@ -75,8 +79,7 @@ TEST(PrimitivesTest, EveryShapeIsSoundAndFacesOutward) {
     // Fronts agree with the normals, and for closed shapes point away from the inside.
     const auto& idx = m->indices();
     for (std::size_t t = 0; t < idx.size(); t += 3) {
-      const Vec3 a = m->positions()[idx[t]], b = m->positions()[idx[t + 1]],
-                 c = m->positions()[idx[t + 2]];
+      const Vec3 a = m->positions()[idx[t]], b = m->positions()[idx[t + 1]], c = m->positions()[idx[t + 2]];
       const Vec3 n = m->normals()[idx[t]] + m->normals()[idx[t + 1]] + m->normals()[idx[t + 2]];
       EXPECT_GE(glm::dot(glm::cross(b - a, c - a), n), 0) << "triangle " << t / 3;
     }

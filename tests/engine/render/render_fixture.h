@@ -42,8 +42,7 @@ protected:
     c.backgroundColor = background;
     return c;
   }
-  MeshRenderer& addMesh(MeshRef mesh, Vec3 position, Color color,
-                        MaterialRef material = Material::defaultUnlit()) {
+  MeshRenderer& addMesh(MeshRef mesh, Vec3 position, Color color, MaterialRef material = Material::defaultUnlit()) {
     Node& n = h.world.createNode("Mesh");
     n.setPosition(position);
     auto& r = n.add<MeshRenderer>(std::move(mesh), std::move(material));
@@ -58,13 +57,11 @@ protected:
 
 // Colour channels each within `tolerance` (8-bit read-back, blending).
 inline ::testing::AssertionResult near(Color actual, Color expected, float tolerance = 0.02f) {
-  const bool ok = std::abs(actual.r - expected.r) <= tolerance &&
-                  std::abs(actual.g - expected.g) <= tolerance &&
+  const bool ok = std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
                   std::abs(actual.b - expected.b) <= tolerance;
   if (ok) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "got (" << actual.r << ", " << actual.g << ", " << actual.b
-                                       << "), expected (" << expected.r << ", " << expected.g
-                                       << ", " << expected.b << ")";
+  return ::testing::AssertionFailure() << "got (" << actual.r << ", " << actual.g << ", " << actual.b << "), expected ("
+                                       << expected.r << ", " << expected.g << ", " << expected.b << ")";
 }
 
 }  // namespace eg::test

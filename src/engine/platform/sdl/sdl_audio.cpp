@@ -16,9 +16,7 @@ public:
 };
 
 namespace {
-void noDevice() {
-  log::warn(std::string("No audio device (") + SDL_GetError() + "): the game runs silent");
-}
+void noDevice() { log::warn(std::string("No audio device (") + SDL_GetError() + "): the game runs silent"); }
 
 // SDL's callback counts bytes; the engine's pull counts stereo float frames.
 void pullFromDevice(void* userdata, Uint8* stream, int bytes) {
@@ -53,8 +51,7 @@ AudioDevicePtr openAudioDevice(int wantedRate, int bufferFrames, AudioPull pull,
     return nullptr;  // the closer ends the audio subsystem
   }
   device->rate = got.freq;
-  log::info("Audio device " + std::string(SDL_GetCurrentAudioDriver()) + " at " + std::to_string(got.freq) +
-            " Hz");
+  log::info("Audio device " + std::string(SDL_GetCurrentAudioDriver()) + " at " + std::to_string(got.freq) + " Hz");
   SDL_PauseAudioDevice(device->id, 0);
   return device;
 }

@@ -71,8 +71,7 @@ PointerScale pointerScale(const Window* window) {
   SDL_GetWindowSize(window->sdl, &points[0], &points[1]);
   SDL_GL_GetDrawableSize(window->sdl, &pixels[0], &pixels[1]);
   scale.drawable = Vec2(pixels[0], pixels[1]);
-  if (points[0] > 0 && points[1] > 0)
-    scale.pixelsPerPoint = scale.drawable / Vec2(points[0], points[1]);
+  if (points[0] > 0 && points[1] > 0) scale.pixelsPerPoint = scale.drawable / Vec2(points[0], points[1]);
   return scale;
 }
 

@@ -21,8 +21,7 @@ Uint64 paceTo(Uint64 deadline, Uint64 frameTicks) {
 void runFrames(const std::function<bool()>& frame) {
   const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
   Uint64 deadline = SDL_GetPerformanceCounter();  // when the next frame is due
-  while (frame())
-    deadline = paceTo(deadline, ticksPerSecond / static_cast<Uint64>(Time::targetFrameRate()));
+  while (frame()) deadline = paceTo(deadline, ticksPerSecond / static_cast<Uint64>(Time::targetFrameRate()));
 }
 
 }  // namespace eg::platform

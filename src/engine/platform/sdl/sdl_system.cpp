@@ -17,7 +17,7 @@ bool hasTextInput() {
 }
 
 void setTextInput(bool on, const std::string&) {
-  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;  // no window: typing comes from tests only
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;                 // no window: typing comes from tests only
   if (on == (SDL_IsTextInputActive() == SDL_TRUE)) return;  // already as asked
   if (on) SDL_StartTextInput();
   else SDL_StopTextInput();

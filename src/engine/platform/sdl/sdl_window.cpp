@@ -51,8 +51,8 @@ WindowPtr openWindow(const WindowOptions& options) {
   }
   requestCoreContext();
   WindowPtr window(new Window);
-  window->sdl = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 options.width, options.height, windowFlags(options));
+  window->sdl = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                 options.height, windowFlags(options));
   if (!window->sdl) {
     log::error(std::string("No window: SDL could not create an OpenGL window (") + SDL_GetError() + ")");
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
