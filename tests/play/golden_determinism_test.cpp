@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr uint64_t kGolden = 0x61e9a0aeaa052863;
+constexpr uint64_t kGolden = 0x4938063c1d7cbad7;
 constexpr int kFrames = 20 * 60;
 
 std::string hex(uint64_t v) {

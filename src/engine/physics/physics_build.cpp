@@ -409,6 +409,7 @@ bool Physics::rescaleInPlace(Collider& c) {
   applySettings(*b);
   bullet_->world.clearContactPoints(rb);
   bullet_->world.updateSingleAabb(&rb);
+  rb.activate(true);  // grown or shrunk where it rests: it must meet what it now touches
   return true;
 }
 
