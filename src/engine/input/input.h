@@ -130,7 +130,8 @@ private:
   std::function<bool()> backHasAUse_;
   int backPresses_ = 0;
   // By id, not pointer: the node may be destroyed while the finger is down.
-  uint64_t pressedId_ = 0;  // 0: none
+  uint64_t pressedId_ = 0;        // 0: none
+  std::vector<Camera*> cameras_;  // reused by each press
   RunTape* tape_ = nullptr;
   bool replaying_ = false;
 };
