@@ -313,7 +313,7 @@ test('a name typed on the title screen is stored, and its Chinese letters draw o
     });
     const nameField = () => page.$eval('#name', (f) => getComputedStyle(f).display !== 'none');
 
-    // Back closes the name entry, keeping the stored name.
+    // Back closes the name entry, dropping what was typed.
     await tap(page, RANK_BOX);
     await page.waitForFunction(() => getComputedStyle(document.getElementById('name')).display !== 'none',
                                { timeout: 10_000 });
@@ -329,9 +329,10 @@ test('a name typed on the title screen is stored, and its Chinese letters draw o
     await tap(page, RANK_BOX);
     await page.waitForFunction(() => getComputedStyle(document.getElementById('name')).display !== 'none',
                                { timeout: 10_000 });
-    assert.equal(await page.$eval('#name', (f) => f.value), 'NOPE', 'the field holds what was typed so far');
-    for (let i = 0; i < 4; ++i) await page.keyboard.press('Backspace');
-    await page.keyboard.type('ADA 東京');
+    assert.equal(await page.$eval('#name', (f) => f.value), '', 'what was typed before back was dropped');
+    await page.keyboard.type('ADAM');
+    await page.keyboard.press('Backspace');
+    await page.keyboard.type(' 東京');
     await page.keyboard.press('Enter');
     await waitForLine(consoleLines, /^USERNAME DONE PRESSED/, 5_000);
     assert.equal(await nameField(), false, 'the field is gone');
