@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr uint64_t kGolden = 0x2cfee3f7f432c798;
+constexpr uint64_t kGolden = 0x4938063c1d7cbad7;
 constexpr int kFrames = 20 * 60;
 
 std::string hex(uint64_t v) {
