@@ -21,10 +21,17 @@ void Camera::onDisable() { std::erase(activeCameras(), this); }
 
 std::vector<Camera*> Camera::inDrawingOrder(const World& world) {
   std::vector<Camera*> out;
+  inDrawingOrder(world, out);
+  return out;
+}
+
+void Camera::inDrawingOrder(const World& world, std::vector<Camera*>& out) {
+  out.clear();
   for (Camera* c : activeCameras())
     if (&c->world() == &world) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-  return out;
+  // Insertion sort: a handful of cameras, stable, and no scratch memory.
+  for (std::size_t i = 1; i < out.size(); ++i)
+    for (std::size_t j = i; j > 0 && out[j - 1]->depth > out[j]->depth; --j) std::swap(out[j - 1], out[j]);
 }
 
 Camera* Camera::main() {

@@ -73,6 +73,8 @@ public:
   static Camera* main();
   // The active cameras of a world, in drawing order (by depth).
   static std::vector<Camera*> inDrawingOrder(const World& world);
+  // The same into `out`, which keeps its room (the renderer's every frame).
+  static void inDrawingOrder(const World& world, std::vector<Camera*>& out);
 
 protected:
   void onEnable() override;
