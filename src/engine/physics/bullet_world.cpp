@@ -192,6 +192,13 @@ void DragWorld::dropPredictiveContacts(const btCollisionObject* object) {
   }
 }
 
+btDefaultCollisionConstructionInfo BulletWorld::poolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = kPoolSize;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = kPoolSize;
+  return info;
+}
+
 BulletWorld::BulletWorld() {
   installCallbacks();
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);

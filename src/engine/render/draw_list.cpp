@@ -152,7 +152,25 @@ std::size_t DrawList::lastCoveringPiece() const {
   return npos;
 }
 
+namespace {
+// Room for a whole frame at once, with a little to spare: frames vary a
+// little, and growing by doubling would keep up to twice what is needed.
+template <class T>
+void makeRoom(std::vector<T>& v, std::size_t needed) {
+  if (v.capacity() < needed) v.reserve(needed + needed / 8);
+}
+}  // namespace
+
 void DrawList::pack(std::size_t firstPiece) {
+  std::size_t vertices = 0, indices = 0;
+  for (std::size_t i = firstPiece; i < pieces_.size(); ++i) {
+    const DrawPiece& p = pieces_[i];
+    if (p.kind == DrawPiece::Kind::fullView || isStandalone(p)) continue;
+    vertices += p.kind == DrawPiece::Kind::mesh ? p.mesh->positions().size() : p.vertexCount;
+    indices += p.kind == DrawPiece::Kind::mesh ? p.mesh->indices().size() : p.indexCount;
+  }
+  makeRoom(packedVertices_, vertices);
+  makeRoom(packedIndices_, indices);
   for (std::size_t i = firstPiece; i < pieces_.size(); ++i) {
     const DrawPiece& p = pieces_[i];
     const bool streamed = p.kind != DrawPiece::Kind::fullView && !isStandalone(p);
@@ -195,7 +213,6 @@ void DrawList::packMesh(const DrawPiece& p) {
   const auto& col = m.colors();
   const auto& uv = m.uvs();
   const bool hasUv = !uv.empty();
-  packedVertices_.reserve(packedVertices_.size() + pos.size());
   for (std::size_t i = 0; i < pos.size(); ++i) {
     DrawVertex v;
     v.position = Vec3(p.world * Vec4(pos[i], 1));

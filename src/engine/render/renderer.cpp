@@ -31,18 +31,19 @@ constexpr uint64_t kEvictAfterFrames = 300;
 // Round a view capped to a portrait shape: dark, so the eye stays on the view.
 constexpr Color kBorder{0.08f, 0.09f, 0.11f, 1};
 
-// Vertex buffers of one standalone mesh.
 // Fills the bound buffer at `target`, keeping its storage while the data
 // fits: the driver then reuses one store instead of a new one per upload,
-// which in a software driver is heap churn that only ever grows.
+// which in a software driver is heap churn that only ever grows. It grows
+// to what is needed and a little more (doubling would keep up to twice that).
 void upload(GLenum target, std::size_t bytes, const void* data, GLenum usage, std::size_t& capacity) {
   if (bytes > capacity) {
-    capacity = std::max(bytes, capacity * 2);
+    capacity = bytes + bytes / 8;
     glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, usage);
   }
   if (bytes > 0) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
+// Vertex buffers of one standalone mesh.
 struct CachedMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   std::size_t vertexCapacity = 0, indexCapacity = 0;  // bytes
