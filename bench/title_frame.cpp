@@ -28,7 +28,6 @@
 #include "content/collision_layers.h"
 #include "content/scenes.h"
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -483,6 +482,7 @@ void countFragments(benchmark::State& state, Probe& probe) {
 }
 
 void BM_TitleFrame(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
   auto context = eg::GraphicsContext::openOffscreen(kWidth, kHeight);
   if (!context) {
     state.SkipWithError("no offscreen OpenGL 3.3 context");
@@ -533,13 +533,3 @@ void BM_TitleFrame(benchmark::State& state) {
 BENCHMARK(BM_TitleFrame)->Name("title_frame")->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  eg::log::setQuiet(true);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
