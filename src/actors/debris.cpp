@@ -4,8 +4,15 @@
 #include "engine/core/random.h"
 #include "engine/physics/rigid_body.h"
 
+namespace {
+uint64_t throws = 0;
+}  // namespace
+
+uint64_t debrisThrowCount() { return throws; }
+
 void throwDebris(eg::Vec3 centre, const std::vector<eg::Node*>& pieces, const std::vector<eg::RigidBody*>& bodies,
                  float minForce, float maxForce) {
+  ++throws;
   for (std::size_t i = 0; i < pieces.size() && i < bodies.size(); ++i) {
     eg::RigidBody* body = bodies[i];
     if (!body) continue;

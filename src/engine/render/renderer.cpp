@@ -406,6 +406,7 @@ const shaders::Program& Renderer::CameraPass::use(Gpu& g, Shading shading) {
 void Renderer::drawCameras(int width, int height) {
   Gpu& g = *gpu_;
   ++g.frame;
+  Font::standard().lookForArrivals();  // text waiting for a fallback lays out again as it is collected
   stats_ = {};
   g.state.forget();
   const Screen::ViewRect rect = Screen::viewIn(width, height);
