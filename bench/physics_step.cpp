@@ -132,7 +132,7 @@ struct BareWorld {
     btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &boxShape, boxInertia);
     info.m_startWorldTransform.setOrigin(eg::detail::toBt(at));
     auto& b = bodies.emplace_back(std::make_unique<btRigidBody>(info));
-    eg::detail::configureBody(*b, 0);  // the layer sweeps only bodies that ask for it
+    eg::detail::configureBody(*b);
     world.addRigidBody(b.get());
   }
   void step() {

@@ -218,7 +218,7 @@ void Physics::rebuildBody(RigidBody& b) {
 
   btRigidBody& rb = *s.rigidBody;
   s.object.dynamic = !b.kinematic_;
-  configureBody(rb, 0);  // continuous collision is our own sweep (DragWorld)
+  configureBody(rb);
   setSweep(b, built.smallestHalfExtent);
   applySettings(b);  // before adding: Bullet files the body by its mass
   world.addRigidBody(&rb, static_cast<int>(s.object.layers), static_cast<int>(s.object.collidesWith));
@@ -436,6 +436,7 @@ bool Physics::rescaleInPlace(Collider& c) {
   applySettings(*b);
   bullet_->world.clearContactPoints(rb);
   bullet_->world.updateSingleAabb(&rb);
+  rb.activate(true);  // grown or shrunk where it rests: it must meet what it now touches
   return true;
 }
 
