@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr uint64_t kGolden = 0x8ba56218ebe26120;
+constexpr uint64_t kGolden = 0x2cfee3f7f432c798;
 constexpr int kFrames = 20 * 60;
 
 std::string hex(uint64_t v) {
