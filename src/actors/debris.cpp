@@ -5,6 +5,12 @@
 #include "engine/core/random.h"
 #include "engine/physics/rigid_body.h"
 
+namespace {
+uint64_t throws = 0;
+}  // namespace
+
+uint64_t debrisThrowCount() { return throws; }
+
 std::vector<eg::RigidBody*> debrisBodies(const std::vector<eg::Node*>& pieces) {
   std::vector<eg::RigidBody*> bodies;
   bodies.reserve(pieces.size());
@@ -17,6 +23,7 @@ std::vector<eg::RigidBody*> debrisBodies(const std::vector<eg::Node*>& pieces) {
 
 void throwDebris(eg::Vec3 centre, const std::vector<eg::Node*>& pieces, const std::vector<eg::RigidBody*>& bodies,
                  float minForce, float maxForce) {
+  ++throws;
   EG_ASSERT(pieces.size() == bodies.size());
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     eg::RigidBody* body = bodies[i];

@@ -50,6 +50,14 @@ void ShooterPlaySceneController::quitToTitle() {
   world().loadScene(world().sceneName());
 }
 
+// Everywhere but on the bare title screen: there back is the system's (a
+// phone leaves the app). In play, at a death or a level's end a press may
+// do nothing, but it must not leave the game by the way.
+bool ShooterPlaySceneController::backHasAUse() const {
+  return AppState::gameState != AppState::GameState::introScreen || isUsernameScreenActive() || settingsPageOpen ||
+         gunwallOpen;
+}
+
 void ShooterPlaySceneController::backPressed() {
   if (isUsernameScreenActive()) {
     eg::log::info("Back: name entry closed");

@@ -89,13 +89,15 @@ TEST(Pause, TheBackKeyClosesSideScreensAndTheNameEntryFirstAndPausesNothingElse)
   PlayScene s({.highestLevelCompleted = 3});
   s.frames(90);
   ShooterPlaySceneController& c = PlayScene::controller();
-  // The title screen: nothing to pause.
+  // The title screen: nothing to pause, and back is the system's (a phone leaves the app).
+  EXPECT_FALSE(s.input.backHasAUse());
   s.input.injectBack();
   s.frames(1);
   EXPECT_FALSE(c.gamePaused());
 
   c.openGunwall();
   s.frames(60);
+  EXPECT_TRUE(s.input.backHasAUse());
   c.openSettingsPage();
   s.frames(60);
   s.input.injectBack();
@@ -105,6 +107,7 @@ TEST(Pause, TheBackKeyClosesSideScreensAndTheNameEntryFirstAndPausesNothingElse)
   s.input.injectBack();
   s.frames(60);
   EXPECT_FALSE(c.gunwallOpen);
+  EXPECT_FALSE(s.input.backHasAUse());
 
   AppState::Username("Ada");
   c.hideRankScreen();
@@ -112,6 +115,7 @@ TEST(Pause, TheBackKeyClosesSideScreensAndTheNameEntryFirstAndPausesNothingElse)
   c.showUsernameScreen();
   s.frames(60);
   ASSERT_TRUE(c.isUsernameScreenActive());
+  EXPECT_TRUE(s.input.backHasAUse());
   s.input.injectBack();
   s.frames(90);
   EXPECT_FALSE(c.isUsernameScreenActive());
@@ -120,13 +124,17 @@ TEST(Pause, TheBackKeyClosesSideScreensAndTheNameEntryFirstAndPausesNothingElse)
   EXPECT_FALSE(c.gamePaused());
 }
 
+// Nor is back the system's there: a phone's back must not leave the game
+// in the middle of a level's end.
 TEST(Pause, AWreckOrAFinishedLevelDoesNotPause) {
   Playing s;
   ShooterPlaySceneController& c = PlayScene::controller();
+  EXPECT_TRUE(s.input.backHasAUse());
   s.finish();
   s.frames(1);
   s.input.injectBack();
   s.frames(1);
   EXPECT_FALSE(c.gamePaused());
   EXPECT_FALSE(c.pauseButton->activeSelf());
+  EXPECT_TRUE(s.input.backHasAUse());
 }

@@ -1,6 +1,7 @@
 #include "engine/core/routine.h"
 
 #include <array>
+#include <cstddef>
 #include <new>
 
 #include "engine/core/component.h"
@@ -18,19 +19,48 @@ constexpr std::size_t kClasses = 32;  // frames up to 2 KiB are pooled
 struct FreeNode {
   FreeNode* next;
 };
-std::array<FreeNode*, kClasses> freeLists{};
 
 std::size_t classOf(std::size_t n) { return (n + kClassBytes - 1) / kClassBytes - 1; }
+std::size_t frameBytes(std::size_t c) { return (c + 1) * kClassBytes; }
+// Room reserved per class: the game's small frames (bullets, coins, letters)
+// run by the hundred at once; the large ones are few.
+std::size_t reservedFrames(std::size_t c) { return frameBytes(c) <= 512 ? 512 : 32; }
+
+// One block reserved on first use holds every class's frames, handed out in
+// order and then reused from the free lists, so a routine that first runs in
+// play finds its frame waiting. Pages never handed out are never touched.
+struct FramePool {
+  FramePool() {
+    std::size_t total = 0;
+    for (std::size_t c = 0; c < kClasses; ++c) total += reservedFrames(c) * frameBytes(c);
+    auto* block = static_cast<std::byte*>(::operator new(total));
+    for (std::size_t c = 0; c < kClasses; ++c) {
+      next[c] = block;
+      block += reservedFrames(c) * frameBytes(c);
+      end[c] = block;
+    }
+  }
+  std::array<FreeNode*, kClasses> freeLists{};
+  std::array<std::byte*, kClasses> next{}, end{};
+};
+
+// Never destroyed: frames may be released by statics that outlive the pool.
+FramePool& framePool() {
+  static auto* pool = new FramePool;
+  return *pool;
+}
 }  // namespace
 
 void* allocateFrame(std::size_t n) {
   const std::size_t c = classOf(n);
   if (c >= kClasses) return ::operator new(n);
-  if (FreeNode* f = freeLists[c]) {
-    freeLists[c] = f->next;
+  FramePool& pool = framePool();
+  if (FreeNode* f = pool.freeLists[c]) {
+    pool.freeLists[c] = f->next;
     return f;
   }
-  return ::operator new((c + 1) * kClassBytes);
+  if (pool.next[c] != pool.end[c]) return std::exchange(pool.next[c], pool.next[c] + frameBytes(c));
+  return ::operator new(frameBytes(c));  // past the reserve: it joins the free list when released
 }
 
 void releaseFrame(void* p, std::size_t n) {
@@ -40,8 +70,9 @@ void releaseFrame(void* p, std::size_t n) {
     return;
   }
   auto* f = static_cast<FreeNode*>(p);
-  f->next = freeLists[c];
-  freeLists[c] = f;
+  FramePool& pool = framePool();
+  f->next = pool.freeLists[c];
+  pool.freeLists[c] = f;
 }
 
 // Small tolerance so a wait of 0.1 s at 1/60 s frames ends on the 6th frame,
@@ -93,13 +124,21 @@ void Routine::await_suspend(Handle outer) noexcept {
 
 // ---------------------------------------------------------------- scheduler
 RoutineScheduler::RoutineScheduler() {
-  slots_.reserve(256);
-  free_.reserve(256);
+  slots_.reserve(4 * kSlotChunk);
+  free_.reserve(4 * kSlotChunk);
+  slotChunks_.push_back(std::make_unique<detail::Slot[]>(kSlotChunk));
 }
 
 RoutineScheduler::~RoutineScheduler() {
   stopEverything();  // every chain of frames goes back to the pool
-  for (detail::Slot* s : slots_) delete s;
+}
+
+detail::Slot* RoutineScheduler::newSlot() {
+  if (slotsInLastChunk_ == kSlotChunk) {
+    slotChunks_.push_back(std::make_unique<detail::Slot[]>(kSlotChunk));
+    slotsInLastChunk_ = 0;
+  }
+  return &slotChunks_.back()[slotsInLastChunk_++];
 }
 
 RoutineScheduler& RoutineScheduler::current() { return World::current().routines(); }
@@ -112,7 +151,7 @@ RoutineId RoutineScheduler::start(Component* owner, Routine r) {
     free_.pop_back();
   } else {
     index = static_cast<uint32_t>(slots_.size());
-    slots_.push_back(new detail::Slot{});
+    slots_.push_back(newSlot());
   }
   detail::Slot& s = *slots_[index];
   const uint32_t generation = s.generation + 1;

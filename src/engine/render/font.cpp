@@ -11,6 +11,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/utf8.h"
+#include "engine/platform/platform.h"
 
 namespace eg {
 
@@ -106,14 +107,35 @@ bool Font::pack(const Face& face, char32_t first, int count, Glyph* out) const {
 // The first face of the chain that has `c`, loading fallbacks as first needed.
 const Font::Face* Font::faceFor(char32_t c) const {
   for (std::size_t i = 0; i < faces_.size(); ++i) {
-    if (!faces_[i] && !paths_[i].empty()) {
-      faces_[i] = loadFace(paths_[i]);
-      if (!faces_[i]) log::warn("Fallback font not found or unreadable: " + paths_[i]);
-      paths_[i].clear();  // tried once
-    }
+    if (!faces_[i] && !paths_[i].empty()) loadFallback(i);
     if (faces_[i] && faces_[i]->has(c)) return faces_[i].get();
   }
   return nullptr;
+}
+
+// Tried once, unless the file is still coming: then at the next need or arrival check.
+void Font::loadFallback(std::size_t index) const {
+  const std::string& path = paths_[index];
+  const platform::Availability availability = platform::fileWhenNeeded(path);
+  if (availability == platform::Availability::coming) {
+    fallbackComing_ = true;
+    return;
+  }
+  if (availability == platform::Availability::readNow) faces_[index] = loadFace(path);
+  if (faces_[index]) {
+    ++facesVersion_;
+    log::info("Fallback font loaded: " + path);
+  } else {
+    log::warn("Fallback font not found or unreadable: " + path);
+  }
+  paths_[index].clear();
+}
+
+void Font::lookForArrivals() const {
+  if (!fallbackComing_) return;
+  fallbackComing_ = false;
+  for (std::size_t i = 1; i < faces_.size(); ++i)
+    if (!faces_[i] && !paths_[i].empty()) loadFallback(i);
 }
 
 const Glyph& Font::replacement() const {

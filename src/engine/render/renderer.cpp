@@ -352,6 +352,7 @@ struct Renderer::CameraPass {
 void Renderer::drawCameras(int width, int height) {
   Gpu& g = *gpu_;
   ++g.frame;
+  Font::standard().lookForArrivals();  // text waiting for a fallback lays out again as it is collected
   stats_ = {};
   const auto cameras = Camera::inDrawingOrder(world_);
   const Screen::ViewRect rect = beginView(width, height, !cameras.empty());
