@@ -10,8 +10,9 @@
 int main() {
   eg::log::setConsoleLevel(eg::log::Level::warning);  // the JSON line alone, unless something is wrong
   const eg::test::GoldenRun run = eg::test::playGoldenScenario();
-  std::printf("{\"hash\":\"%s\",\"golden\":\"%s\",\"stillPlaying\":%s,\"distanceTravelled\":%.3f,\"blocksCaught\":%d}\n",
-              eg::test::hex(run.hash).c_str(), eg::test::hex(eg::test::kGolden).c_str(),
-              run.stillPlaying ? "true" : "false", run.distanceTravelled, run.blocksCaught);
+  std::printf(
+      "{\"hash\":\"%s\",\"golden\":\"%s\",\"stillPlaying\":%s,\"distanceTravelled\":%.3f,\"blocksCaught\":%d}\n",
+      eg::test::hex(run.hash).c_str(), eg::test::hex(eg::test::kGolden).c_str(), run.stillPlaying ? "true" : "false",
+      run.distanceTravelled, run.blocksCaught);
   return run.hash == eg::test::kGolden && run.stillPlaying ? 0 : 1;
 }

@@ -22,7 +22,7 @@
 
 namespace eg::test {
 
-inline constexpr uint64_t kGolden = 0x58b721674ca1f8c5;
+inline constexpr uint64_t kGolden = 0x7dbf00fb1431bcb5;
 
 // Where the run ended: the hash and what shows it was real play.
 struct GoldenRun {

@@ -45,8 +45,8 @@ constexpr Series<N> taylor(int first, bool factorial) {
   return s;
 }
 
-constexpr Series<7> kSin = taylor<7>(3, true);     // -1/3!, +1/5!, ... -1/15!
-constexpr Series<8> kCos = taylor<8>(2, true);     // -1/2!, +1/4!, ... +1/16!
+constexpr Series<7> kSin = taylor<7>(3, true);      // -1/3!, +1/5!, ... -1/15!
+constexpr Series<8> kCos = taylor<8>(2, true);      // -1/2!, +1/4!, ... +1/16!
 constexpr Series<11> kAtan = taylor<11>(3, false);  // -1/3, +1/5, ... -1/23
 
 // Horner in z: c[0] z + c[1] z^2 + ... + c[N-1] z^N.

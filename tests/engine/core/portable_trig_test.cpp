@@ -41,7 +41,8 @@ TEST(PortableTrig, SinCosAndTanAreWithinAnUlpOfTheTrueValue) {
     }
   }
   for (float tiny : {1e-30f, 1e-10f, 3e-5f}) EXPECT_EQ(std::sin(tiny), tiny);
-  for (float big : {12345.678f, 1e6f, 9e6f}) EXPECT_LE(ulpsApart(std::sin(big), truth(std::sin(double{big}))), 1) << big;
+  for (float big : {12345.678f, 1e6f, 9e6f})
+    EXPECT_LE(ulpsApart(std::sin(big), truth(std::sin(double{big}))), 1) << big;
   EXPECT_LE(std::abs(std::sin(3e30f)), 1.0f) << "huge arguments stay in range";
 }
 
