@@ -10,6 +10,7 @@
 #include "play/controller_parts.h"
 #include "state/app_state.h"
 #include "ui/pause_screen.h"
+#include "ui/username_screen.h"
 
 using namespace play_detail;
 
@@ -61,6 +62,7 @@ bool ShooterPlaySceneController::backHasAUse() const {
 void ShooterPlaySceneController::backPressed() {
   if (isUsernameScreenActive()) {
     eg::log::info("Back: name entry closed");
+    if (auto* screen = usernameScreen->get<UsernameScreen>()) screen->DiscardTyping();
     startRoutine(showRankScreen(0));
     hideUsernameScreen();
   } else if (settingsPageOpen) {  // it slides over the gun wall: the one on top closes first

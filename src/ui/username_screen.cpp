@@ -41,6 +41,11 @@ void UsernameScreen::CloseKeyboard() {
   if (kb) kb->setActive(false);
 }
 
+void UsernameScreen::DiscardTyping() {
+  if (kb) kb->setText(AppState::Username());
+  if (InputText) InputText->setText(AppState::Username());
+}
+
 void UsernameScreen::onFrame() {
   readKeyboard();
   placeCaret();

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "engine/input/screen_keyboard.h"
+#include "engine/render/text_mesh.h"
 #include "play/play_scene_fixture.h"
 #include "state/player_preferences.h"
+#include "ui/username_screen.h"
 
 using eg::test::Launch;
 using eg::test::PlayScene;
@@ -116,12 +119,21 @@ TEST(Pause, TheBackKeyClosesSideScreensAndTheNameEntryFirstAndPausesNothingElse)
   s.frames(60);
   ASSERT_TRUE(c.isUsernameScreenActive());
   EXPECT_TRUE(s.input.backHasAUse());
+  eg::ScreenKeyboard::instance().type("Bob");
+  s.frames(1);
   s.input.injectBack();
   s.frames(90);
   EXPECT_FALSE(c.isUsernameScreenActive());
   EXPECT_TRUE(c.isRankScreenActive());
   EXPECT_EQ(AppState::Username(), "Ada");  // closing is not submitting
   EXPECT_FALSE(c.gamePaused());
+  // Nor does the next opening bring back what was typed.
+  c.hideRankScreen();
+  s.frames(60);
+  c.showUsernameScreen();
+  s.frames(60);
+  EXPECT_EQ(eg::ScreenKeyboard::instance().text(), "Ada");
+  EXPECT_EQ(c.usernameScreen->get<UsernameScreen>()->InputText->text(), "Ada");
 }
 
 // Nor is back the system's there: a phone's back must not leave the game

@@ -115,10 +115,23 @@ test('a tap on PLAY starts level 1, a finger dragged on the screen fires, and Es
     const held = await pictureWhen(page, fired, 8_000);
     await page.touchscreen.touchEnd();
     assert.ok(fired(held), `bullets fly while the finger is held (${bulletPixels(held)} pixels)`);
-    await page.keyboard.press('Escape');
-    await waitForLine(consoleLines, /^Game paused/, 5_000);
+    await escapeUntilPaused(page, consoleLines);
   });
 });
+
+// Escape pauses play. On a slow machine the screenshots before it take long
+// enough for the gun to die meanwhile (it aims at nothing in particular):
+// then Escape is pressed again once the level is back in play.
+async function escapeUntilPaused(page, consoleLines) {
+  for (let tries = 1; ; ++tries) {
+    await page.keyboard.press('Escape');
+    try {
+      return await waitForLine(consoleLines, /^Game paused/, 3_000);
+    } catch (e) {
+      if (tries >= 5 || !consoleLines.some((l) => l.text === 'DIED EVENT')) throw e;
+    }
+  }
+}
 
 test('the bot completes level 1, and its coins survive a reload and a browser restart', async () => {
   const profile = mkdtempSync(join(tmpdir(), 'eg-chromium-'));
@@ -313,7 +326,7 @@ test('a name typed on the title screen is stored, and its Chinese letters draw o
     });
     const nameField = () => page.$eval('#name', (f) => getComputedStyle(f).display !== 'none');
 
-    // Back closes the name entry, keeping the stored name.
+    // Back closes the name entry, dropping what was typed.
     await tap(page, RANK_BOX);
     await page.waitForFunction(() => getComputedStyle(document.getElementById('name')).display !== 'none',
                                { timeout: 10_000 });
@@ -329,9 +342,10 @@ test('a name typed on the title screen is stored, and its Chinese letters draw o
     await tap(page, RANK_BOX);
     await page.waitForFunction(() => getComputedStyle(document.getElementById('name')).display !== 'none',
                                { timeout: 10_000 });
-    assert.equal(await page.$eval('#name', (f) => f.value), 'NOPE', 'the field holds what was typed so far');
-    for (let i = 0; i < 4; ++i) await page.keyboard.press('Backspace');
-    await page.keyboard.type('ADA 東京');
+    assert.equal(await page.$eval('#name', (f) => f.value), '', 'what was typed before back was dropped');
+    await page.keyboard.type('ADAM');
+    await page.keyboard.press('Backspace');
+    await page.keyboard.type(' 東京');
     await page.keyboard.press('Enter');
     await waitForLine(consoleLines, /^USERNAME DONE PRESSED/, 5_000);
     assert.equal(await nameField(), false, 'the field is gone');
