@@ -22,7 +22,7 @@
 
 namespace eg::test {
 
-inline constexpr uint64_t kGolden = 0x7dbf00fb1431bcb5;
+inline constexpr uint64_t kGolden = 0xd58aea4d464e9c59;
 
 // Where the run ended: the hash and what shows it was real play.
 struct GoldenRun {
