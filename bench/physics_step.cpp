@@ -86,7 +86,10 @@ struct LayerWorld {
     ++round;
     for (int i = 0; i < kRainBoxes; ++i) {
       if (boxes[i]->position().y > kRainBottom) continue;
+      // Upright again, as the bare world puts its boxes back: a tumbled box's
+      // wider bounds would meet more pegs and boxes, a different scene.
       boxes[i]->setPosition(rainStart(i, round));
+      boxes[i]->setRotation(eg::Quat{1, 0, 0, 0});
       boxes[i]->setVelocity(eg::Vec3{0});
       boxes[i]->setAngularVelocity(eg::Vec3{0});
     }
@@ -129,7 +132,7 @@ struct BareWorld {
     btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &boxShape, boxInertia);
     info.m_startWorldTransform.setOrigin(eg::detail::toBt(at));
     auto& b = bodies.emplace_back(std::make_unique<btRigidBody>(info));
-    eg::detail::configureBody(*b, 0);  // the layer sweeps only bodies that ask for it
+    eg::detail::configureBody(*b);
     world.addRigidBody(b.get());
   }
   void step() {

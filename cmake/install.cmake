@@ -9,11 +9,18 @@
 #   <prefix>/share/metainfo/com.edgegunner.game.metainfo.xml
 include(GNUInstallDirs)
 
-# Where a publisher hosts the screenshots (AppStream wants web addresses);
-# the same pictures are installed under share/edgegunner/screenshots.
-set(EG_SCREENSHOT_BASE_URL "https://edgegunner.example/screenshots" CACHE STRING
-    "Web address the AppStream metadata gives for the screenshots")
+# AppStream names screenshots only by web address. The pictures are installed
+# under share/edgegunner/screenshots; the metadata lists them only once a
+# publisher says where they are served (-DEG_SCREENSHOT_BASE_URL=https://...),
+# never at an address made up here.
+set(EG_SCREENSHOT_BASE_URL "" CACHE STRING
+    "Web address where the installed screenshots are served (empty: the metadata lists none)")
 set(eg_app_id com.edgegunner.game)
+set(EG_METAINFO_SCREENSHOTS "")
+if(EG_SCREENSHOT_BASE_URL)
+  configure_file(${CMAKE_SOURCE_DIR}/desktop/${eg_app_id}.screenshots.xml.in ${CMAKE_BINARY_DIR}/screenshots.xml @ONLY)
+  file(READ ${CMAKE_BINARY_DIR}/screenshots.xml EG_METAINFO_SCREENSHOTS)
+endif()
 set(eg_metainfo ${CMAKE_BINARY_DIR}/${eg_app_id}.metainfo.xml)
 configure_file(${CMAKE_SOURCE_DIR}/desktop/${eg_app_id}.metainfo.xml.in ${eg_metainfo} @ONLY)
 

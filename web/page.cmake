@@ -1,5 +1,6 @@
 # The browser build's output: edgegunner.{js,wasm,data} beside our own page,
-# web app manifest, icons and a service worker that keeps the game offline.
+# web app manifest, icons, files fetched when needed and a service worker
+# that keeps the game offline.
 set(eg_font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
 target_link_options(edgegunner PRIVATE
   -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
@@ -12,6 +13,13 @@ target_link_options(edgegunner PRIVATE
   "SHELL:--preload-file ${eg_font}@${eg_font}")
 set_property(TARGET edgegunner APPEND PROPERTY LINK_DEPENDS ${eg_font} ${EG_PLATFORM_PRE_JS})
 
+# Names in other scripts need the 5 MB fallback font, which most players never
+# do: it stays out of the bundle, beside the page in files/, fetched the first
+# time the game draws a character only it has.
+set(eg_fallback_font /usr/share/fonts/truetype/wqy/wqy-microhei.ttc)
+configure_file(${eg_fallback_font} ${CMAKE_BINARY_DIR}/files/wqy-microhei.ttc COPYONLY)
+set(eg_files_when_needed files/wqy-microhei.ttc)
+
 # The icons are the desktop one (edgegunner-tools icon web/icon-512.png 512, and 192).
 set(eg_page_files index.html manifest.webmanifest icon-192.png icon-512.png)
 foreach(f ${eg_page_files})
@@ -22,5 +30,6 @@ endforeach()
 add_custom_command(TARGET edgegunner POST_BUILD
   COMMAND ${CMAKE_COMMAND} -DOUT=${CMAKE_BINARY_DIR} -DTEMPLATE=${CMAKE_SOURCE_DIR}/web/sw.js
           "-DFILES=${eg_page_files};edgegunner.js;edgegunner.wasm;edgegunner.data"
+          "-DWHEN_NEEDED=${eg_files_when_needed}"
           -P ${CMAKE_SOURCE_DIR}/web/stamp_service_worker.cmake
   VERBATIM)

@@ -246,8 +246,9 @@ int replayRun(const AppOptions& options, const DataDir& dir) {
 
 int runGame(const AppOptions& options) {
   log::setConsoleLevel(options.verbose ? log::Level::info : log::Level::warning);
+  // A replay writes nothing: a run file that is refused leaves no trace.
+  if (!options.replay.empty()) return replayRun(options, DataDir::locate(options.dataDir));
   const DataDir dir = DataDir::resolve(options.dataDir);
-  if (!options.replay.empty()) return replayRun(options, dir);
   const uint64_t seed =
       options.seed ? *options.seed : (uint64_t{std::random_device{}()} << 32) ^ std::random_device{}();
   Random::seed(seed);

@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
   }
   const auto& options = parsed.options;
   if (options.help) {
-    std::fputs(eg::app::usage(eg::DataDir::resolve(options.dataDir).path()).c_str(), stdout);
+    std::fputs(eg::app::usage(eg::DataDir::locate(options.dataDir).path()).c_str(), stdout);
     return 0;
   }
   if (options.version) {

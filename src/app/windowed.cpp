@@ -109,6 +109,7 @@ int runWindowed(const AppOptions& options, World& world, Engine& engine, RunPlay
     renderer.setDrawsToWindow(!events.away() && !contextLost);
     if (!pace) engine.frame(seconds);
     else if (!events.away()) pace->play(seconds * options.replaySpeed);  // away: held
+    if (const Input* input = Input::current()) platform::setAppUsesBack(input->backHasAUse());
     return true;
   });
 

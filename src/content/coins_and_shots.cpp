@@ -88,6 +88,9 @@ eg::Node& enemyBullet(eg::World& world) {
                                               eg::Material::defaultUnlit());
   shot.sphereColor = kShotRed;
   shot.ringColor = kShotRing;
+  // Their own copies now: the shot colours them when first fired, in play.
+  shot.sphereMesh->mutableMesh();
+  shot.ringMesh->mutableMesh();
   auto& body = n.add<eg::RigidBody>();
   // Light: a shot that strikes a block glances off it and leaves it
   // standing, so the walls the levels put before their enemy guns shield

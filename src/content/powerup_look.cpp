@@ -118,6 +118,10 @@ SideCannons& makeSideCannonSet(eg::Node& parent, eg::Vec3 at, float scale) {
             }));
   cannons.tubesMesh = &show(child(set, "Tubes", {0, left.y + 0.12f, left.z - kBarrelLength * 0.8f}, {0, 0, 90}),
                             shared("sideCannonTubes", [=] { return prim::cylinder(0.06f, span, 8); }));
+  // Their own copies now: the set colours them when it first shows, in play.
+  for (eg::MeshRenderer* m : cannons.cannonMeshes) m->mutableMesh();
+  cannons.storageMesh->mutableMesh();
+  cannons.tubesMesh->mutableMesh();
   cannons.barrelColor = kCannonMetal;
   cannons.tubesColor = kCannonTubes;
   cannons.sparks = &effect(set, "Sparks", {0, left.y, left.z - 0.5f}, cannonSparks());

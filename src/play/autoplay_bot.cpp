@@ -78,7 +78,9 @@ int priority(Kind k) {
 }
 
 eg::Camera* cameraDrawing(const eg::World& world, int layer) {
-  for (eg::Camera* cam : eg::Camera::inDrawingOrder(world))
+  static std::vector<eg::Camera*> cameras;  // reused: a press allocates nothing
+  eg::Camera::inDrawingOrder(world, cameras);
+  for (eg::Camera* cam : cameras)
     if (cam->drawsLayer(layer)) return cam;
   return nullptr;
 }

@@ -64,6 +64,7 @@ const std::vector<IncomingShot>& incomingShots(const ShooterPlaySceneController&
   // One list refilled every frame, so dodging allocates nothing in play.
   static std::vector<IncomingShot> shots;
   shots.clear();
+  shots.reserve(c.enemyBullets.size());  // room for every shot of the pool, taken once
   if (!c.gun) return shots;
   const float timeScale = eg::Time::timeScale();
   for (std::size_t i = 0; i < c.enemyBullets.size(); ++i) {

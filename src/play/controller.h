@@ -163,6 +163,8 @@ public:
   // Escape or a phone's back key: closes the name entry or a side screen,
   // else resumes a paused level or pauses one in play.
   void backPressed();
+  // Whether a back press would be the game's now (else a phone may leave the app).
+  bool backHasAUse() const;
 
   // ---- coin counter
   int localCoinCount = 0;

@@ -10,6 +10,7 @@
 #include "play/controller_parts.h"
 #include "state/app_state.h"
 #include "ui/pause_screen.h"
+#include "ui/username_screen.h"
 
 using namespace play_detail;
 
@@ -50,9 +51,18 @@ void ShooterPlaySceneController::quitToTitle() {
   world().loadScene(world().sceneName());
 }
 
+// Everywhere but on the bare title screen: there back is the system's (a
+// phone leaves the app). In play, at a death or a level's end a press may
+// do nothing, but it must not leave the game by the way.
+bool ShooterPlaySceneController::backHasAUse() const {
+  return AppState::gameState != AppState::GameState::introScreen || isUsernameScreenActive() || settingsPageOpen ||
+         gunwallOpen;
+}
+
 void ShooterPlaySceneController::backPressed() {
   if (isUsernameScreenActive()) {
     eg::log::info("Back: name entry closed");
+    if (auto* screen = usernameScreen->get<UsernameScreen>()) screen->DiscardTyping();
     startRoutine(showRankScreen(0));
     hideUsernameScreen();
   } else if (settingsPageOpen) {  // it slides over the gun wall: the one on top closes first

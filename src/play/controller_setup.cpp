@@ -39,7 +39,8 @@ void ShooterPlaySceneController::onStart() {
   AppState::AlterTimeScale(2);
   localCoinCount = AppState::CoinCount();
   hideSideScreensAndPowerups();
-  if (auto* input = eg::Input::current()) input->setBackHandler([this] { backPressed(); });
+  if (auto* input = eg::Input::current())
+    input->setBackHandler([this] { backPressed(); }, [this] { return backHasAUse(); });
 
   if (AppState::gameState != AppState::GameState::introScreen) setUpForNextLevel();
   else setUpTitleScreen();

@@ -1,6 +1,7 @@
 #include "state/app_state.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -10,7 +11,15 @@
 
 namespace {
 eg::KeyValueStore& store() { return eg::KeyValueStore::current(); }
-std::string gunKey(GunTypes gun) { return AppState::key_guns + std::to_string(static_cast<int>(gun)); }
+// Each gun's unlock key is built once: the meters ask about every gun while they show.
+const std::string& gunKey(GunTypes gun) {
+  static std::vector<std::string> keys;
+  static std::string unusual;  // a number no gun has (never stored by the game)
+  const int n = static_cast<int>(gun);
+  if (n < 0 || n > 64) return unusual = AppState::key_guns + std::to_string(n);
+  while (keys.size() <= static_cast<std::size_t>(n)) keys.push_back(AppState::key_guns + std::to_string(keys.size()));
+  return keys[static_cast<std::size_t>(n)];
+}
 }  // namespace
 
 namespace {

@@ -37,6 +37,9 @@ public:
 
   void OpenKeyboard();
   void CloseKeyboard();
+  // Back closes the entry without storing: what was typed is dropped, so
+  // the field shows the stored name again, and opens with it next time.
+  void DiscardTyping();
 
   void onStart() override;
   void onFrame() override;

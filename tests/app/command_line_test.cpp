@@ -153,3 +153,30 @@ TEST(CommandLine, HelpAndBadOptions) {
   }
   EXPECT_EQ(runGame("--version").code, 0);
 }
+
+// Asking for help, or a run refused for its arguments, writes nothing: not
+// the default data directory, not the one named.
+TEST(CommandLine, HelpAndRefusedRunsLeaveTheDiskAlone) {
+  TempDir d;
+  fs::create_directories(d.path / "home");
+  const std::string named = (d.path / "named").string();
+  const std::string environment = "-u XDG_DATA_HOME HOME=" + (d.path / "home").string();
+  const struct {
+    std::string args;
+    int code;
+  } runs[] = {{"--help", 0},
+              {"--help --data-dir " + named, 0},
+              {"--data-dir " + named + " --bogus", 2},
+              {"--headless --replay " + (d.path / "none.run").string() + " --data-dir " + named, 2},
+              {"--headless --replay last", 2}};
+  for (const auto& r : runs) {
+    const GameRun run = runGame(r.args, environment);
+    EXPECT_EQ(run.code, r.code) << r.args << "\n" << run.output;
+    EXPECT_TRUE(fs::is_empty(d.path / "home")) << r.args << " wrote in the default data directory's parents";
+    EXPECT_FALSE(fs::exists(named)) << r.args;
+  }
+  const std::string where = "Data directory (progress, settings.json, analytics, edgegunner.log, runs/): ";
+  EXPECT_NE(
+      runGame("--help", environment).output.find(where + (d.path / "home/.local/share/EdgeGunner/EdgeGunner").string()),
+      std::string::npos);
+}

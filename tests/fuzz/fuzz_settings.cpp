@@ -19,6 +19,7 @@
 // which the target does not link.
 namespace eg::platform {
 std::string userDataPath(const std::string&, const std::string&) { return {}; }
+std::string userDataPathWithoutMaking(const std::string&, const std::string&) { return {}; }
 std::string executableDir() { return {}; }
 }  // namespace eg::platform
 

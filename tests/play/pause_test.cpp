@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "engine/input/screen_keyboard.h"
+#include "engine/render/text_mesh.h"
 #include "play/play_scene_fixture.h"
 #include "state/player_preferences.h"
+#include "ui/username_screen.h"
 
 using eg::test::Launch;
 using eg::test::PlayScene;
@@ -89,13 +92,15 @@ TEST(Pause, TheBackKeyClosesSideScreensAndTheNameEntryFirstAndPausesNothingElse)
   PlayScene s({.highestLevelCompleted = 3});
   s.frames(90);
   ShooterPlaySceneController& c = PlayScene::controller();
-  // The title screen: nothing to pause.
+  // The title screen: nothing to pause, and back is the system's (a phone leaves the app).
+  EXPECT_FALSE(s.input.backHasAUse());
   s.input.injectBack();
   s.frames(1);
   EXPECT_FALSE(c.gamePaused());
 
   c.openGunwall();
   s.frames(60);
+  EXPECT_TRUE(s.input.backHasAUse());
   c.openSettingsPage();
   s.frames(60);
   s.input.injectBack();
@@ -105,6 +110,7 @@ TEST(Pause, TheBackKeyClosesSideScreensAndTheNameEntryFirstAndPausesNothingElse)
   s.input.injectBack();
   s.frames(60);
   EXPECT_FALSE(c.gunwallOpen);
+  EXPECT_FALSE(s.input.backHasAUse());
 
   AppState::Username("Ada");
   c.hideRankScreen();
@@ -112,21 +118,35 @@ TEST(Pause, TheBackKeyClosesSideScreensAndTheNameEntryFirstAndPausesNothingElse)
   c.showUsernameScreen();
   s.frames(60);
   ASSERT_TRUE(c.isUsernameScreenActive());
+  EXPECT_TRUE(s.input.backHasAUse());
+  eg::ScreenKeyboard::instance().type("Bob");
+  s.frames(1);
   s.input.injectBack();
   s.frames(90);
   EXPECT_FALSE(c.isUsernameScreenActive());
   EXPECT_TRUE(c.isRankScreenActive());
   EXPECT_EQ(AppState::Username(), "Ada");  // closing is not submitting
   EXPECT_FALSE(c.gamePaused());
+  // Nor does the next opening bring back what was typed.
+  c.hideRankScreen();
+  s.frames(60);
+  c.showUsernameScreen();
+  s.frames(60);
+  EXPECT_EQ(eg::ScreenKeyboard::instance().text(), "Ada");
+  EXPECT_EQ(c.usernameScreen->get<UsernameScreen>()->InputText->text(), "Ada");
 }
 
+// Nor is back the system's there: a phone's back must not leave the game
+// in the middle of a level's end.
 TEST(Pause, AWreckOrAFinishedLevelDoesNotPause) {
   Playing s;
   ShooterPlaySceneController& c = PlayScene::controller();
+  EXPECT_TRUE(s.input.backHasAUse());
   s.finish();
   s.frames(1);
   s.input.injectBack();
   s.frames(1);
   EXPECT_FALSE(c.gamePaused());
   EXPECT_FALSE(c.pauseButton->activeSelf());
+  EXPECT_TRUE(s.input.backHasAUse());
 }

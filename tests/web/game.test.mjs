@@ -23,11 +23,14 @@ let server;
 before(async () => { server = await startServer(); });
 after(async () => { await server.close(); });
 
-// A fresh browser and a phone page on the game; closes both after `body`.
-async function withGame(path, body, profile) {
+// A fresh browser and a phone page on the game (after `cameFrom`, when
+// given, as an app's first screen comes after the launcher); closes both
+// after `body`.
+async function withGame(path, body, profile, cameFrom) {
   const chromium = await launch(profile);
   try {
     const game = await phonePage(chromium.browser, PHONE);
+    if (cameFrom) await game.page.goto(cameFrom);
     await game.page.goto(server.url(path));
     await body({ ...game, chromium });
     assert.deepEqual(errors(game.consoleLines), [], 'the console holds no error');
@@ -112,10 +115,23 @@ test('a tap on PLAY starts level 1, a finger dragged on the screen fires, and Es
     const held = await pictureWhen(page, fired, 8_000);
     await page.touchscreen.touchEnd();
     assert.ok(fired(held), `bullets fly while the finger is held (${bulletPixels(held)} pixels)`);
-    await page.keyboard.press('Escape');
-    await waitForLine(consoleLines, /^Game paused/, 5_000);
+    await escapeUntilPaused(page, consoleLines);
   });
 });
+
+// Escape pauses play. On a slow machine the screenshots before it take long
+// enough for the gun to die meanwhile (it aims at nothing in particular):
+// then Escape is pressed again once the level is back in play.
+async function escapeUntilPaused(page, consoleLines) {
+  for (let tries = 1; ; ++tries) {
+    await page.keyboard.press('Escape');
+    try {
+      return await waitForLine(consoleLines, /^Game paused/, 3_000);
+    } catch (e) {
+      if (tries >= 5 || !consoleLines.some((l) => l.text === 'DIED EVENT')) throw e;
+    }
+  }
+}
 
 test('the bot completes level 1, and its coins survive a reload and a browser restart', async () => {
   const profile = mkdtempSync(join(tmpdir(), 'eg-chromium-'));
@@ -230,5 +246,124 @@ test('the name field sends the game each edit as backspaces and typing, and retu
     assert.deepEqual(await page.evaluate(() => window.sent), ['backspace', 'backspace', 'type D', 'type Y', 'submit']);
     await page.evaluate(() => Module.showNameField(false, ''));
     assert.equal(await page.$eval('#name', (f) => getComputedStyle(f).display), 'none');
+  });
+});
+
+// ---------------------------------------------------------------- the phone's back
+const BACK_GUARD = 'edgegunner-back';
+const onGuard = (page) => page.evaluate((guard) => history.state === guard, BACK_GUARD);
+const back = (page) => page.evaluate(() => history.back());
+// The game's title screen, ready for presses, on a page that came after another.
+async function withGameAfterAnotherPage(path, body) {
+  await withGame(path, async (game) => {
+    await waitUntilPlayable(game.page);
+    await sleep(2500);  // the title's pop-ins done
+    await body(game);
+  }, undefined, 'data:text/html,<title>before</title>');
+}
+
+test('back in play pauses and resumes, and back on the bare title screen leaves the game', async () => {
+  await withGameAfterAnotherPage('?seed=1&verbose=1', async ({ page, consoleLines }) => {
+    assert.equal(await onGuard(page), false, 'the title screen keeps no guard: back is the browser\'s');
+    await tap(page, PLAY_BUTTON);
+    await page.waitForFunction((guard) => history.state === guard, { timeout: 10_000 }, BACK_GUARD);
+    await back(page);
+    await waitForLine(consoleLines, /^Game paused/, 5_000);
+    await page.waitForFunction((guard) => history.state === guard, { timeout: 5_000 }, BACK_GUARD);
+    await back(page);
+    await waitForLine(consoleLines, /^Game resumed/, 5_000);
+    await page.waitForFunction((guard) => history.state === guard, { timeout: 5_000 }, BACK_GUARD);
+  });
+  await withGameAfterAnotherPage('?verbose=1', async ({ page }) => {
+    await back(page);
+    await page.waitForFunction(() => document.title === 'before', { timeout: 10_000 });
+  });
+});
+
+// ---------------------------------------------------------------- a name, typed and stored
+// Where the title screen's rank box and its player's band are, in points
+// and in canvas pixels (from level 4 on the rank box replaces the picture).
+const RANK_BOX = { x: 180, y: 375 };
+const PLAYER_NAME = { x0: 220, y0: 808, x1: 520, y1: 862 };
+
+function differingPixels(a, b, { x0, y0, x1, y1 }) {
+  let n = 0;
+  for (let y = y0; y < y1; ++y)
+    for (let x = x0; x < x1; ++x) {
+      const i = (y * a.width + x) * 4;
+      if (Math.max(...[0, 1, 2].map((c) => Math.abs(a.rgba[i + c] - b.rgba[i + c]))) > 64) ++n;
+    }
+  return n;
+}
+
+// IndexedDB's copy of the data folder holds `text` in one of its files.
+function storedAnywhere(page, text) {
+  return page.evaluate((text) => new Promise((ok, fail) => {
+    const open = indexedDB.open('/data');
+    open.onerror = () => fail(open.error);
+    open.onsuccess = () => {
+      const all = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').getAll();
+      all.onsuccess = () => {
+        const wanted = new TextEncoder().encode(text);
+        ok(all.result.some(({ contents }) => contents && contents.some((_, i) =>
+          wanted.every((byte, j) => contents[i + j] === byte))));
+      };
+    };
+  }), text);
+}
+
+test('a name typed on the title screen is stored, and its Chinese letters draw once their font is fetched', async () => {
+  await withGameAfterAnotherPage('?level=4&verbose=1', async ({ page, consoleLines }) => {
+    const fontRequests = [];
+    page.on('request', (r) => { if (r.url().includes('/files/')) fontRequests.push(r.url()); });
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 10_000 });
+    // The fallback font is held back until released, to see the name before and after it.
+    await page.evaluate(() => {
+      const realFetch = window.fetch;
+      window.fetch = (url, ...rest) => !String(url).startsWith('files/') ? realFetch(url, ...rest)
+        : new Promise((ok) => { window.releaseFont = () => ok(realFetch(url, ...rest)); });
+    });
+    const nameField = () => page.$eval('#name', (f) => getComputedStyle(f).display !== 'none');
+
+    // Back closes the name entry, dropping what was typed.
+    await tap(page, RANK_BOX);
+    await page.waitForFunction(() => getComputedStyle(document.getElementById('name')).display !== 'none',
+                               { timeout: 10_000 });
+    await page.keyboard.type('NOPE');
+    await page.waitForFunction((guard) => history.state === guard, { timeout: 5_000 }, BACK_GUARD);
+    await back(page);
+    await waitForLine(consoleLines, /^Back: name entry closed/, 5_000);
+    await page.waitForFunction(() => getComputedStyle(document.getElementById('name')).display === 'none',
+                               { timeout: 5_000 });
+    assert.deepEqual(fontRequests, [], 'nothing so far needed the fallback font');
+
+    await sleep(1500);  // the rank box back at full size
+    await tap(page, RANK_BOX);
+    await page.waitForFunction(() => getComputedStyle(document.getElementById('name')).display !== 'none',
+                               { timeout: 10_000 });
+    assert.equal(await page.$eval('#name', (f) => f.value), '', 'what was typed before back was dropped');
+    await page.keyboard.type('ADAM');
+    await page.keyboard.press('Backspace');
+    await page.keyboard.type(' 東京');
+    await page.keyboard.press('Enter');
+    await waitForLine(consoleLines, /^USERNAME DONE PRESSED/, 5_000);
+    assert.equal(await nameField(), false, 'the field is gone');
+    await page.waitForFunction(() => typeof window.releaseFont === 'function', { timeout: 10_000 });
+    await sleep(2500);  // the rank box back, the name drawn with replacement marks
+    const marks = await picture(page);
+    await page.evaluate(() => window.releaseFont());
+    await waitForLine(consoleLines, /^Fallback font loaded: .*wqy-microhei\.ttc/, 30_000);
+    await sleep(500);
+    const glyphs = await picture(page);
+    const changed = differingPixels(marks, glyphs, PLAYER_NAME);
+    assert.ok(changed > 300, `the name's last two letters drew anew once the font came (${changed} pixels changed)`);
+    assert.equal(fontRequests.length, 1, 'the font was fetched once');
+    assert.ok(await page.evaluate(() => caches.match('files/wqy-microhei.ttc').then((hit) => !!hit)),
+              'the service worker keeps the font for the next visit');
+
+    await page.waitForFunction(() => Module.dataCopying === false, { timeout: 10_000 });
+    assert.ok(await storedAnywhere(page, 'ADA 東京'), 'the name is in the browser\'s copy of the store');
+    assert.ok(!(await storedAnywhere(page, 'NOPE')), 'the name closed with back was not stored');
   });
 });

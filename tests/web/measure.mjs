@@ -1,4 +1,5 @@
-// The browser build's figures, printed: download size (raw and gzipped),
+// The browser build's figures, printed: download size (raw and gzipped; the
+// files fetched only when needed apart),
 // time until playable over "Fast 4G", frames per second during play, and
 // screenshots of the title screen and of play at 1080x2340.
 //
@@ -14,6 +15,7 @@ import { WEB_BUILD, launch, phonePage, startServer } from './browser.mjs';
 const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
 const FILES = ['index.html', 'edgegunner.js', 'edgegunner.wasm', 'edgegunner.data', 'sw.js',
                'manifest.webmanifest', 'icon-192.png', 'icon-512.png'];
+const WHEN_NEEDED = ['files/wqy-microhei.ttc'];
 const mb = (bytes) => (bytes / 1e6).toFixed(2) + ' MB';
 
 function sizes() {
@@ -25,6 +27,11 @@ function sizes() {
     console.log(`  ${f.padEnd(22)} ${mb(body.length).padStart(9)}  gzipped ${mb(z).padStart(9)}`);
   }
   console.log(`  ${'all'.padEnd(22)} ${mb(raw).padStart(9)}  gzipped ${mb(zipped).padStart(9)}`);
+  // Not part of the first visit: fetched the first time a name needs it.
+  for (const f of WHEN_NEEDED) {
+    const body = readFileSync(join(WEB_BUILD, f)), z = gzipSync(body, { level: 9 }).length;
+    console.log(`  ${f.padEnd(22)} ${mb(body.length).padStart(9)}  gzipped ${mb(z).padStart(9)}  (when first needed)`);
+  }
 }
 
 async function playable(page) {

@@ -1,8 +1,9 @@
 #include "engine/core/routine.h"
 
-#include <array>
 #include <new>
+#include <vector>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/component.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -15,33 +16,34 @@ namespace detail {
 namespace {
 constexpr std::size_t kClassBytes = 64;
 constexpr std::size_t kClasses = 32;  // frames up to 2 KiB are pooled
-struct FreeNode {
-  FreeNode* next;
-};
-std::array<FreeNode*, kClasses> freeLists{};
 
 std::size_t classOf(std::size_t n) { return (n + kClassBytes - 1) / kClassBytes - 1; }
+
+// Room reserved per class: the game's small frames (bullets, coins, letters)
+// run by the hundred at once; the large ones are few. Never destroyed:
+// frames may be released by statics that outlive the pool.
+BlockPool& framePool() {
+  static auto* pool = [] {
+    std::vector<BlockPool::SizeClass> classes;
+    for (std::size_t c = 0; c < kClasses; ++c) {
+      const std::size_t bytes = (c + 1) * kClassBytes;
+      classes.push_back({bytes, bytes <= 512 ? 512u : 32u});
+    }
+    return new BlockPool(classes);
+  }();
+  return *pool;
+}
 }  // namespace
 
 void* allocateFrame(std::size_t n) {
   const std::size_t c = classOf(n);
-  if (c >= kClasses) return ::operator new(n);
-  if (FreeNode* f = freeLists[c]) {
-    freeLists[c] = f->next;
-    return f;
-  }
-  return ::operator new((c + 1) * kClassBytes);
+  return c < kClasses ? framePool().allocate(c) : ::operator new(n);
 }
 
 void releaseFrame(void* p, std::size_t n) {
   const std::size_t c = classOf(n);
-  if (c >= kClasses) {
-    ::operator delete(p);
-    return;
-  }
-  auto* f = static_cast<FreeNode*>(p);
-  f->next = freeLists[c];
-  freeLists[c] = f;
+  if (c < kClasses) framePool().release(p, c);
+  else ::operator delete(p);
 }
 
 // Small tolerance so a wait of 0.1 s at 1/60 s frames ends on the 6th frame,
@@ -93,13 +95,21 @@ void Routine::await_suspend(Handle outer) noexcept {
 
 // ---------------------------------------------------------------- scheduler
 RoutineScheduler::RoutineScheduler() {
-  slots_.reserve(256);
-  free_.reserve(256);
+  slots_.reserve(4 * kSlotChunk);
+  free_.reserve(4 * kSlotChunk);
+  slotChunks_.push_back(std::make_unique<detail::Slot[]>(kSlotChunk));
 }
 
 RoutineScheduler::~RoutineScheduler() {
   stopEverything();  // every chain of frames goes back to the pool
-  for (detail::Slot* s : slots_) delete s;
+}
+
+detail::Slot* RoutineScheduler::newSlot() {
+  if (slotsInLastChunk_ == kSlotChunk) {
+    slotChunks_.push_back(std::make_unique<detail::Slot[]>(kSlotChunk));
+    slotsInLastChunk_ = 0;
+  }
+  return &slotChunks_.back()[slotsInLastChunk_++];
 }
 
 RoutineScheduler& RoutineScheduler::current() { return World::current().routines(); }
@@ -112,7 +122,7 @@ RoutineId RoutineScheduler::start(Component* owner, Routine r) {
     free_.pop_back();
   } else {
     index = static_cast<uint32_t>(slots_.size());
-    slots_.push_back(new detail::Slot{});
+    slots_.push_back(newSlot());
   }
   detail::Slot& s = *slots_[index];
   const uint32_t generation = s.generation + 1;

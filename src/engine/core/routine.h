@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -171,6 +172,12 @@ public:
 private:
   void resumeSlot(uint32_t index);
   void finish(uint32_t index);
+  detail::Slot* newSlot();
+  // Slots come in chunks (the first made with the scheduler), so a busy
+  // moment in play does not allocate one by one.
+  static constexpr std::size_t kSlotChunk = 512;
+  std::vector<std::unique_ptr<detail::Slot[]>> slotChunks_;
+  std::size_t slotsInLastChunk_ = 0;
   std::vector<detail::Slot*> slots_;  // stable addresses: awaiters keep Slot*
   std::vector<uint32_t> free_;
   std::size_t running_ = 0;

@@ -55,6 +55,12 @@ std::vector<Node*> World::nodes() const {
   return out;
 }
 
+Node* World::findById(uint64_t id) const {
+  for (const auto& n : nodes_)
+    if (n->id() == id && !n->destroyPending()) return n.get();
+  return nullptr;
+}
+
 bool World::isLive(const Component* c) const { return !c->destroyed_ && !c->node_->destroyPending(); }
 
 void World::registerComponent(Component* c, bool ownPhysicsStep, bool ownFrame) {

@@ -60,6 +60,8 @@ public:
   Node* find(std::string_view name) const;
   // Every live node in creation order (what the editor export walks).
   std::vector<Node*> nodes() const;
+  // The live node with that id, or null.
+  Node* findById(uint64_t id) const;
   std::size_t nodeCount() const { return nodes_.size(); }
   template <class T>
   T* findComponent() const {

@@ -171,9 +171,10 @@ void Input::beginFrame() {
 
 void Input::deliverPress() {
   pressedId_ = 0;
-  auto cameras = Camera::inDrawingOrder(world_);
-  std::reverse(cameras.begin(), cameras.end());  // the one drawn on top first
-  for (const Camera* camera : cameras) {
+  Camera::inDrawingOrder(world_, cameras_);
+  // The one drawn on top first.
+  for (auto it = cameras_.rbegin(); it != cameras_.rend(); ++it) {
+    const Camera* camera = *it;
     const Ray ray = camera->screenPointToRay(finger_.position);
     Node* hit = castPressRay(ray, camera->farClip, camera->cullingMask);
     if (!hit || !hit->activeInHierarchy()) continue;
@@ -197,11 +198,6 @@ void Input::deliverRelease() {
   if (node) forEachActiveComponent(*node, [](Component& c) { c.onRelease(); });
 }
 
-Node* Input::pressedNode() const {
-  if (!pressedId_) return nullptr;
-  for (Node* n : world_.nodes())
-    if (n->id() == pressedId_) return n;
-  return nullptr;
-}
+Node* Input::pressedNode() const { return pressedId_ ? world_.findById(pressedId_) : nullptr; }
 
 }  // namespace eg

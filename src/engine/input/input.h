@@ -71,9 +71,16 @@ public:
   void injectUp(Vec2 pixel);
 
   // ---- the back key (Escape, a phone's back key)
-  // Called once per back press at the start of the next frame, paused or
-  // not; one handler at a time (the scene that owns the screens).
-  void setBackHandler(std::function<void()> handler) { backHandler_ = std::move(handler); }
+  // `handler` is called once per back press at the start of the next frame,
+  // paused or not; one handler at a time (the scene that owns the screens).
+  // `hasAUse` tells whether a press would do anything now (none given: it
+  // always would); while none would, a system with a use of its own for
+  // back (leaving the app) may keep it.
+  void setBackHandler(std::function<void()> handler, std::function<bool()> hasAUse = {}) {
+    backHandler_ = std::move(handler);
+    backHasAUse_ = std::move(hasAUse);
+  }
+  bool backHasAUse() const { return backHandler_ && (!backHasAUse_ || backHasAUse_()); }
   void injectBack();
 
   // ---- recording and replay
@@ -120,9 +127,11 @@ private:
   bool mouseHeld_ = false;
   PressRaycast raycast_;
   std::function<void()> backHandler_;
+  std::function<bool()> backHasAUse_;
   int backPresses_ = 0;
   // By id, not pointer: the node may be destroyed while the finger is down.
-  uint64_t pressedId_ = 0;  // 0: none
+  uint64_t pressedId_ = 0;        // 0: none
+  std::vector<Camera*> cameras_;  // reused by each press
   RunTape* tape_ = nullptr;
   bool replaying_ = false;
 };

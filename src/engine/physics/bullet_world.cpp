@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "engine/core/portable_trig.h"
 #include "engine/physics/bullet_memory.h"
 #include "engine/physics/collision_layers.h"
 #include "engine/physics/contact_tracker.h"
@@ -45,11 +46,12 @@ void installCallbacks() {
 }
 }  // namespace
 
-void configureBody(btRigidBody& body, float smallestHalfExtent) {
+void configureBody(btRigidBody& body) {
   body.setSleepingThresholds(kLinearSleepSpeed, kAngularSleepSpeed);
-  // A threshold of 0 turns continuous collision off (shapeless or kinematic bodies).
-  body.setCcdMotionThreshold(std::max(smallestHalfExtent, 0.0f));
-  body.setCcdSweptSphereRadius(0.8f * std::max(smallestHalfExtent, 0.0f));
+  body.setCcdMotionThreshold(0);
+  // The gyroscopic term steadies long bodies spinning fast about an unstable
+  // axis: nothing the game shows, at a cost on every awake body every step.
+  body.setFlags(body.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
 }
 
 void configureWorld(btDiscreteDynamicsWorld& world) {
@@ -143,21 +145,20 @@ void DragWorld::predictUnconstraintMotion(btScalar timeStep) {
   }
 }
 
+void DragWorld::createPredictiveContacts(btScalar) {}
+
 void DragWorld::removeRigidBody(btRigidBody* body) {
   wakeTouching(*body);
-  dropPredictiveContacts(body);
   btDiscreteDynamicsWorld::removeRigidBody(body);
 }
 
 void DragWorld::removeCollisionObject(btCollisionObject* object) {
   wakeTouching(*object);
-  dropPredictiveContacts(object);
   btDiscreteDynamicsWorld::removeCollisionObject(object);
 }
 
 void DragWorld::dropContacts(btCollisionObject& object) {
   wakeTouching(object);
-  dropPredictiveContacts(&object);
   getBroadphase()->getOverlappingPairCache()->removeOverlappingPairsContainingProxy(object.getBroadphaseHandle(),
                                                                                     getDispatcher());
 }
@@ -182,17 +183,15 @@ void DragWorld::clearContactPoints(const btCollisionObject& object) {
   }
 }
 
-void DragWorld::dropPredictiveContacts(const btCollisionObject* object) {
-  for (int i = m_predictiveManifolds.size() - 1; i >= 0; --i) {
-    btPersistentManifold* m = m_predictiveManifolds[i];
-    if (m->getBody0() != object && m->getBody1() != object) continue;
-    m_dispatcher1->releaseManifold(m);  // tells the tracker while both objects still exist
-    m_predictiveManifolds.swap(i, m_predictiveManifolds.size() - 1);
-    m_predictiveManifolds.pop_back();
-  }
+btDefaultCollisionConstructionInfo BulletWorld::poolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = kPoolSize;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = kPoolSize;
+  return info;
 }
 
 BulletWorld::BulletWorld() {
+  usePortableTrig();  // Bullet's sines and cosines are ours: the same in every build
   installCallbacks();
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
   dispatcher.setNearCallback(DragWorld::nearCallback);

@@ -30,14 +30,14 @@ inline btTransform toBt(Vec3 p, Quat q) { return btTransform(toBt(q), toBt(p)); 
 inline constexpr float kLinearSleepSpeed = 0.1f;    // m/s, for kTimeToSleep, before a body sleeps
 inline constexpr float kAngularSleepSpeed = 0.15f;  // rad/s
 // Seconds of simulated time a body stays that slow before it sleeps, and
-// the solver's passes a step. Both were tried lower (1 s, 7 passes): faster,
-// stacks still stand and shots still topple them, but the game plays
-// differently enough that the bot finishes fewer levels, so they stay.
-inline constexpr float kTimeToSleep = 2.0f;
+// the solver's passes a step. Half a second is long enough for a toppled
+// stack to finish falling, and sleeping then cuts a crowded level's contact
+// work by about a third: at 2 s half the awake blocks lay still, waiting.
+inline constexpr float kTimeToSleep = 0.5f;
 inline constexpr int kSolverIterations = 10;
-// Gives a body the engine's sleep thresholds, and continuous collision for
-// moves longer than half its smallest extent in one step (0: none).
-void configureBody(btRigidBody& body, float smallestHalfExtent);
+// Gives a body the engine's sleep thresholds, without gyroscopic forces.
+// Bullet's own continuous collision stays off: ours is DragWorld's sweep.
+void configureBody(btRigidBody& body);
 // Gravity, no bounds updates for objects that did not move, the solver's
 // passes, and the time to sleep (Bullet keeps that one for the process).
 void configureWorld(btDiscreteDynamicsWorld& world);
@@ -115,9 +115,6 @@ public:
 // through the whole broadphase tree; ours sweeps it once, and only against
 // the objects the broadphase already paired with the body (its bounds take
 // in the step's move), in the pass that meets every pair anyway.
-// Bullet keeps a step's predictive (continuous collision) contacts until the
-// next step begins; an object that leaves the world in between takes its
-// own with it, or releasing them then would read the freed object.
 class DragWorld final : public btDiscreteDynamicsWorld {
 public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
@@ -138,9 +135,11 @@ protected:
   // (ours is the drag above): multiplying by pow(1, dt) cost two powf per
   // body per step.
   void predictUnconstraintMotion(btScalar timeStep) override;
+  // Bullet's would predict every awake body's step once more to find fast
+  // movers of its own continuous collision, which no body of ours asks for.
+  void createPredictiveContacts(btScalar timeStep) override;
 
 private:
-  void dropPredictiveContacts(const btCollisionObject* object);
   // Bodies resting on something that leaves must not sleep on in the air.
   void wakeTouching(const btCollisionObject& object);
 };
@@ -149,7 +148,13 @@ private:
 // while the dispatcher and broadphase it cleans up with still exist.
 struct BulletWorld {
   BulletWorld();
-  btDefaultCollisionConfiguration configuration;
+  // Bullet's pools of contact manifolds and collision algorithms, made (and
+  // touched) whole with each world. Bullet's default of 4096 each is 4.4 MB;
+  // the most crowded level peaks at about 1000 manifolds and 800 pairs, and
+  // past a pool's end Bullet takes more from the heap, so half is ample.
+  static constexpr int kPoolSize = 2048;
+  static btDefaultCollisionConstructionInfo poolSizes();
+  btDefaultCollisionConfiguration configuration{poolSizes()};
   btCollisionDispatcher dispatcher{&configuration};
   OverlapFilter filter;
   btDbvtBroadphase broadphase;

@@ -5,6 +5,7 @@
 // awake bodies' new poses are written to their nodes and the versions taken
 // in, so our own writes never read as code moves.
 #include <cmath>
+#include <limits>
 
 #include "engine/core/log.h"
 #include "engine/core/text_format.h"
@@ -23,6 +24,18 @@ std::string describe(Vec3 v) {
 // Within float noise of each other: a part whose pose in its body is the same.
 bool samePlace(Vec3 a, Vec3 b) { return glm::length(a - b) <= 1e-5f * (1.0f + glm::length(a)); }
 bool sameTurn(Quat a, Quat b) { return std::abs(glm::dot(a, b)) >= 1.0f - 1e-6f; }
+
+// The same pose but for rounding: a few float steps apart, no more, so that
+// even the smallest move made on purpose still counts as one.
+bool unmoved(Vec3 a, Vec3 b, Quat qa, Quat qb) {
+  constexpr float kSteps = 4 * std::numeric_limits<float>::epsilon();
+  for (int i = 0; i < 3; ++i)
+    if (std::abs(a[i] - b[i]) > kSteps * (1 + std::abs(a[i]))) return false;
+  const float sign = glm::dot(qa, qb) < 0 ? -1.0f : 1.0f;  // q and -q are one turn
+  for (int i = 0; i < 4; ++i)
+    if (std::abs(qa[i] - sign * qb[i]) > kSteps) return false;
+  return true;
+}
 }  // namespace
 
 bool checkFinite(Vec3 v, const Node& node, const char* what) {
@@ -48,6 +61,13 @@ void Physics::teleport(RigidBody& b) {
     log::warn("Physics: " + n.name() + " was moved to a pose that is not finite; it stays at " +
               describe(toVec3(t.getOrigin())));
     n.setPositionAndRotation(toVec3(t.getOrigin()), toQuat(t.getRotation()));
+    s.syncedVersion = n.poseVersion();
+    return;
+  }
+  // Code that writes a body's own pose back (holding it in place, say)
+  // moves nothing: waking it would keep it from ever sleeping.
+  const btTransform now = s.offsetCenter ? rb.getWorldTransform() * s.centerOfMassInverse : rb.getWorldTransform();
+  if (!b.kinematic_ && unmoved(p, toVec3(now.getOrigin()), q, toQuat(now.getRotation()))) {
     s.syncedVersion = n.poseVersion();
     return;
   }

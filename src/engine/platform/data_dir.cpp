@@ -19,6 +19,11 @@ DataDir DataDir::resolve(const std::string& explicitDir) {
   return DataDir(explicitDir);
 }
 
+DataDir DataDir::locate(const std::string& explicitDir) {
+  if (explicitDir.empty()) return DataDir(platform::userDataPathWithoutMaking("EdgeGunner", "EdgeGunner"));
+  return DataDir(explicitDir);
+}
+
 std::string DataDir::file(const char* name) const {
   return path_.empty() ? std::string() : (fs::path(path_) / name).string();
 }

@@ -13,6 +13,9 @@ public:
   // data path for org and app "EdgeGunner" when empty. A directory that cannot be made
   // is logged in one line; the services then each fall back on their own.
   static DataDir resolve(const std::string& explicitDir = {});
+  // The directory resolve() would give, made nothing of: for runs that only
+  // read there or only tell where it is (a replay, the help text).
+  static DataDir locate(const std::string& explicitDir = {});
 
   // Empty when there is no directory at all (no pref path on this system).
   const std::string& path() const { return path_; }

@@ -332,7 +332,7 @@ public:
     if (file_ && !stored) reportFailedWrite(key, reason);
     // Without the file, the sum is made here the same way.
     const int value = stored ? *stored : int(std::clamp<int64_t>(int64_t{getInt(key, 0)} + delta, min, max));
-    values_.insert_or_assign(std::string(key), value);
+    remember(key, value);
     return value;
   }
 
@@ -358,12 +358,17 @@ private:
   }
 
   void set(std::string_view key, Value value) {
-    // An existing key is updated in place: no new key string each write.
+    const Value& kept = remember(key, std::move(value));
+    std::string reason;
+    if (file_ && !file_->write(key, kept, reason)) reportFailedWrite(key, reason);
+  }
+
+  // An existing key is updated in place: no new key string each write.
+  const Value& remember(std::string_view key, Value value) {
     auto it = values_.find(key);
     if (it != values_.end()) it->second = std::move(value);
     else it = values_.emplace(std::string(key), std::move(value)).first;
-    std::string reason;
-    if (file_ && !file_->write(key, it->second, reason)) reportFailedWrite(key, reason);
+    return it->second;
   }
 
   std::unique_ptr<StoreFile> file_;  // null: in memory only
@@ -383,8 +388,6 @@ std::unique_ptr<KeyValueStore> inMemoryAfter(const std::string& what) {
   log::error(what + "; progress is kept in memory for this run only");
   return KeyValueStore::inMemory();
 }
-
-KeyValueStore* currentStore = nullptr;
 
 }  // namespace
 
@@ -413,11 +416,10 @@ std::unique_ptr<KeyValueStore> KeyValueStore::inMemory() {
   return std::make_unique<CachedStore>(nullptr, Values{}, std::string());
 }
 
-KeyValueStore& KeyValueStore::current() {
-  static const std::unique_ptr<KeyValueStore> beforeTheApp = inMemory();
-  return currentStore ? *currentStore : *beforeTheApp;
+template <>
+KeyValueStore& CurrentService<KeyValueStore>::standIn() {
+  static const std::unique_ptr<KeyValueStore> beforeTheApp = KeyValueStore::inMemory();
+  return *beforeTheApp;
 }
-
-void KeyValueStore::setCurrent(KeyValueStore* store) { currentStore = store; }
 
 }  // namespace eg

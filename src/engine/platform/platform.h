@@ -49,6 +49,10 @@ WindowPtr openOffscreenWindow(int width, int height);
 // on high-density displays).
 void drawableSize(const Window& window, int& width, int& height);
 void swap(Window& window);
+// True where the system itself holds frames back to the display's pace (a
+// browser presents one per animation frame); elsewhere the renderer waits
+// for the frame before last, so a driver cannot queue frames without bound.
+bool pacesFrames();
 // The video driver's name, for the log.
 std::string videoDriver();
 // The display's own density in dots per inch on phones; none on desktops,
@@ -64,6 +68,11 @@ bool waitEvent(Event& event, int timeoutMs);
 // Time::targetFrameRate(). A loop more than a frame behind starts afresh
 // rather than rushing to catch up.
 void runFrames(const std::function<bool()>& frame);
+
+// Whether the app has a use for the back key now. While it has none, a
+// system with a use of its own for back (a phone leaving the app) keeps
+// it; while it has one, back reaches the app as a cancel event.
+void setAppUsesBack(bool uses);
 
 // ---------------------------------------------------------------- audio
 // Fills `frames` interleaved stereo float frames; called on the device's thread.
@@ -94,8 +103,20 @@ void setTextInput(bool on, const std::string& text = {});
 // The per-user directory where this app may write, created if missing;
 // empty, with one log line, when the system gives none.
 std::string userDataPath(const std::string& org, const std::string& app);
+// The same directory named without making it, for runs that must leave the
+// disk alone (the help text, a replay). Where the system names it only by
+// making it (SDL on Windows and macOS), it is made after all.
+std::string userDataPathWithoutMaking(const std::string& org, const std::string& app);
 // The directory holding the running program; empty when the system cannot tell.
 std::string executableDir();
+// Whether a file the game reads only once it needs it (the fallback font
+// for names in other scripts) can be read now. Where the system keeps such
+// files out of the first load (the browser fetches them from beside the
+// page), the first ask starts bringing it: `coming` until it is there, or
+// `never` when it could not be brought (the reason logged once). Elsewhere
+// it is `readNow`, and opening the file tells whether it is there.
+enum class Availability { readNow, coming, never };
+Availability fileWhenNeeded(const std::string& path);
 // Files under userDataPath() changed. Where files written are not yet safe
 // (the browser keeps them in memory until copied to its storage), they are
 // copied soon after; elsewhere this does nothing.

@@ -19,11 +19,19 @@ std::vector<Camera*>& activeCameras() {
 void Camera::onEnable() { activeCameras().push_back(this); }
 void Camera::onDisable() { std::erase(activeCameras(), this); }
 
-std::vector<Camera*> Camera::inDrawingOrder(const World& world) {
-  std::vector<Camera*> out;
+void Camera::inDrawingOrder(const World& world, std::vector<Camera*>& out) {
+  out.clear();
   for (Camera* c : activeCameras())
     if (&c->world() == &world) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  // An insertion sort: stable like std::stable_sort, without its buffer, and
+  // quick for the few cameras a scene has.
+  for (std::size_t i = 1; i < out.size(); ++i)
+    for (std::size_t j = i; j > 0 && out[j]->depth < out[j - 1]->depth; --j) std::swap(out[j], out[j - 1]);
+}
+
+std::vector<Camera*> Camera::inDrawingOrder(const World& world) {
+  std::vector<Camera*> out;
+  inDrawingOrder(world, out);
   return out;
 }
 

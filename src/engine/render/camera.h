@@ -73,6 +73,9 @@ public:
   static Camera* main();
   // The active cameras of a world, in drawing order (by depth).
   static std::vector<Camera*> inDrawingOrder(const World& world);
+  // The same into `out` (cleared first), which keeps its room: no allocation
+  // once it has held as many cameras.
+  static void inDrawingOrder(const World& world, std::vector<Camera*>& out);
 
 protected:
   void onEnable() override;

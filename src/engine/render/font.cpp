@@ -1,8 +1,7 @@
 // Font loading and the glyph atlas. stb_truetype's implementation lives here only.
 #include "engine/render/font.h"
 
-#include <fstream>
-#include <iterator>
+#include <optional>
 
 #define STB_RECT_PACK_IMPLEMENTATION
 #include <stb/stb_rect_pack.h>
@@ -11,11 +10,13 @@
 
 #include "engine/core/log.h"
 #include "engine/core/utf8.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/regular_file.h"
 
 namespace eg {
 
 struct Font::Face {
-  std::vector<uint8_t> data;
+  std::optional<MappedFile> file;  // mapped: only the parts read are in memory
   stbtt_fontinfo info{};
   float scale = 0;  // font units to ems
 
@@ -33,11 +34,13 @@ struct Font::Packer {
 
 std::unique_ptr<Font::Face> Font::loadFace(const std::string& path) {
   auto face = std::make_unique<Face>();
-  std::ifstream in(path, std::ios::binary);
-  face->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  RegularFileError error;
+  face->file = MappedFile::open(path, error);
+  if (!face->file || face->file->size() == 0) return nullptr;
   // A collection (.ttc) holds several fonts: the first is used.
-  const int offset = face->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(face->data.data(), 0);
-  if (offset < 0 || !stbtt_InitFont(&face->info, face->data.data(), offset)) return nullptr;
+  const uint8_t* data = face->file->data();
+  const int offset = stbtt_GetFontOffsetForIndex(data, 0);
+  if (offset < 0 || !stbtt_InitFont(&face->info, data, offset)) return nullptr;
   face->scale = stbtt_ScaleForMappingEmToPixels(&face->info, 1.0f);
   return face;
 }
@@ -96,7 +99,7 @@ Font::~Font() = default;
 
 bool Font::pack(const Face& face, char32_t first, int count, Glyph* out) const {
   std::vector<stbtt_packedchar> packed(static_cast<std::size_t>(count));
-  const int ok = stbtt_PackFontRange(&packer_->context, const_cast<unsigned char*>(face.data.data()), 0,
+  const int ok = stbtt_PackFontRange(&packer_->context, const_cast<unsigned char*>(face.file->data()), 0,
                                      STBTT_POINT_SIZE(kPixelsPerEm), static_cast<int>(first), count, packed.data());
   for (int i = 0; i < count; ++i) out[i] = glyphFrom(packed[static_cast<std::size_t>(i)]);
   ++atlasVersion_;
@@ -106,14 +109,35 @@ bool Font::pack(const Face& face, char32_t first, int count, Glyph* out) const {
 // The first face of the chain that has `c`, loading fallbacks as first needed.
 const Font::Face* Font::faceFor(char32_t c) const {
   for (std::size_t i = 0; i < faces_.size(); ++i) {
-    if (!faces_[i] && !paths_[i].empty()) {
-      faces_[i] = loadFace(paths_[i]);
-      if (!faces_[i]) log::warn("Fallback font not found or unreadable: " + paths_[i]);
-      paths_[i].clear();  // tried once
-    }
+    if (!faces_[i] && !paths_[i].empty()) loadFallback(i);
     if (faces_[i] && faces_[i]->has(c)) return faces_[i].get();
   }
   return nullptr;
+}
+
+// Tried once, unless the file is still coming: then at the next need or arrival check.
+void Font::loadFallback(std::size_t index) const {
+  const std::string& path = paths_[index];
+  const platform::Availability availability = platform::fileWhenNeeded(path);
+  if (availability == platform::Availability::coming) {
+    fallbackComing_ = true;
+    return;
+  }
+  if (availability == platform::Availability::readNow) faces_[index] = loadFace(path);
+  if (faces_[index]) {
+    ++facesVersion_;
+    log::info("Fallback font loaded: " + path);
+  } else {
+    log::warn("Fallback font not found or unreadable: " + path);
+  }
+  paths_[index].clear();
+}
+
+void Font::lookForArrivals() const {
+  if (!fallbackComing_) return;
+  fallbackComing_ = false;
+  for (std::size_t i = 1; i < faces_.size(); ++i)
+    if (!faces_[i] && !paths_[i].empty()) loadFallback(i);
 }
 
 const Glyph& Font::replacement() const {

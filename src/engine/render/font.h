@@ -6,6 +6,8 @@
 // A character no font has draws as one replacement glyph (U+FFFD). A missing
 // primary font gives one log line, and text draws nothing; a missing
 // fallback gives one log line, and its characters draw as the replacement.
+// A fallback the system is still bringing (the browser fetches it when first
+// needed) draws the replacement until it is there; text then lays out again.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -53,6 +55,12 @@ public:
   const std::vector<uint8_t>& atlas() const { return atlas_; }
   // Changes whenever glyphs were added to the atlas, so a renderer knows to upload it again.
   uint32_t atlasVersion() const { return atlasVersion_; }
+  // Changes whenever a fallback font was loaded, so text laid out before it
+  // knows to lay out again (what showed as the replacement may draw now).
+  uint32_t facesVersion() const { return facesVersion_; }
+  // Loads a fallback that was on its way when it was first needed and has
+  // come since; nothing to do otherwise. Called once a frame.
+  void lookForArrivals() const;
 
 private:
   static constexpr char32_t kFirst = 32, kLast = 255;
@@ -61,6 +69,7 @@ private:
 
   static std::unique_ptr<Face> loadFace(const std::string& path);
   const Face* faceFor(char32_t c) const;
+  void loadFallback(std::size_t index) const;
   bool pack(const Face& face, char32_t first, int count, Glyph* out) const;
   const Glyph& replacement() const;
 
@@ -72,6 +81,8 @@ private:
   std::vector<Glyph> glyphs_;                                // kFirst..kLast
   mutable std::unordered_map<char32_t, Glyph> packedLater_;  // everything else asked for so far
   mutable uint32_t atlasVersion_ = 0;
+  mutable uint32_t facesVersion_ = 0;
+  mutable bool fallbackComing_ = false;
   mutable bool atlasFullLogged_ = false;
   float ascent_ = 0.8f, descent_ = 0.2f, lineGap_ = 0;
 };

@@ -54,10 +54,12 @@ const Mesh& TextMesh::mesh() const {
 }
 
 void TextMesh::layout() const {
-  if (!dirty_) return;
-  dirty_ = false;
-  mesh_.clear();
   const Font& font = Font::standard();
+  // A fallback font loaded since may draw what showed as the replacement.
+  if (!dirty_ && facesVersion_ == font.facesVersion()) return;
+  dirty_ = false;
+  facesVersion_ = font.facesVersion();
+  mesh_.clear();
   std::vector<std::u32string> lines(1);
   for (char32_t c : decodeUtf8(text_)) {
     if (c == U'\n') lines.emplace_back();

@@ -69,6 +69,7 @@ private:
   mutable Mesh mesh_;
   mutable Vec2 extent_{0};
   mutable bool dirty_ = true;
+  mutable uint32_t facesVersion_ = 0;  // the font's when laid out
 };
 
 }  // namespace eg

@@ -49,6 +49,26 @@ TEST(SleepTest, SleepStopsABodyUntilWokenUp) {
   EXPECT_EQ(early.node().position(), (Vec3{5, 5, 0}));
 }
 
+// Game code that holds a body by writing back the pose it already has (as
+// a hovering target does every frame) must not keep it awake; a move by
+// code, however small, still wakes it and is kept.
+TEST(SleepTest, WritingBackItsOwnPoseLetsABodySleep) {
+  PhysicsScene s;
+  s.floor();
+  RigidBody& held = s.box("held", {0, 0.5f, 0});
+  Node& n = held.node();
+  for (int i = 0; i < 300 && !held.isSleeping(); ++i) {
+    n.setPositionAndRotation(n.position(), n.rotation());
+    s.steps(1);
+  }
+  ASSERT_TRUE(held.isSleeping());
+  const Vec3 nudged = n.position() + Vec3{0.001f, 0, 0};
+  n.setPosition(nudged);
+  s.steps(1);
+  EXPECT_FALSE(held.isSleeping());
+  EXPECT_NEAR(n.position().x, nudged.x, 1e-5f);
+}
+
 TEST(RaycastTest, HitsTheNearestColliderOnTheChosenLayers) {
   PhysicsScene s;
   s.floor({0, 0, 4}, Vec3{1}, 3, "near");

@@ -57,5 +57,19 @@ TEST(CameraTest, MainCameraIsTheTaggedOneElseTheFirstDrawn) {
   EXPECT_EQ(Camera::inDrawingOrder(h.world), (std::vector<Camera*>{&other, &menu}));
 }
 
+TEST(CameraTest, DrawingOrderIsByDepthWithTiesInTheOrderCamerasCameOn) {
+  Headless h;
+  std::vector<Camera*> made;
+  for (const float depth : {2.0f, 0.0f, 1.0f, 0.0f, 2.0f, -1.0f}) {
+    made.push_back(&h.world.createNode("Camera").add<Camera>());
+    made.back()->depth = depth;
+  }
+  const std::vector<Camera*> expected{made[5], made[1], made[3], made[2], made[0], made[4]};
+  EXPECT_EQ(Camera::inDrawingOrder(h.world), expected);
+  std::vector<Camera*> reused{made[0], made[0], made[0], made[0], made[0], made[0], made[0], made[0]};
+  Camera::inDrawingOrder(h.world, reused);
+  EXPECT_EQ(reused, expected);  // what the list held before is gone
+}
+
 }  // namespace
 }  // namespace eg::test

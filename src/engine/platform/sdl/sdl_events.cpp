@@ -109,4 +109,14 @@ bool waitEvent(Event& event, int timeoutMs) {
   });
 }
 
+// SDL leaves a phone's back key to the system (which leaves the app) unless
+// the hint traps it for the app; the hint means nothing on desktops, where
+// Escape is the back key either way.
+void setAppUsesBack(bool uses) {
+  static std::optional<bool> told;
+  if (told == uses) return;
+  told = uses;
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, uses ? "1" : "0");
+}
+
 }  // namespace eg::platform

@@ -1,6 +1,6 @@
 // The page's events into the engine's own: touches and the mouse on the
-// canvas, Escape, the page hidden or shown, the window losing or taking
-// focus, and what the name field sends.
+// canvas, Escape and the phone's back, the page hidden or shown, the window
+// losing or taking focus, and what the name field sends.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
@@ -90,6 +90,13 @@ void listenToPage() {
   emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, focusChanged);
 }
 
+// The page keeps a guard entry in its history while the game has a use for
+// back (web_page.js); asked every frame, it settles the guard once a back
+// press has taken it.
+void setAppUsesBack(bool uses) {
+  EM_ASM({ if (Module.setBackUsed) Module.setBackUsed(!!$0); }, uses);
+}
+
 bool pollEvent(Event& event) {
   if (waiting.empty()) return false;
   event = std::move(waiting.front());
@@ -107,4 +114,6 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void eg_web_typed(const char* utf8) { eg::platform::pushEvent(eg::platform::Event::typed(utf8)); }
 EMSCRIPTEN_KEEPALIVE void eg_web_backspace() { eg::platform::pushEvent(eg::platform::Event::of(eg::platform::Event::Type::backspace)); }
 EMSCRIPTEN_KEEPALIVE void eg_web_submit() { eg::platform::pushEvent(eg::platform::Event::of(eg::platform::Event::Type::submit)); }
+// The phone's back (or the browser's), which took the page's guard entry.
+EMSCRIPTEN_KEEPALIVE void eg_web_back() { eg::platform::pushEvent(eg::platform::Event::of(eg::platform::Event::Type::cancel)); }
 }

@@ -1,4 +1,5 @@
-// The browser's data folder, name field, console and the end of the run.
+// The browser's data folder, files fetched when needed, name field, console
+// and the end of the run.
 #include <SDL.h>
 #include <emscripten/emscripten.h>
 
@@ -33,8 +34,17 @@ std::string userDataPath(const std::string&, const std::string&) {
   return "/data";
 }
 
+// The folder is the page's, there from the start: naming it makes nothing.
+std::string userDataPathWithoutMaking(const std::string&, const std::string&) { return "/data"; }
+
 // The game's files are in the page's bundle, at the paths the build names.
 std::string executableDir() { return {}; }
+
+// Fetched by the page into the file system on the first ask (web_page.js).
+Availability fileWhenNeeded(const std::string& path) {
+  const int state = EM_ASM_INT({ return Module.fileWhenNeeded(UTF8ToString($0)); }, path.c_str());
+  return state == 0 ? Availability::readNow : state == 1 ? Availability::coming : Availability::never;
+}
 
 void persistUserData() {
   EM_ASM(if (Module.persistData) Module.persistData(););
