@@ -63,6 +63,7 @@ struct LevelRun {
     AppState::resetForNewProcess();
     eg::KeyValueStore::setCurrent(store.get());
     store->setInt(AppState::key_highestLevelCompleted, level - 1);
+    store->setInt(AppState::key_coinCount, 0);  // a player who has played before has this key
     AppState::LoadStoredProgress();
     AppState::gameState = AppState::GameState::introScreen;
     content::applyCollisionLayers();

@@ -86,7 +86,10 @@ struct LayerWorld {
     ++round;
     for (int i = 0; i < kRainBoxes; ++i) {
       if (boxes[i]->position().y > kRainBottom) continue;
+      // Upright again, as the bare world puts its boxes back: a tumbled box's
+      // wider bounds would meet more pegs and boxes, a different scene.
       boxes[i]->setPosition(rainStart(i, round));
+      boxes[i]->setRotation(eg::Quat{1, 0, 0, 0});
       boxes[i]->setVelocity(eg::Vec3{0});
       boxes[i]->setAngularVelocity(eg::Vec3{0});
     }

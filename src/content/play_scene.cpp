@@ -66,6 +66,8 @@ void wireGun(ShooterPlaySceneController& c, eg::Node& gun) {
   c.sideCannonBulletSpawnPoint2 = gun.find("SideCannonBulletSpawnPoint2");
   // Where the side cannons sit on the gun: the set's origin is the gun's.
   c.playerGunSideCannonPowerupHolder = &gun.world().createNode("SideCannonHolder", &gun);
+  // Each pickup's cannon set stays on it, switched off, once its boost is over.
+  c.playerGunSideCannonPowerupHolder->reserveChildren(16);
 }
 
 void buildPlayScene(eg::World& world) {
@@ -80,6 +82,7 @@ void buildPlayScene(eg::World& world) {
   // The side cannons' stop on their way to the gun: close before the lens, a little low.
   eg::Node& showcase = world.createNode("SideCannonShowcase", &camera);
   showcase.setLocalPosition({0, -0.4f, 4});
+  showcase.reserveChildren(2);  // a second pickup may arrive before the first set leaves
   c.cameraSideCannonPowerupHolder = &showcase;
   wireGun(c, gun);
   c.bulletTemplate = player_gun::bullet;

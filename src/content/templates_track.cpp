@@ -106,6 +106,7 @@ eg::Node& turnBridge(eg::World& world, const char* name, const char* tag, float 
   trigger.setLayer(layer::turns);
   trigger.setTag(tag);
   box(trigger, geo::kTurnTriggerSize).setTrigger(true);
+  root.reserveChildren(root.children().size() + 2);  // the gun and the camera ride the turn on it
   return root;
 }
 

@@ -2,6 +2,8 @@
 // The gun wall and the settings page sit beside the main view on one holder
 // that slides sideways with a bounce; opening what is open, or closing what
 // is closed, does nothing.
+#include <span>
+
 #include "fx/mover.h"
 #include "play/controller.h"
 #include "play/controller_parts.h"
@@ -78,7 +80,9 @@ void ShooterPlaySceneController::invokeGunChange() {
 namespace {
 
 // Grows in 13 frames, shakes its letters for 0.95 s, shrinks in 10 frames.
-eg::Routine showBanner(eg::Node* holder, std::vector<ShakyLetter*> letters, ShakyLetter* panel, bool wiggleMore) {
+// The letters are the controller's own lists, which outlive its routines: a
+// view of them, not a copy (a copy in the routine's frame would allocate).
+eg::Routine showBanner(eg::Node* holder, std::span<ShakyLetter* const> letters, ShakyLetter* panel, bool wiggleMore) {
   EG_ASSERT(holder && panel);
   holder->setActive(true);
   for (int i = 1; i <= 13; ++i) {

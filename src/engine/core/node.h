@@ -34,6 +34,9 @@ public:
   // keepWorldPose: the node stays where it is in the world (its local values
   // change); otherwise its local values stay and it moves with the new parent.
   void setParent(Node* newParent, bool keepWorldPose = true);
+  // Room for `count` children, for a node that takes children in play
+  // (reparenting onto it then allocates nothing).
+  void reserveChildren(std::size_t count) { children_.reserve(count); }
   // A direct child by name, or a path of names separated by '/'.
   Node* find(std::string_view path) const;
   bool isDescendantOf(const Node& ancestor) const;

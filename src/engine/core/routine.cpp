@@ -1,9 +1,9 @@
 #include "engine/core/routine.h"
 
-#include <array>
-#include <cstddef>
 #include <new>
+#include <vector>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/component.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -16,63 +16,34 @@ namespace detail {
 namespace {
 constexpr std::size_t kClassBytes = 64;
 constexpr std::size_t kClasses = 32;  // frames up to 2 KiB are pooled
-struct FreeNode {
-  FreeNode* next;
-};
 
 std::size_t classOf(std::size_t n) { return (n + kClassBytes - 1) / kClassBytes - 1; }
-std::size_t frameBytes(std::size_t c) { return (c + 1) * kClassBytes; }
+
 // Room reserved per class: the game's small frames (bullets, coins, letters)
-// run by the hundred at once; the large ones are few.
-std::size_t reservedFrames(std::size_t c) { return frameBytes(c) <= 512 ? 512 : 32; }
-
-// One block reserved on first use holds every class's frames, handed out in
-// order and then reused from the free lists, so a routine that first runs in
-// play finds its frame waiting. Pages never handed out are never touched.
-struct FramePool {
-  FramePool() {
-    std::size_t total = 0;
-    for (std::size_t c = 0; c < kClasses; ++c) total += reservedFrames(c) * frameBytes(c);
-    auto* block = static_cast<std::byte*>(::operator new(total));
+// run by the hundred at once; the large ones are few. Never destroyed:
+// frames may be released by statics that outlive the pool.
+BlockPool& framePool() {
+  static auto* pool = [] {
+    std::vector<BlockPool::SizeClass> classes;
     for (std::size_t c = 0; c < kClasses; ++c) {
-      next[c] = block;
-      block += reservedFrames(c) * frameBytes(c);
-      end[c] = block;
+      const std::size_t bytes = (c + 1) * kClassBytes;
+      classes.push_back({bytes, bytes <= 512 ? 512u : 32u});
     }
-  }
-  std::array<FreeNode*, kClasses> freeLists{};
-  std::array<std::byte*, kClasses> next{}, end{};
-};
-
-// Never destroyed: frames may be released by statics that outlive the pool.
-FramePool& framePool() {
-  static auto* pool = new FramePool;
+    return new BlockPool(classes);
+  }();
   return *pool;
 }
 }  // namespace
 
 void* allocateFrame(std::size_t n) {
   const std::size_t c = classOf(n);
-  if (c >= kClasses) return ::operator new(n);
-  FramePool& pool = framePool();
-  if (FreeNode* f = pool.freeLists[c]) {
-    pool.freeLists[c] = f->next;
-    return f;
-  }
-  if (pool.next[c] != pool.end[c]) return std::exchange(pool.next[c], pool.next[c] + frameBytes(c));
-  return ::operator new(frameBytes(c));  // past the reserve: it joins the free list when released
+  return c < kClasses ? framePool().allocate(c) : ::operator new(n);
 }
 
 void releaseFrame(void* p, std::size_t n) {
   const std::size_t c = classOf(n);
-  if (c >= kClasses) {
-    ::operator delete(p);
-    return;
-  }
-  auto* f = static_cast<FreeNode*>(p);
-  FramePool& pool = framePool();
-  f->next = pool.freeLists[c];
-  pool.freeLists[c] = f;
+  if (c < kClasses) framePool().release(p, c);
+  else ::operator delete(p);
 }
 
 // Small tolerance so a wait of 0.1 s at 1/60 s frames ends on the 6th frame,

@@ -11,6 +11,9 @@
 #include <cstddef>
 #include <mutex>
 #include <new>
+#include <vector>
+
+#include "engine/core/block_pool.h"
 
 namespace eg::detail {
 
@@ -21,18 +24,25 @@ constexpr std::size_t kHeader = 16;
 constexpr std::size_t kSmallest = 16;
 constexpr int kClasses = 13;  // 16 bytes to 64 KB; larger blocks go straight to the heap
 
-struct FreeBlock {
-  FreeBlock* next;
-};
+std::size_t classBytes(int k) { return kSmallest << k; }
 
-struct FreeLists {
+struct Pool {
   std::mutex mutex;  // Bullet runs on the main thread; the lock only keeps this honest
-  FreeBlock* heads[kClasses] = {};
+  // Set aside up front: the small blocks Bullet takes inside a step (tree
+  // nodes, pair and manifold lists) by the thousand, fewer larger ones.
+  BlockPool blocks{[] {
+    std::vector<BlockPool::SizeClass> classes;
+    for (int k = 0; k < kClasses; ++k) {
+      const std::size_t bytes = classBytes(k);
+      classes.push_back({bytes, bytes <= 256 ? 2048u : bytes <= 1024 ? 1024u : bytes <= 8192 ? 32u : 4u});
+    }
+    return classes;
+  }()};
 };
 
 // Never destroyed: Bullet objects may outlive every other static.
-FreeLists& lists() {
-  static FreeLists* all = new FreeLists;
+Pool& pool() {
+  static Pool* all = new Pool;
   return *all;
 }
 
@@ -42,21 +52,17 @@ int sizeClass(std::size_t bytes) {
   return k;  // kClasses: too large for the lists
 }
 
-std::size_t classBytes(int k) { return kSmallest << k; }
-
 void* allocate(std::size_t size) {
   const std::size_t bytes = size + kHeader;
   const int k = sizeClass(bytes);
-  void* block = nullptr;
+  void* block;
   if (k < kClasses) {
-    FreeLists& l = lists();
-    std::lock_guard lock(l.mutex);
-    if (FreeBlock* head = l.heads[k]) {
-      l.heads[k] = head->next;
-      block = head;
-    }
+    Pool& p = pool();
+    std::lock_guard lock(p.mutex);
+    block = p.blocks.allocate(static_cast<std::size_t>(k));
+  } else {
+    block = ::operator new(bytes);
   }
-  if (!block) block = ::operator new(k < kClasses ? classBytes(k) : bytes);
   *static_cast<int*>(block) = k;
   return static_cast<std::byte*>(block) + kHeader;
 }
@@ -66,11 +72,9 @@ void release(void* memory) {
   void* block = static_cast<std::byte*>(memory) - kHeader;
   const int k = *static_cast<int*>(block);
   if (k >= kClasses) return ::operator delete(block);
-  FreeLists& l = lists();
-  std::lock_guard lock(l.mutex);
-  auto* freed = static_cast<FreeBlock*>(block);
-  freed->next = l.heads[k];
-  l.heads[k] = freed;
+  Pool& p = pool();
+  std::lock_guard lock(p.mutex);
+  p.blocks.release(block, static_cast<std::size_t>(k));
 }
 
 }  // namespace

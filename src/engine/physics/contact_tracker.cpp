@@ -72,6 +72,14 @@ void ContactTracker::clear() {
   ended_.clear();
 }
 
+void ContactTracker::reserve(std::size_t pairs) {
+  pairs_.reserve(pairs);
+  manifolds_.reserve(pairs);
+  begins_.reserve(pairs);
+  delivering_.reserve(pairs);
+  ended_.reserve(pairs);
+}
+
 void ContactTracker::deliver() {
   if (!begins_.empty()) {
     // Callbacks may start contacts of their own: those wait in begins_.

@@ -4,6 +4,7 @@
 // always enters Bullet in the same order.
 #include <algorithm>
 #include <glm/gtc/quaternion.hpp>
+#include <iterator>
 
 #include "engine/physics/physics_impl.h"
 
@@ -129,11 +130,11 @@ void Physics::resolve(Collider& c) {
 
 void Physics::buildOwnObject(Collider& c) {
   ensureWorld();
-  auto state = std::make_unique<ColliderState>();
+  std::unique_ptr<ColliderState> state = takeSpareState();
   PhysicsObject& o = state->object;
   o.tracker = &contacts_;
   o.body = c.owner_;
-  o.parts = {&c};
+  o.parts.assign(1, &c);
   o.layers = layerBit(c.builtLayer_);
   o.collidesWith = CollisionLayers::mask(c.builtLayer_);
   o.trigger = c.trigger_;
@@ -158,7 +159,21 @@ void Physics::destroyOwnObject(Collider& c) {
   if (!c.own_) return;
   if (c.own_->woken) std::erase(wokenTriggers_, &c);
   if (bullet_) bullet_->world.removeCollisionObject(c.own_->object3d.get());
-  c.own_.reset();
+  // Its Bullet parts go (to Bullet's free lists); the rest serves the next one.
+  c.own_->object3d.reset();
+  c.own_->shape.reset();
+  spareStates_.push_back(std::move(c.own_));
+}
+
+std::unique_ptr<ColliderState> Physics::takeSpareState() {
+  if (spareStates_.empty()) return std::make_unique<ColliderState>();
+  std::unique_ptr<ColliderState> state = std::move(spareStates_.back());
+  spareStates_.pop_back();
+  std::vector<Collider*> parts = std::move(state->object.parts);  // keeps its room
+  parts.clear();
+  *state = ColliderState{};
+  state->object.parts = std::move(parts);
+  return state;
 }
 
 void Physics::rebuildBody(RigidBody& b) {
@@ -168,6 +183,12 @@ void Physics::rebuildBody(RigidBody& b) {
     b.state_ = std::make_unique<BodyState>();
     b.state_->object.tracker = &contacts_;
     b.state_->object.body = &b;
+    // Every collider below may join it as a part or a rider (a trigger first
+    // switched on in play, say): room for all of them now.
+    collidersBelow_.clear();
+    b.node().getAllInChildren<Collider>(collidersBelow_, true);
+    b.parts_.reserve(collidersBelow_.size());
+    b.riders_.reserve(collidersBelow_.size());
   }
   BodyState& s = *b.state_;
   if (s.rigidBody) world.removeRigidBody(s.rigidBody.get());
@@ -185,7 +206,11 @@ void Physics::rebuildBody(RigidBody& b) {
     s.rigidBody->setCollisionShape(built.shape.get());
   }
   s.shape = std::move(built.shape);  // the old shape goes only now that Bullet let go of it
-  s.childShapes = std::move(built.children);
+  // The old children go after the compound that held them; each list keeps its room.
+  s.childShapes.clear();
+  std::move(built.children.begin(), built.children.end(), std::back_inserter(s.childShapes));
+  built.children.clear();
+  spareChildren_.swap(built.children);
   s.centerOfMass = built.centerOfMass;
   s.centerOfMassInverse = built.centerOfMass.inverse();
   s.offsetCenter = built.offsetCenter;
@@ -324,6 +349,7 @@ void Physics::settleReturns() {
 
 Physics::BuiltShape Physics::buildShape(RigidBody& b, PhysicsObject& o) {
   BuiltShape built;
+  built.children.swap(spareChildren_);  // empty, with room from earlier builds
   const Node& n = b.node();
   const Vec3 bodyPosition = n.position();
   const Quat toBody = glm::inverse(n.rotation());
@@ -365,7 +391,8 @@ Physics::BuiltShape Physics::buildShape(RigidBody& b, PhysicsObject& o) {
     if (!b.kinematic_) {
       // Put the body's frame at the centre of mass, on the principal axes,
       // with each part's share of the mass by the volume of its bounds.
-      std::vector<btScalar> masses;
+      std::vector<btScalar>& masses = massesScratch_;
+      masses.clear();
       for (const auto& child : built.children) masses.push_back(boundsVolume(*child));
       btScalar total = 0;
       for (const btScalar m : masses) total += m;

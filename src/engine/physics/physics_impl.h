@@ -39,6 +39,8 @@ public:
   // Builds and parks the bodies of objects created inactive, so their first
   // use in play costs no build.
   void parkInactiveBodies();
+  // Room in every list for what play adds and removes, taken at scene load.
+  void reserveForPlay();
   // A setting changed that needs a rebuild before the next step.
   void invalidate(Collider& c);
   void invalidate(RigidBody& b);
@@ -94,6 +96,7 @@ private:
   void setSweep(RigidBody& b, float smallestHalfExtent);
   void buildOwnObject(Collider& c);
   void destroyOwnObject(Collider& c);
+  std::unique_ptr<ColliderState> takeSpareState();
   void setDragFactors(RigidBody& b) const;
 
   // ---- physics_sync.cpp
@@ -127,8 +130,11 @@ private:
   std::vector<Collider*> collidersBelow_;
   std::vector<Collider*> partsToPark_;
   std::vector<RigidBody*> bodiesToPark_;
-  bool holes_ = false;       // removed entries to compact
-  bool rebuildAll_ = false;  // after a teardown: every registered one is dirty
+  std::vector<std::unique_ptr<btCollisionShape>> spareChildren_;  // a rebuilt compound's list
+  std::vector<btScalar> massesScratch_;
+  std::vector<std::unique_ptr<ColliderState>> spareStates_;  // of colliders that left the world
+  bool holes_ = false;                                       // removed entries to compact
+  bool rebuildAll_ = false;                                  // after a teardown: every registered one is dirty
   uint64_t layersVersion_ = 0;
   uint64_t seenChanges_ = 0;  // Node::changeCount() when last in step with nodes
   float stepSeconds_ = 0;     // the step the drag factors are for

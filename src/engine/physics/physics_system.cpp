@@ -42,6 +42,7 @@ void PhysicsSystem::sceneUnloading() { physics_->teardown(); }
 void PhysicsSystem::sceneLoaded(const std::string&) {
   physics_->prepare();
   physics_->parkInactiveBodies();
+  physics_->reserveForPlay();
 }
 
 namespace detail {
@@ -186,6 +187,30 @@ void Physics::adoptExisting() {
 
 void Physics::parkInactiveBodies() {
   for (RigidBody* b : world_.findComponents<RigidBody>()) buildAndPark(*b);
+}
+
+namespace {
+constexpr std::size_t kSpareStates = 128;
+constexpr std::size_t kMostParts = 32;  // of one body, the boss's included
+}  // namespace
+
+void Physics::reserveForPlay() {
+  // Twice what the scene holds: removals leave holes until the next step.
+  const std::size_t bodies = 2 * bodies_.size() + 64, colliders = 2 * colliders_.size() + 64;
+  for (auto* list : {&bodies_, &dirtyBodies_, &parked_, &returning_, &toPark_, &bodiesToBuild_, &bodiesToPark_})
+    list->reserve(bodies);
+  for (auto* list :
+       {&colliders_, &dirtyColliders_, &wokenTriggers_, &collidersToBuild_, &collidersBelow_, &partsToPark_})
+    list->reserve(colliders);
+  spareStates_.reserve(colliders);
+  // A few own objects ready for triggers first switched on in play.
+  while (spareStates_.size() < kSpareStates) {
+    spareStates_.push_back(std::make_unique<ColliderState>());
+    spareStates_.back()->object.parts.reserve(1);
+  }
+  spareChildren_.reserve(kMostParts);
+  massesScratch_.reserve(kMostParts);
+  contacts_.reserve(colliders);
 }
 
 void Physics::parkWaiting() {

@@ -33,14 +33,19 @@ Vec3 ParticleEffect::randomDirection() {
 }
 
 // ---------------------------------------------------------------- control
+ParticleEffect::ParticleEffect(ParticleSettings s) : settings(std::move(s)) { reserveParticles(); }
+
+void ParticleEffect::reserveParticles() {
+  particles_.reserve(static_cast<std::size_t>(std::max(settings.maxParticles, 1)));
+}
+
 void ParticleEffect::play() {
   // Insertion sort: stable like std::stable_sort, without its buffer.
   auto& bursts = settings.bursts;
   const auto earlier = [](const ParticleBurst& a, const ParticleBurst& b) { return a.time < b.time; };
   for (auto it = bursts.begin(); it != bursts.end(); ++it)
     std::rotate(std::upper_bound(bursts.begin(), it, *it, earlier), it, it + 1);
-  // All the room it can use, once: later bursts add no allocations.
-  particles_.reserve(static_cast<std::size_t>(std::max(settings.maxParticles, 1)));
+  reserveParticles();  // settings may have changed since it was made
   playing_ = true;
   elapsed_ = 0;
   emitCarry_ = 0;

@@ -77,7 +77,9 @@ struct ParticleSettings {
 class ParticleEffect : public Renderable {
 public:
   ParticleEffect() = default;
-  explicit ParticleEffect(ParticleSettings s) : settings(std::move(s)) {}
+  // Takes the room for its particles now, at build: an effect first played
+  // in play (a blast, a puff of smoke) then allocates nothing.
+  explicit ParticleEffect(ParticleSettings s);
 
   ParticleSettings settings;
 
@@ -104,6 +106,7 @@ private:
     float angle, spin;  // flakes
     float scale;        // of the node at birth (world space; 1 in the node's space)
   };
+  void reserveParticles();
   void spawn();
   void simulate(float dt);
   float random(float lo, float hi);

@@ -133,6 +133,20 @@ TEST(ContactEventsTest, DisabledColliderFiresNothingAndIsANewOverlapWhenEnabled)
   EXPECT_EQ(gunLog.triggerNames(), (std::vector<std::string>{"turn", "turn"}));
 }
 
+TEST(ContactEventsTest, AWallMadeFromWhatASwitchedOffTriggerLeftIsSolid) {
+  PhysicsScene s;
+  Collider& zone = s.triggerBox("zone", {0, 6, 0}, Vec3{2});
+  s.steps(1);
+  zone.setEnabled(false);  // what its Bullet object was kept in serves the next one
+  s.floor();
+  RigidBody& falling = s.box("falling", {0, 2, 0});
+  auto& log = falling.node().add<EventLog>();
+  s.steps(120);
+  EXPECT_NEAR(falling.position().y, 0.5f, 0.05f);
+  EXPECT_EQ(log.contactNames(), std::vector<std::string>{"floor"});
+  EXPECT_TRUE(log.triggers.empty());
+}
+
 TEST(ContactEventsTest, ColliderDeactivatedByAHandlerGetsNoMoreEvents) {
   // A target that accepts a hit deactivates the bullet; the bullet hears nothing after.
   struct Target : Component {
