@@ -10,12 +10,14 @@
 // one of its world's engine systems.
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "engine/core/world.h"
 #include "engine/render/image.h"
 
 namespace eg {
 
+class Camera;
 class GraphicsContext;
 struct DrawBatch;
 
@@ -65,6 +67,7 @@ private:
   GraphicsContext& context_;
   std::unique_ptr<Gpu> gpu_;
   RenderStats stats_;
+  std::vector<Camera*> cameras_;  // this frame's, reused
   bool drawsToWindow_ = true;
 };
 
