@@ -64,7 +64,7 @@ void DrawList::addMesh(const Mesh& mesh, const Mat4& world, const Material& mate
   p.depth = depth;
   p.mesh = &mesh;
   p.world = world;
-  add(p);
+  pieces_.push_back(p);
 }
 
 void DrawList::addVisibleMesh(const ViewInfo& view, const Mesh& mesh, const Mat4& world, const Material& material) {
@@ -79,7 +79,7 @@ void DrawList::addFullView(const Material& material) {
   DrawPiece p;
   p.kind = DrawPiece::Kind::fullView;
   p.material = &material;
-  add(p);
+  pieces_.push_back(p);
 }
 
 DrawList::Geometry DrawList::beginGeometry(uint32_t vertexCount, uint32_t indexCount) {
@@ -102,13 +102,8 @@ void DrawList::commitGeometry(const Material& material, float depth) {
   p.vertexCount = pendingVertexCount_;
   p.firstIndex = pendingIndex_;
   p.indexCount = pendingIndexCount_;
-  add(p);
-  pendingIndexCount_ = 0;
-}
-
-void DrawList::add(DrawPiece p) {
-  p.order = static_cast<uint32_t>(pieces_.size());
   pieces_.push_back(p);
+  pendingIndexCount_ = 0;
 }
 
 // ---------------------------------------------------------------- building
@@ -131,12 +126,7 @@ bool drawsBefore(const DrawPiece& a, const DrawPiece& b) {
 }  // namespace
 
 void DrawList::build() {
-  // Stable by the order pieces came in, without std::stable_sort's buffer
-  // (an allocation every frame).
-  std::sort(pieces_.begin(), pieces_.end(), [](const DrawPiece& a, const DrawPiece& b) {
-    if (drawsBefore(a, b)) return true;
-    return !drawsBefore(b, a) && a.order < b.order;
-  });
+  std::stable_sort(pieces_.begin(), pieces_.end(), drawsBefore);
   for (const DrawPiece& p : pieces_) {
     const bool streamed = p.kind != DrawPiece::Kind::fullView && !isStandalone(p);
     if (streamed) {

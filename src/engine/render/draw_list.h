@@ -54,7 +54,6 @@ struct DrawPiece {
   Mat4 world{1};
   // worldGeometry: a range of the list's scratch arrays.
   uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
-  uint32_t order = 0;  // when it was added: ties keep it
 };
 
 // One draw call.
@@ -95,7 +94,6 @@ public:
   int triangleCount() const { return triangles_; }
 
 private:
-  void add(DrawPiece p);
   void packMesh(const DrawPiece& p);
   void packGeometry(const DrawPiece& p);
 

@@ -354,10 +354,10 @@ void Renderer::drawCameras(int width, int height) {
   ++g.frame;
   Font::standard().lookForArrivals();  // text waiting for a fallback lays out again as it is collected
   stats_ = {};
-  Camera::inDrawingOrder(world_, cameras_);
-  const Screen::ViewRect rect = beginView(width, height, !cameras_.empty());
+  const auto cameras = Camera::inDrawingOrder(world_);
+  const Screen::ViewRect rect = beginView(width, height, !cameras.empty());
   const Lighting lighting = Light::of(world_);
-  for (const Camera* camera : cameras_) {
+  for (const Camera* camera : cameras) {
     CameraPass pass{*camera, ViewInfo::make(*camera, rect.width, rect.height), lighting};
     setUpCamera(pass);
     for (const DrawBatch& b : g.list.batches()) drawBatch(b, pass);

@@ -10,14 +10,12 @@
 // one of its world's engine systems.
 #pragma once
 #include <memory>
-#include <vector>
 
 #include "engine/core/world.h"
 #include "engine/render/image.h"
 
 namespace eg {
 
-class Camera;
 class GraphicsContext;
 struct DrawBatch;
 
@@ -67,7 +65,6 @@ private:
   GraphicsContext& context_;
   std::unique_ptr<Gpu> gpu_;
   RenderStats stats_;
-  std::vector<Camera*> cameras_;  // this frame's, reused
   bool drawsToWindow_ = true;
 };
 
