@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/core/assert.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/mesh_renderer.h"
@@ -10,19 +11,17 @@
 #include "state/app_state.h"
 
 void Block::onStart() {
-  if (body) {
-    body->setMass(baseMass * node().localScale().x);
-    body->setVelocity(eg::Vec3{0});
-    body->setAngularVelocity(eg::Vec3{0});
-  }
+  EG_ASSERT(body && mesh);
+  body->setMass(baseMass * node().localScale().x);
+  body->setVelocity(eg::Vec3{0});
+  body->setAngularVelocity(eg::Vec3{0});
   // A slightly speckled surface reads as a solid object, not a flat cut-out.
-  if (mesh) Tolvane::Util::Utilities::SetMeshColorJittered(*mesh, baseColor);
+  Tolvane::Util::Utilities::SetMeshColorJittered(*mesh, baseColor);
 }
 
 eg::Routine Block::maintainInitialValues(float scale, eg::Quat rot) {
   co_await eg::WaitSeconds{0.02f};
   node().setLocalScale(scale);
-  if (!body) co_return;
   body->setMass(baseMass * node().localScale().x);
   body->setVelocity(eg::Vec3{0});
   const eg::Vec3 hold = node().position();
@@ -48,7 +47,7 @@ eg::Routine Block::maintainInitialValues(float scale, eg::Quat rot) {
 }
 
 void Block::onTriggerBegin(eg::Collider& other) {
-  if (other.layer() != kBlastLayer || !body) return;
+  if (other.layer() != kBlastLayer) return;
   body->addVelocity({0, 1, 0});
   const eg::Vec3 away = node().position() - other.node().position();
   const float d = std::max(glm::length(away), kMinBlastDistance);

@@ -6,6 +6,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <string>
 
+#include "actors/debris.h"
+#include "engine/core/assert.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
@@ -53,13 +55,15 @@ constexpr float kRestHeading = 180;  // facing the player's gun, down the track
 
 // ---------------------------------------------------------------- set-up
 void Boss::onStart() {
+  EG_ASSERT(body && shotSpawnLeft && shotSpawnRight && shotSpawnCenter);
+  EG_ASSERT(shotSpawn1effect && shotSpawn2effect && shotSpawn3effect && explosionEffect);
+  EG_ASSERT(coreCollider1 && coreCollider2 && leftGun && rightGun && leftGunScript && rightGunScript);
   VertexColorUtil::ColorMeshSingleColor(coreMesh, coreColor);
   VertexColorUtil::ColorMeshSingleColor(bodyMesh, bodyColor);
   for (eg::MeshRenderer* foot : feetMeshes) VertexColorUtil::ColorMeshSingleColor(foot, eg::Color::white());
   auto gather = [](const std::vector<eg::Node*>& pieces, std::vector<eg::RigidBody*>& bodies, eg::Color c) {
-    bodies.clear();
+    bodies = debrisBodies(pieces);
     for (eg::Node* piece : pieces) {
-      bodies.push_back(piece->get<eg::RigidBody>());
       VertexColorUtil::ColorMeshSingleColor(piece->getInChildren<eg::MeshRenderer>(true), c);
     }
   };
@@ -106,7 +110,7 @@ void Boss::onFrame() {
 
 // Dormant or dead: standing still, turned back to face down the track.
 void Boss::easeToRest() {
-  if (body) body->setVelocity(eg::Vec3{0});
+  body->setVelocity(eg::Vec3{0});
   const float k = std::min(5 * eg::Time::unscaledDeltaTime(), 1.0f);
   node().setRotation(glm::slerp(node().rotation(), eg::fromEuler(0, kRestHeading, 0), k));
 }
@@ -157,7 +161,7 @@ eg::Vec3 Boss::positionIn(float seconds) const {
   const eg::Vec3 p = node().position();
   if (!activated || currentCoreHp <= 0) return p;
   const Motion& m = motion();
-  const float vz = body ? body->velocity().z : 0;
+  const float vz = body->velocity().z;
   return {m.A * std::sin(m.w * (timeSinceActivation + seconds)), p.y, p.z + vz * seconds};
 }
 
@@ -167,7 +171,6 @@ void Boss::move(const Motion& m) {
   const float t = timeSinceActivation;
   const eg::Vec3 p = node().position();
   node().setPosition({m.A * std::sin(m.w * t), p.y, p.z});
-  if (!body) return;
   const float vy = body->velocity().y;
   body->setVelocity({0, vy, m.K / distanceToPlayer + m.B * std::sin(t)});
 }

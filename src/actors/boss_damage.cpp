@@ -71,8 +71,8 @@ void Boss::hitGun(eg::Vec3 p, bool rightSide) {
   puff(p, 0.5f, 2);
   haptic(eg::HapticKind::lightImpact);
   hp -= 1;
-  if (BossGun* lights = rightSide ? rightGunScript : leftGunScript)
-    lights->flashLightsColor(eg::Color::red() * (1 - static_cast<float>(hp) / static_cast<float>(gunHp)));
+  (rightSide ? rightGunScript : leftGunScript)
+      ->flashLightsColor(eg::Color::red() * (1 - static_cast<float>(hp) / static_cast<float>(gunHp)));
   if (hp == 0) startRoutine(gunDeathSequence(rightSide ? rightGun : leftGun));
 }
 
@@ -101,7 +101,6 @@ void Boss::startDeathSequence() {
 
 // ---------------------------------------------------------------- a gun's end
 eg::Routine Boss::gunDeathSequence(eg::Node* gunObject) {
-  if (!gunObject) co_return;
   for (int i = 0; i < 3; ++i) {
     if (sounds()) sounds()->playBombExplodeSound();
     const eg::Vec3 q = scatter(gunObject->position(), {-0.5f, 0.5f}, {-0.5f, 0.5f}, {-1.1f, 0});
@@ -134,11 +133,10 @@ eg::Routine Boss::fullDeathSequence() {
   AppState::gameState = AppState::GameState::levelComplete;
   haptic(eg::HapticKind::success);
   AppState::deathsSinceLastLevelCompletion = 0;
-  if (gun && gun->confetti) gun->confetti->play();
+  if (gun) gun->confetti->play();
   if (auto* c = controller()) c->startLevelCompleteSequence();
 
-  for (eg::Collider* core : {coreCollider1, coreCollider2})
-    if (core) core->setEnabled(false);
+  for (eg::Collider* core : {coreCollider1, coreCollider2}) core->setEnabled(false);
   breakApart();
   for (int i = 0; i < 3; ++i) popCoin(centre());
   node().setActive(false);
@@ -148,7 +146,6 @@ eg::Routine Boss::fullDeathSequence() {
 eg::Vec3 Boss::centre() const { return node().transformPoint(bodyCentre); }
 
 void Boss::blast(eg::Vec3 at) {
-  if (!explosionEffect) return;
   explosionEffect->node().setPosition(at);
   explosionEffect->play();
 }
@@ -157,7 +154,7 @@ void Boss::breakApart() {
   const eg::Vec3 from = centre();
   // The last fireball outlives the boss, like the pieces.
   blast(from);
-  if (explosionEffect) explosionEffect->node().setParent(nullptr, true);
+  explosionEffect->node().setParent(nullptr, true);
   for (auto* pieces : {&coreDebris, &bodyDebris}) {
     for (eg::Node* piece : *pieces) {
       piece->setParent(nullptr, true);

@@ -92,7 +92,7 @@ void Boss::rules5(int m) {
   } else {
     timeSinceLastBehaviorTick = 1.75f;
     burst(shotSpawnCenter, shotSpawn3effect, 3, 0.1f, 13);
-    if (shotSpawn3effect) shotSpawn3effect->play();
+    shotSpawn3effect->play();
   }
 }
 
@@ -155,10 +155,8 @@ void Boss::volley(int32_t n, float gap, float speed) { startRoutine(fireAllGuns(
 // The flash plays at the muzzle that fires, whichever flash a rule names,
 // so the light always comes out of the barrel the shot leaves.
 void Boss::fireFrom(eg::Node* muzzle, eg::ParticleEffect* flash, float speed) {
-  if (!muzzle) return;
   if (auto* c = ShooterPlaySceneController::staticRef)
     c->fireEnemyBullet(muzzle->position(), muzzle->forward() * speed);
-  if (!flash) return;
   flash->node().setPositionAndRotation(muzzle->position(), muzzle->rotation());
   flash->play();
 }

@@ -1,5 +1,6 @@
 #include "actors/debris.h"
 
+#include "engine/core/assert.h"
 #include "engine/core/node.h"
 #include "engine/core/random.h"
 #include "engine/physics/rigid_body.h"
@@ -10,12 +11,22 @@ uint64_t throws = 0;
 
 uint64_t debrisThrowCount() { return throws; }
 
+std::vector<eg::RigidBody*> debrisBodies(const std::vector<eg::Node*>& pieces) {
+  std::vector<eg::RigidBody*> bodies;
+  bodies.reserve(pieces.size());
+  for (eg::Node* piece : pieces) {
+    EG_ASSERT(piece && piece->get<eg::RigidBody>());
+    bodies.push_back(piece->get<eg::RigidBody>());
+  }
+  return bodies;
+}
+
 void throwDebris(eg::Vec3 centre, const std::vector<eg::Node*>& pieces, const std::vector<eg::RigidBody*>& bodies,
                  float minForce, float maxForce) {
   ++throws;
-  for (std::size_t i = 0; i < pieces.size() && i < bodies.size(); ++i) {
+  EG_ASSERT(pieces.size() == bodies.size());
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
     eg::RigidBody* body = bodies[i];
-    if (!body) continue;
     const eg::Vec3 away = pieces[i]->position() - centre;
     const float length = glm::length(away);
     const eg::Vec3 d = (length > 1e-6f ? away / length : eg::Vec3{0}) + eg::Vec3{0, 3, 0};

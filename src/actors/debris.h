@@ -12,6 +12,9 @@ class Node;
 class RigidBody;
 }  // namespace eg
 
+// The rigid body of each piece, in order: every debris piece must have one.
+std::vector<eg::RigidBody*> debrisBodies(const std::vector<eg::Node*>& pieces);
+
 // Each piece is pushed away from `centre` and upwards for one physics step
 // (with a strength drawn from `minForce` to `maxForce`) and set spinning
 // hard; pieces and bodies are parallel lists.

@@ -4,6 +4,7 @@
 
 #include "actors/debris.h"
 #include "actors/recoil.h"
+#include "engine/core/assert.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/physics/collider.h"
@@ -22,13 +23,8 @@ constexpr eg::Color kBlack{0, 0, 0, 1};
 constexpr eg::Color kRed{1, 0, 0, 1};
 
 void assign(eg::MeshRenderer* m, const std::vector<eg::Color>& colors) {
-  if (m) m->mutableMesh().setColors(colors);
-}
-
-std::vector<eg::RigidBody*> bodiesOf(const std::vector<eg::Node*>& pieces) {
-  std::vector<eg::RigidBody*> bodies;
-  for (eg::Node* piece : pieces) bodies.push_back(piece->get<eg::RigidBody>());
-  return bodies;
+  EG_ASSERT(m);
+  m->mutableMesh().setColors(colors);
 }
 }  // namespace
 
@@ -45,20 +41,22 @@ void EnemyGun::setFromRecord(float floatParam1, int32_t intParam1) {
 // ---------------------------------------------------------------- set-up
 void EnemyGun::onStart() {
   using Tolvane::Util::Utilities;
-  if (cube) cubeNormalPosition = cube->localPosition();
-  if (cylinder) cylinderNormalPosition = cylinder->localPosition();
+  EG_ASSERT(explosionEffect && cube && cylinder && cubeMesh && cubeMesh->mesh() && cylinderMesh);
+  EG_ASSERT(shotSpawn && debrisHolder && boxCollider);
+  cubeNormalPosition = cube->localPosition();
+  cylinderNormalPosition = cylinder->localPosition();
 
-  const int n = cubeMesh && cubeMesh->mesh() ? cubeMesh->mesh()->vertexCount() : 0;
+  const int n = cubeMesh->mesh()->vertexCount();
   const std::vector<eg::Color> bodyColors = Utilities::JitteredColors(n, cubeColor);
   cubeColorsBlack.assign(bodyColors.size(), kBlack);
   cubeColorsRed.assign(bodyColors.size(), kRed);
   assign(cubeMesh, bodyColors);
   for (eg::MeshRenderer* stripe : stripeMeshes) assign(stripe, cubeColorsBlack);
-  if (cylinderMesh) Utilities::SetMeshColorJittered(*cylinderMesh, cylinderColor);
+  Utilities::SetMeshColorJittered(*cylinderMesh, cylinderColor);
 
   // The debris pieces share the body mesh's vertex count, so these lists fit them.
-  cubeDebrisRigidBodies = bodiesOf(cubeDebris);
-  barrelDebrisRigidBodies = bodiesOf(barrelDebris);
+  cubeDebrisRigidBodies = debrisBodies(cubeDebris);
+  barrelDebrisRigidBodies = debrisBodies(barrelDebris);
   const std::vector<eg::Color> barrelColors(bodyColors.size(), cylinderColor);
   for (eg::Node* piece : cubeDebris) assign(piece->get<eg::MeshRenderer>(), bodyColors);
   for (eg::Node* piece : barrelDebris) assign(piece->get<eg::MeshRenderer>(), barrelColors);
@@ -78,7 +76,7 @@ void EnemyGun::onPhysicsStep() {
 
 void EnemyGun::fire() {
   // With the controls off the pool drops the shot; no recoil for a shot that never left.
-  if (!AppState::controlsEnabled || !shotSpawn) return;
+  if (!AppState::controlsEnabled) return;
   ShooterPlaySceneController::staticRef->fireEnemyBullet(shotSpawn->position(), shotSpawn->forward() * bulletSpeed);
   kickBack();
 }
@@ -115,14 +113,12 @@ void EnemyGun::destroyGun() {
   if (SoundManager::staticRef) SoundManager::staticRef->playEnemyExplodeSound();
   died = true;
   eg::Haptics::current().play(eg::HapticKind::lightImpact);
-  if (boxCollider) boxCollider->setEnabled(false);
-  if (debrisHolder) {
-    debrisHolder->setActive(true);
-    debrisHolder->setParent(nullptr, true);  // the pieces stay where they are in the world
-  }
-  if (cube) cube->setActive(false);
-  if (cylinder) cylinder->setActive(false);
-  if (explosionEffect) explosionEffect->play();
+  boxCollider->setEnabled(false);
+  debrisHolder->setActive(true);
+  debrisHolder->setParent(nullptr, true);  // the pieces stay where they are in the world
+  cube->setActive(false);
+  cylinder->setActive(false);
+  explosionEffect->play();
   throwDebris(node().position(), cubeDebris, cubeDebrisRigidBodies);
   throwDebris(node().position(), barrelDebris, barrelDebrisRigidBodies);
   startRoutine(hideDebris());

@@ -3,6 +3,4 @@
 
 #include "fx/mesh_colouring.h"
 
-void GenericColoredMesh::onStart() {
-  if (mesh) VertexColorUtil::ColorMeshSingleColor(*mesh, color);
-}
+void GenericColoredMesh::onStart() { VertexColorUtil::ColorMeshSingleColor(mesh, color); }

@@ -12,8 +12,7 @@ void GenericGun::ColorGun() {
     eg::log::warn("Gun model " + std::to_string(int(GunType)) + " has " + std::to_string(GunParts.size()) +
                   " parts and " + std::to_string(GunColors.size()) + " colours; the extra ones stay as they are");
   const std::size_t n = std::min(GunParts.size(), GunColors.size());
-  for (std::size_t i = 0; i < n; ++i)
-    if (GunParts[i]) Tolvane::Util::Utilities::SetMeshColor(*GunParts[i], GunColors[i]);
+  for (std::size_t i = 0; i < n; ++i) VertexColorUtil::ColorMeshSingleColor(GunParts[i], GunColors[i]);
 }
 
 eg::Color GenericGun::bodyColor() const { return GunColors.empty() ? eg::Color::grey() : GunColors[0]; }

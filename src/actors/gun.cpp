@@ -7,6 +7,7 @@
 #include "actors/debris.h"
 #include "actors/generic_gun.h"
 #include "actors/recoil.h"
+#include "engine/core/assert.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
@@ -22,20 +23,18 @@
 #include "state/app_state.h"
 
 namespace {
-
-void playEffect(eg::ParticleEffect* e) {
-  if (e) e->play();
-}
-void stopEffect(eg::ParticleEffect* e) {
-  if (e && e->isPlaying()) e->stop();
+void stopEffect(eg::ParticleEffect& e) {
+  if (e.isPlaying()) e.stop();
 }
 }  // namespace
 
 // ---------------------------------------------------------------- set-up and model
 void Gun::onStart() {
+  EG_ASSERT(shotSmokeEffect && explosionEffect && confetti && speedTrail);
+  EG_ASSERT(cubeHolder && cylinderHolder && debrisHolder);
   playerGunTransformStaticRef = &node();
-  if (cubeHolder) cubeNormalPosition = cubeHolder->localPosition();
-  if (cylinderHolder) cylinderNormalPosition = cylinderHolder->localPosition();
+  cubeNormalPosition = cubeHolder->localPosition();
+  cylinderNormalPosition = cylinderHolder->localPosition();
   LoadGun();
   gatherAndColorDebris();
 }
@@ -46,48 +45,44 @@ void Gun::onDestroy() {
 
 void Gun::LoadGun() {
   if (currentGun) {
-    if (currentGun->Cube) currentGun->Cube->destroy();
-    if (currentGun->Cylinder) currentGun->Cylinder->destroy();
-    if (currentModelRoot) currentModelRoot->destroy();
+    currentGun->Cube->destroy();
+    currentGun->Cylinder->destroy();
+    currentModelRoot->destroy();
     currentGun = nullptr;
     currentModelRoot = nullptr;
   }
   int index = static_cast<int>(AppState::SelectedGun()) - 1;
-  if (index < 0 || index >= static_cast<int>(gunModels.size()) || !gunModels[index]) {
+  if (index < 0 || index >= static_cast<int>(gunModels.size())) {
     eg::log::warn("No gun model for SelectedGun " + std::to_string(index + 1) + "; loading GUN1");
     index = 0;
   }
-  if (gunModels.empty() || !gunModels[index]) return;
+  EG_ASSERT(!gunModels.empty() && gunModels[index]);
 
   currentModelRoot = &world().instantiate(gunModels[index]);
   currentGun = currentModelRoot->getInChildren<GenericGun>(true);
-  if (!currentGun) {
-    eg::log::warn("Gun model " + std::to_string(index + 1) + " has no GenericGun");
-    return;
-  }
-  if (eg::Node* body = currentGun->Cube; body && cubeHolder) {
-    body->setParent(cubeHolder, false);
-    body->setLocalPosition({0.5f, 0, 0});
-    body->setLocalRotation(eg::Quat{1, 0, 0, 0});
-    body->setLocalScale(1);
-  }
-  if (eg::Node* barrel = currentGun->Cylinder; barrel && cylinderHolder) {
-    barrel->setParent(cylinderHolder, false);
-    barrel->setLocalPosition({0, -1.2f, 0});
-    barrel->setLocalRotation(eg::fromEuler(0, 0, 90));
-    barrel->setLocalScale(1);
-  }
+  EG_ASSERT(currentGun && currentGun->Cube && currentGun->Cylinder);
+  eg::Node& body = *currentGun->Cube;
+  body.setParent(cubeHolder, false);
+  body.setLocalPosition({0.5f, 0, 0});
+  body.setLocalRotation(eg::Quat{1, 0, 0, 0});
+  body.setLocalScale(1);
+  eg::Node& barrel = *currentGun->Cylinder;
+  barrel.setParent(cylinderHolder, false);
+  barrel.setLocalPosition({0, -1.2f, 0});
+  barrel.setLocalRotation(eg::fromEuler(0, 0, 90));
+  barrel.setLocalScale(1);
 }
 
 // Debris takes the loaded model's body and barrel colours.
 void Gun::gatherAndColorDebris() {
-  const eg::Color body = currentGun ? currentGun->bodyColor() : eg::Color::grey();
-  const eg::Color barrel = currentGun ? currentGun->barrelColor() : eg::Color::grey();
+  const eg::Color body = currentGun->bodyColor();
+  const eg::Color barrel = currentGun->barrelColor();
   auto gather = [](const std::vector<eg::Node*>& pieces, std::vector<eg::RigidBody*>& bodies, eg::Color c) {
-    bodies.clear();
+    bodies = debrisBodies(pieces);
     for (eg::Node* piece : pieces) {
-      bodies.push_back(piece->get<eg::RigidBody>());
-      if (auto* mesh = piece->getInChildren<eg::MeshRenderer>(true)) Tolvane::Util::Utilities::SetMeshColor(*mesh, c);
+      auto* mesh = piece->getInChildren<eg::MeshRenderer>(true);
+      EG_ASSERT(mesh);
+      Tolvane::Util::Utilities::SetMeshColor(*mesh, c);
     }
   };
   gather(cubeDebris, cubeDebrisRigidBodies, body);
@@ -106,7 +101,7 @@ void Gun::onPhysicsStep() {
 
 // ---------------------------------------------------------------- kick-back
 void Gun::kickBack() {
-  playEffect(shotSmokeEffect);
+  shotSmokeEffect->play();
   startRoutine(kickBackRoutine());
 }
 
@@ -132,7 +127,7 @@ void Gun::reachFinish() {
   eg::Haptics::current().play(eg::HapticKind::success);
   AppState::deathsSinceLastLevelCompletion = 0;
   reachedTheFinish = true;
-  playEffect(confetti);
+  confetti->play();
   if (auto* c = playController("the level-complete sequence")) startRoutine(c->levelCompleteSequence());
 }
 
@@ -143,20 +138,18 @@ void Gun::die() {
   died = true;
   AppState::gameState = AppState::GameState::died;
   AppState::deathsSinceLastLevelCompletion += 1;
-  stopEffect(speedTrail);
+  stopEffect(*speedTrail);
 
-  if (debrisHolder) {
-    debrisHolder->setActive(true);
-    debrisHolder->setParent(nullptr);
-  }
-  if (cubeHolder) cubeHolder->setActive(false);
-  if (cylinderHolder) cylinderHolder->setActive(false);
+  debrisHolder->setActive(true);
+  debrisHolder->setParent(nullptr);
+  cubeHolder->setActive(false);
+  cylinderHolder->setActive(false);
   // Side cannons riding on the gun go with its model.
   if (auto* c = ShooterPlaySceneController::staticRef; c && c->playerGunSideCannonPowerupHolder)
     c->playerGunSideCannonPowerupHolder->setActive(false);
   throwDebris(node().position(), cubeDebris, cubeDebrisRigidBodies);
   throwDebris(node().position(), barrelDebris, barrelDebrisRigidBodies);
-  playEffect(explosionEffect);
+  explosionEffect->play();
   startRoutine(waitThenRestartSceneAfterDying());
 }
 
@@ -175,6 +168,7 @@ void Gun::startTurn(eg::Collider& trigger) {
   eg::log::info("tag: " + t.tag());
   trigger.setEnabled(false);
   eg::Node* centre = t.parent();
+  EG_ASSERT(centre);
   if (t.compareTag("LeftTurn")) startRoutine(performTurn(centre, -kTurnDegrees));
   else if (t.compareTag("RightTurn")) startRoutine(performTurn(centre, kTurnDegrees));
 }
@@ -182,7 +176,7 @@ void Gun::startTurn(eg::Collider& trigger) {
 // Gun and camera ride the turn centre round, one degree a frame; afterwards
 // the camera keeps its new offset and the gun drives along the new heading.
 eg::Routine Gun::performTurn(eg::Node* turnCenter, float degrees) {
-  if (performingTurn || !turnCenter) {
+  if (performingTurn) {
     co_await eg::WaitFrame{};
     co_return;
   }
@@ -190,7 +184,7 @@ eg::Routine Gun::performTurn(eg::Node* turnCenter, float degrees) {
   eg::Node* camera = c ? c->mainCamera : nullptr;
   performingTurn = true;
   ShooterPlaySceneController::doing_THE_TURN_sequence = true;
-  playEffect(speedTrail);
+  speedTrail->play();
   node().setParent(turnCenter);
   if (camera) camera->setParent(turnCenter);
   const float startAngle = turnCenter->localEulerAngles().y;
@@ -210,6 +204,6 @@ eg::Routine Gun::performTurn(eg::Node* turnCenter, float degrees) {
   if (camera) camera->setParent(nullptr);
   if (c && camera) c->gunToCameraDist = camera->position() - node().position();
   forwardDirection = eg::fromEuler(0, degrees, 0) * forwardDirection;
-  stopEffect(speedTrail);
+  stopEffect(*speedTrail);
   performingTurn = false;
 }

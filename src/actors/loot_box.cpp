@@ -57,9 +57,8 @@ void LootBox::onStart() {
   topDiskColorArray = filled(topDiskMesh, topDiskColor);
   assign(topDiskMesh, topDiskColorArray);
 
-  cubeDebrisRigidBodies.clear();
+  cubeDebrisRigidBodies = debrisBodies(cubeDebris);
   for (eg::Node* piece : cubeDebris) {
-    cubeDebrisRigidBodies.push_back(piece->get<eg::RigidBody>());
     assign(piece->get<eg::MeshRenderer>(), cubeColorArray);
   }
   startRoutine(waitThenSetAnchorPoint());

@@ -1,6 +1,7 @@
 // The moving box's wait, push and end.
 #include "actors/moving_box_collider.h"
 
+#include "engine/core/assert.h"
 #include "engine/core/world.h"
 #include "engine/physics/rigid_body.h"
 #include "play/controller.h"
@@ -13,6 +14,7 @@ void MovingBoxCollider::onPhysicsStep() {
     return;
   }
   ++movingFrameCount;
-  if (body) body->setVelocity(node().forward() * speed);
+  EG_ASSERT(body);
+  body->setVelocity(node().forward() * speed);
   if (movingFrameCount > framesToPushBeforeStopping) node().setActive(false);
 }

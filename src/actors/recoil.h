@@ -9,5 +9,5 @@ namespace eg {
 class Node;
 }
 
-// Either part may be null. Start it on the component that owns them.
+// Both parts must be set. Start it on the component that owns them.
 eg::Routine recoil(eg::Node* body, eg::Vec3 bodyRest, eg::Node* barrel, eg::Vec3 barrelRest);

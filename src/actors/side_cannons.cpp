@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "actors/gun.h"
+#include "engine/core/assert.h"
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/contact.h"
@@ -21,10 +22,6 @@
 
 namespace {
 
-void hide(eg::MeshRenderer* m) {
-  if (m) m->node().setActive(false);
-}
-
 // The blend parameter clamped to 0..1, as every blend of the sequence takes it.
 float clamped(float t) { return std::clamp(t, 0.0f, 1.0f); }
 
@@ -38,6 +35,7 @@ constexpr std::array<Chime, 3> kChimes{{{0.2f, 0.93f}, {0.275f, 1.0f}, {0.35f, 1
 
 // ================================================================ cannon set
 void SideCannons::onStart() {
+  EG_ASSERT(sparks);
   for (eg::MeshRenderer* barrel : cannonMeshes) VertexColorUtil::ColorMeshSingleColor(barrel, barrelColor);
   VertexColorUtil::ColorMeshSingleColor(storageMesh, barrelColor);
   VertexColorUtil::ColorMeshSingleColor(tubesMesh, tubesColor);
@@ -54,8 +52,8 @@ void SideCannons::blendTowardsHolder(float t) {
 eg::Routine SideCannons::powerupSequence() {
   ShooterPlaySceneController* const c = ShooterPlaySceneController::staticRef;
   AppState::AlterTimeScale(kSlowMotionTimeScale);
-  if (sparks) sparks->play();
-  if (c && c->cameraSideCannonPowerupHolder) node().setParent(c->cameraSideCannonPowerupHolder, true);
+  sparks->play();
+  if (c) node().setParent(c->cameraSideCannonPowerupHolder, true);
 
   // Up to the camera, flipping over towards two full turns.
   float x = 0;
@@ -68,7 +66,7 @@ eg::Routine SideCannons::powerupSequence() {
   }
 
   // Down onto the gun.
-  if (c && c->playerGunSideCannonPowerupHolder) node().setParent(c->playerGunSideCannonPowerupHolder, true);
+  if (c) node().setParent(c->playerGunSideCannonPowerupHolder, true);
   for (int i = 0; i < 30; ++i) {
     const float t = clamped(15 * eg::Time::deltaTime());
     blendTowardsHolder(t);
@@ -78,7 +76,7 @@ eg::Routine SideCannons::powerupSequence() {
   node().setLocalPosition(eg::Vec3{0});
   node().setLocalScale(eg::Vec3{1});
   node().setLocalRotation(eg::Quat{1, 0, 0, 0});
-  if (sparks) sparks->stop();
+  sparks->stop();
 
   // The boost.
   Gun* const gun = c ? c->gunScript : nullptr;
@@ -86,13 +84,13 @@ eg::Routine SideCannons::powerupSequence() {
   AppState::AlterTimeScale(kPlayTimeScale);
   if (gun) {
     gun->forwardSpeed = Gun::normalForwardSpeed * kBoostSpeedFactor;
-    if (gun->speedTrail) gun->speedTrail->play();
+    gun->speedTrail->play();
   }
   co_await eg::WaitRealSeconds{kBoostRealSeconds};
   if (gun) {
     // A gun coasting to a stop at the finish (or dying) keeps slowing down.
     if (!gun->reachedTheFinish && !gun->died) gun->forwardSpeed = Gun::normalForwardSpeed;
-    if (gun->speedTrail) gun->speedTrail->stop();
+    gun->speedTrail->stop();
   }
   if (c) c->sideCannonsEnabled = false;
 
@@ -106,19 +104,19 @@ eg::Routine SideCannons::powerupSequence() {
 
 // ================================================================ pickup
 void SideCannonsPowerup::onStart() {
+  EG_ASSERT(ringMeshes[0] && ringMeshes[1] && ringMeshes[2]);
+  EG_ASSERT(boxCollider && explosionEffect && sideCannons && sideCannonsScript);
   VertexColorUtil::ColorMeshSingleColor(bodyMesh, bodyColor);
   VertexColorUtil::ColorMeshSingleColor(cannonsMesh, cannonsColor);
   VertexColorUtil::ColorMeshSingleColor(tubesMesh, tubesColor);
-  auto own = [](eg::MeshRenderer* m) { return m ? &m->mutableMesh() : nullptr; };
-  ring1mesh = own(ringMeshes[0]);
-  ring2mesh = own(ringMeshes[1]);
-  ring3mesh = own(ringMeshes[2]);
+  ring1mesh = &ringMeshes[0]->mutableMesh();
+  ring2mesh = &ringMeshes[1]->mutableMesh();
+  ring3mesh = &ringMeshes[2]->mutableMesh();
   // The three rings share a vertex count: one list each serves all of them.
-  const int n = ring1mesh ? ring1mesh->vertexCount() : 0;
+  const int n = ring1mesh->vertexCount();
   ringColorsWhite.assign(static_cast<std::size_t>(n), eg::Color::white());
   ringColorsGreen.assign(static_cast<std::size_t>(n), kRingGreen);
-  for (int i = 0; i < 3; ++i)
-    if (eg::Mesh* ring = ringMesh(i)) ring->setColors(ringColorsWhite);
+  for (int i = 0; i < 3; ++i) ringMesh(i)->setColors(ringColorsWhite);
 }
 
 void SideCannonsPowerup::onFrame() {
@@ -137,7 +135,7 @@ void SideCannonsPowerup::onContactBegin(const eg::Contact& contact) {
     burst();  // the gate stays shut: no further hits
     return;
   }
-  if (eg::Mesh* ring = ringMesh(before)) ring->setColors(ringColorsGreen);
+  ringMesh(before)->setColors(ringColorsGreen);
   const Chime chime = kChimes[static_cast<std::size_t>(before)];
   if (SoundManager::staticRef) SoundManager::staticRef->playPowerupHitSound(chime.volume, chime.pitch);
   startRoutine(waitThenTurnCanBeHitByBulletBackOn());
@@ -154,11 +152,12 @@ void SideCannonsPowerup::burst() {
     SoundManager::staticRef->playPowerupAcquiredSound();
   }
   eg::Haptics::current().play(eg::HapticKind::success);
-  for (eg::MeshRenderer* m : {bodyMesh, ringMeshes[0], ringMeshes[1], ringMeshes[2], cannonsMesh, tubesMesh}) hide(m);
-  if (boxCollider) boxCollider->setEnabled(false);
-  if (explosionEffect) explosionEffect->play();
-  if (sideCannons) sideCannons->setActive(true);
-  if (sideCannonsScript) sideCannonsScript->runPowerupSequence();
+  for (eg::MeshRenderer* m : {bodyMesh, ringMeshes[0], ringMeshes[1], ringMeshes[2], cannonsMesh, tubesMesh})
+    m->node().setActive(false);
+  boxCollider->setEnabled(false);
+  explosionEffect->play();
+  sideCannons->setActive(true);
+  sideCannonsScript->runPowerupSequence();
   startRoutine(waitThenDisable());
   if (auto* c = ShooterPlaySceneController::staticRef) c->showSideCannonText();
 }

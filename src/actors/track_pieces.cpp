@@ -3,15 +3,18 @@
 
 #include <cmath>
 
+#include "engine/core/assert.h"
 #include "engine/core/time.h"
 #include "fx/mesh_colouring.h"
 
 void Floor::onStart() {
-  if (mesh) Tolvane::Util::Utilities::SetMeshColor(*mesh, baseColor);
+  EG_ASSERT(mesh);
+  Tolvane::Util::Utilities::SetMeshColor(*mesh, baseColor);
 }
 
 void Wall::onStart() {
-  if (mesh) Tolvane::Util::Utilities::SetMeshColor(*mesh, baseColor);
+  EG_ASSERT(mesh);
+  Tolvane::Util::Utilities::SetMeshColor(*mesh, baseColor);
   if (oscillationSpeed > 0.1f) startRoutine(oscillate());
 }
 
@@ -29,7 +32,10 @@ eg::Routine Wall::oscillate() {
 }
 
 void EndPiece::onStart() {
-  if (bgMesh) Tolvane::Util::Utilities::SetMeshColor(*bgMesh, eg::Color::white());
-  for (eg::MeshRenderer* square : squares)
-    if (square) Tolvane::Util::Utilities::SetMeshColor(*square, eg::Color::black());
+  EG_ASSERT(bgMesh);
+  Tolvane::Util::Utilities::SetMeshColor(*bgMesh, eg::Color::white());
+  for (eg::MeshRenderer* square : squares) {
+    EG_ASSERT(square);
+    Tolvane::Util::Utilities::SetMeshColor(*square, eg::Color::black());
+  }
 }

@@ -54,6 +54,5 @@ void VertexColorUtil::ColorMeshSingleColor(eg::MeshRenderer& holder, eg::Color c
 
 void VertexColor::onStart() {
   const std::size_t n = std::min(Parts.size(), Colors.size());
-  for (std::size_t i = 0; i < n; ++i)
-    if (Parts[i]) Tolvane::Util::Utilities::SetMeshColor(Parts[i]->mutableMesh(), Colors[i]);
+  for (std::size_t i = 0; i < n; ++i) VertexColorUtil::ColorMeshSingleColor(Parts[i], Colors[i]);
 }

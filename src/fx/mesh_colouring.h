@@ -5,6 +5,7 @@
 #pragma once
 #include <vector>
 
+#include "engine/core/assert.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/render/mesh.h"
@@ -34,9 +35,10 @@ class VertexColorUtil {
 public:
   // Every vertex colour of the holder's own mesh becomes `color`.
   static void ColorMeshSingleColor(eg::MeshRenderer& holder, eg::Color color);
-  // The same for a part a template may leave out: nothing when it is absent.
+  // The same for a part the content must set.
   static void ColorMeshSingleColor(eg::MeshRenderer* holder, eg::Color color) {
-    if (holder) ColorMeshSingleColor(*holder, color);
+    EG_ASSERT(holder);
+    ColorMeshSingleColor(*holder, color);
   }
 };
 

@@ -7,23 +7,27 @@
 #include "actors/loot_box.h"
 #include "actors/moving_box_collider.h"
 #include "actors/track_pieces.h"
+#include "engine/core/assert.h"
 #include "engine/render/mesh_renderer.h"
 
 namespace {
 
 using T = LevelItemType;
 
-void setFloorColor(eg::Node& n, eg::Color c) {
-  if (auto* floor = n.get<Floor>()) floor->baseColor = c;
+// Each template carries the component its record type fills in.
+template <class C>
+C& componentOf(eg::Node& n) {
+  C* c = n.get<C>();
+  EG_ASSERT(c);
+  return *c;
 }
 
-void setWallColor(eg::Node& n, eg::Color c) {
-  if (auto* wall = n.get<Wall>()) wall->baseColor = c;
-}
+void setFloorColor(eg::Node& n, eg::Color c) { componentOf<Floor>(n).baseColor = c; }
+
+void setWallColor(eg::Node& n, eg::Color c) { componentOf<Wall>(n).baseColor = c; }
 
 void setMovingBoxFields(eg::Node& n, const LevelItemRecord& r) {
-  auto* box = n.get<MovingBoxCollider>();
-  if (!box) return;
+  auto* box = &componentOf<MovingBoxCollider>(n);
   if (r.intParam1 > 5) box->framesToPushBeforeStopping = r.intParam1;
   if (r.floatParam1 > 0.1f) box->speed = r.floatParam1;
 }
@@ -36,20 +40,18 @@ void setTargetFields(eg::Node& target, const LevelItemRecord& record) {
 // The bullet speed always, the interval when it is 1 or more (bad values
 // keep the gun's defaults, with a log line).
 void setEnemyGunFields(eg::Node& n, const LevelItemRecord& r) {
-  if (auto* gun = n.get<EnemyGun>()) gun->setFromRecord(r.floatParam1, r.intParam1);
+  componentOf<EnemyGun>(n).setFromRecord(r.floatParam1, r.intParam1);
 }
 
 // A behaviour type outside 1 to 9 runs the first behaviour (the boss's own rule).
 void setBossFields(eg::Node& n, const LevelItemRecord& r, eg::Color recordColor) {
-  auto* boss = n.get<Boss>();
-  if (!boss) return;
+  auto* boss = &componentOf<Boss>(n);
   boss->bodyColor = recordColor;
   boss->behaviorType = r.intParam1;
 }
 
 void setLootBoxFields(eg::Node& n, const LevelItemRecord& r) {
-  auto* box = n.get<LootBox>();
-  if (!box) return;
+  auto* box = &componentOf<LootBox>(n);
   box->hitCoins = r.intParam1;
   box->explosionCoinCount = r.intParam2;
 }
@@ -91,8 +93,7 @@ eg::Node* createLevelItem(eg::World& world, const LevelTemplates& templates, con
     case T::cylinderFloor: setFloorColor(n, floorColor); break;
     case T::circularFloor:
       setFloorColor(n, floorColor);
-      if (r.intParam1 == -1)
-        if (auto* floor = n.get<Floor>(); floor && floor->mesh) floor->mesh->node().setActive(false);
+      if (r.intParam1 == -1) componentOf<Floor>(n).mesh->node().setActive(false);
       break;
     case T::ramp:
     case T::bgCylinderFloor: setFloorColor(n, recordColor); break;

@@ -3,6 +3,7 @@
 
 #include "actors/block.h"
 #include "actors/track_pieces.h"
+#include "engine/core/assert.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/platform/text_resource.h"
@@ -39,15 +40,15 @@ void LevelLoader::build(const LevelItemRecord& r) {
   const eg::Color recordColor{r.color.r, r.color.g, r.color.b, 1};
   eg::Node* item = nullptr;
   if (r.type == LevelItemType::wall) {
-    if (!templates.wall) return;
+    EG_ASSERT(templates.wall);
     item = &world().instantiate(templates.wall);
-    if (auto* wall = item->get<Wall>()) {
-      wall->baseColor = recordColor;
-      wall->oscillationAmountX = r.floatParam1;
-      wall->oscillationAmountY = r.floatParam2;
-      wall->oscillationAmountZ = r.floatParam3;
-      wall->oscillationSpeed = static_cast<float>(r.intParam1) * 0.1f;
-    }
+    auto* wall = item->get<Wall>();
+    EG_ASSERT(wall);
+    wall->baseColor = recordColor;
+    wall->oscillationAmountX = r.floatParam1;
+    wall->oscillationAmountY = r.floatParam2;
+    wall->oscillationAmountZ = r.floatParam3;
+    wall->oscillationSpeed = static_cast<float>(r.intParam1) * 0.1f;
   } else if (r.type == LevelItemType::levelSettings) {
     if (eg::Camera* camera = eg::Camera::main()) {
       camera->fog.color = recordColor;
@@ -104,7 +105,8 @@ void NextLevelButton::onPress() {
 }
 
 eg::Routine NextLevelButton::pressed() {
-  if (mesh) Tolvane::Util::Utilities::SetMeshColor(*mesh, eg::Color::green());
+  EG_ASSERT(mesh);
+  Tolvane::Util::Utilities::SetMeshColor(*mesh, eg::Color::green());
   co_await eg::WaitSeconds{0.3f};
   world().loadScene("PlayScene");
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "actors/block.h"
+#include "engine/core/assert.h"
 #include "engine/core/text_format.h"
 #include "engine/render/camera.h"
 #include "level/color_scheme.h"
@@ -28,7 +29,7 @@ void ShooterLevelManager::assembleLevel() {
   assembled_ = true;
   numberOfBlocksInLevel = 0;
   totalDistanceOfLevel = 0;
-  if (!snippetBuildingStartingPoint || !snippetBuildingEndPoint) return;
+  EG_ASSERT(snippetBuildingStartingPoint && snippetBuildingEndPoint && templates.endPiece);
 
   const std::vector<std::string> numbers =
       AppState::playingFromLevelEditor ? LoadTestSnippetNumbersInThisLevel() : LoadSnippetNumbersInThisLevel();
@@ -94,7 +95,6 @@ void ShooterLevelManager::buildSnippet(std::size_t index, const std::string& num
 }
 
 void ShooterLevelManager::placeEndPiece() {
-  if (!templates.endPiece) return;
   eg::Node& piece = world().instantiate(templates.endPiece);
   piece.setParent(snippetBuildingEndPoint, false);
   piece.setLocalPosition({0, 0.02f, 2.5f});

@@ -6,19 +6,19 @@
 
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/text_mesh.h"
-#include "fx/mesh_colouring.h"
+#include "ui/button_support.h"
 
 namespace {
-void colour(eg::MeshRenderer* mesh, eg::Color c) {
-  if (mesh) Tolvane::Util::Utilities::SetMeshColor(*mesh, c);
-}
+using ui_support::colour;
 
 void setText(eg::TextMesh* t, std::string text) {
-  if (t) t->setText(std::move(text));
+  EG_ASSERT(t);
+  t->setText(std::move(text));
 }
 
 void setTextColour(eg::TextMesh* t, eg::Color c) {
-  if (t) t->setColor(c);
+  EG_ASSERT(t);
+  t->setColor(c);
 }
 
 std::string amountText(const GenericMeterData& d) {
@@ -54,9 +54,10 @@ void GenericMeter::UpdateMeterData(std::shared_ptr<GenericMeterData> data) {
   setTextColour(MeterTextBelow, d.TextBelowColor);
 
   const float fill = std::min(static_cast<float>(d.CurrentAmount) / static_cast<float>(d.TotalAmount), 1.0f);
-  if (FGLeftEdge) FGLeftEdge->setActive(fill > 0);
+  EG_ASSERT(FGLeftEdge && FG);
+  FGLeftEdge->setActive(fill > 0);
   if (fill > 0) colour(leftEdgeMesh, d.FGColor);
-  if (FG) FG->setLocalScale({fill, 1, 1});
+  FG->setLocalScale({fill, 1, 1});
 
   setText(MeterText, meterText(d));
   setText(MeterTextBelow, d.TextBelow);

@@ -2,28 +2,21 @@
 // the handlers of the selected-gun event.
 #include "ui/gun_wall.h"
 
+#include "engine/core/assert.h"
 #include "engine/core/log.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/text_mesh.h"
 #include "fx/mesh_colouring.h"
 #include "play/controller.h"
-
-using Tolvane::Util::Utilities;
+#include "ui/button_support.h"
 
 namespace {
 
-void paint(eg::MeshRenderer* m, eg::Color c) {
-  if (m) Utilities::SetMeshColor(m->mutableMesh(), c);
-}
+using ui_support::colour;
 
 void dress(eg::MeshRenderer* part, const eg::MaterialRef& material, eg::Color c) {
-  if (!part) return;
   if (material) part->setMaterial(material);
-  paint(part, c);
-}
-
-void setShown(eg::Node* n, bool shown) {
-  if (n) n->setActive(shown);
+  colour(part, c);
 }
 
 }  // namespace
@@ -34,12 +27,13 @@ std::string gunTypeName(GunTypes gun) {
 }
 
 // ---------------------------------------------------------------- GunwallNotice
-void GunwallNotice::onStart() { setShown(Panel, false); }
+void GunwallNotice::onStart() {
+  EG_ASSERT(Panel && NeededText);
+  Panel->setActive(false);
+}
 
 void GunwallNotice::ShowNotEnoughCoins(int coinsShort) {
-  if (!Panel) return;
-  if (NeededText)
-    NeededText->setText("NEED " + std::to_string(coinsShort) + (coinsShort == 1 ? " MORE COIN" : " MORE COINS"));
+  NeededText->setText("NEED " + std::to_string(coinsShort) + (coinsShort == 1 ? " MORE COIN" : " MORE COINS"));
   stopAllRoutines();
   Panel->setActive(true);
   startRoutine(popInThenAway());
@@ -56,10 +50,11 @@ eg::Routine GunwallNotice::popInThenAway() {
 void SelectWeaponButton::onStart() {
   gunChangeListener = [this] { gunChanged(); };
   if (auto* c = ShooterPlaySceneController::staticRef) c->registerListenerForGunChange(gunChangeListener);
-  if (PriceText) PriceText->setText(std::to_string(Cost));
+  EG_ASSERT(PriceText && PriceWrapper);
+  PriceText->setText(std::to_string(Cost));
   if (AppState::IsGunUnlocked(GunType)) {
     ColorGun();
-    setShown(PriceWrapper, false);
+    PriceWrapper->setActive(false);
   } else {
     GreyGun();
   }
@@ -92,7 +87,7 @@ void SelectWeaponButton::buy() {
   if (!AppState::BuyGun(GunType, Cost)) return;
   eg::log::info("Gun purchased and selected.");
   showAsSelected();
-  setShown(PriceWrapper, false);
+  PriceWrapper->setActive(false);
   ColorGun();
 }
 
@@ -102,11 +97,11 @@ void SelectWeaponButton::select() {
   showAsSelected();
 }
 
-void SelectWeaponButton::showAsSelected() { paint(bgMesh, AppState::uiSelectedBgColor); }
+void SelectWeaponButton::showAsSelected() { colour(bgMesh, AppState::uiSelectedBgColor); }
 
 // Only the background: the model keeps its colouring.
 void SelectWeaponButton::gunChanged() {
-  paint(bgMesh, AppState::SelectedGun() == GunType ? AppState::uiSelectedBgColor : AppState::uiPanelBgColor);
+  colour(bgMesh, AppState::SelectedGun() == GunType ? AppState::uiSelectedBgColor : AppState::uiPanelBgColor);
 }
 
 void SelectWeaponButton::ColorGun() {
@@ -121,7 +116,7 @@ void SelectWeaponButton::GreyGun() {
 // ---------------------------------------------------------------- GunwallCoinUI
 void GunwallCoinUI::onStart() {
   if (auto* c = ShooterPlaySceneController::staticRef) {
-    paint(bgMesh, c->coinCountBgColor);
+    colour(bgMesh, c->coinCountBgColor);
     gunChangeListener = [this] { gunChanged(); };
     c->registerListenerForGunChange(gunChangeListener);
   }
@@ -129,5 +124,6 @@ void GunwallCoinUI::onStart() {
 }
 
 void GunwallCoinUI::UpdateCointCount() {
-  if (CoinText) CoinText->setText(std::to_string(AppState::CoinCount()));
+  EG_ASSERT(CoinText);
+  CoinText->setText(std::to_string(AppState::CoinCount()));
 }

@@ -6,6 +6,7 @@
 #include "engine/physics/rigid_body.h"
 #include "fx/mesh_colouring.h"
 #include "state/app_state.h"
+#include "ui/button_support.h"
 
 using eg::Random;
 using eg::Routine;
@@ -79,11 +80,9 @@ Routine jiggle(eg::Node& n, float j) {
   }
 }
 
-void colour(eg::MeshRenderer* mesh, eg::Color c) {
-  if (mesh) Tolvane::Util::Utilities::SetMeshColor(*mesh, c);
-}
-
 }  // namespace
+
+using ui_support::colour;
 
 // ---------------------------------------------------------------- ShakyLetter
 void ShakyLetter::onEnable() {
@@ -96,7 +95,10 @@ void ShakyLetter::onEnable() {
   if (auto* body = get<eg::RigidBody>()) body->setAngularVelocity(Vec3{0});
 }
 
-void ShakyLetter::onStart() { colour(mesh, meshColor); }
+// A letter may be a bare body with no mesh of its own.
+void ShakyLetter::onStart() {
+  if (mesh) colour(mesh, meshColor);
+}
 
 void ShakyLetter::wiggle() { startRoutine(wiggleRoutine()); }
 void ShakyLetter::wiggleMore() { startRoutine(wiggleMoreRoutine()); }

@@ -3,16 +3,14 @@
 
 #include "fx/mesh_colouring.h"
 #include "state/app_state.h"
+#include "ui/button_support.h"
 
-using Tolvane::Util::Utilities;
+using ui_support::colour;
 
 namespace {
-void colour(eg::MeshRenderer* mesh, eg::Color c) {
-  if (mesh) Utilities::SetMeshColor(*mesh, c);
-}
-
 void colourJittered(eg::MeshRenderer* mesh, eg::Color base) {
-  if (mesh) Utilities::SetMeshColorJittered(*mesh, base);
+  EG_ASSERT(mesh);
+  Tolvane::Util::Utilities::SetMeshColorJittered(*mesh, base);
 }
 }  // namespace
 

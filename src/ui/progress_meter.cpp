@@ -5,16 +5,10 @@
 
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/text_mesh.h"
-#include "fx/mesh_colouring.h"
 #include "state/app_state.h"
+#include "ui/button_support.h"
 
-namespace {
-
-void colour(eg::MeshRenderer* mesh, eg::Color c) {
-  if (mesh) Tolvane::Util::Utilities::SetMeshColor(*mesh, c);
-}
-
-}  // namespace
+using ui_support::colour;
 
 void ProgressMeter::onCreate() { staticRef = this; }
 
@@ -26,11 +20,10 @@ void ProgressMeter::onStart() {
   staticRef = this;
   setY(kHiddenY);
   const int level = AppState::getCurrentLevelNumber();
-  if (tmCurrentLevel) tmCurrentLevel->setText(std::to_string(level));
-  if (tmNextLevel) {
-    tmNextLevel->setText(std::to_string(level + 1));
-    tmNextLevel->setColor(eg::Color::white());
-  }
+  EG_ASSERT(tmCurrentLevel && tmNextLevel);
+  tmCurrentLevel->setText(std::to_string(level));
+  tmNextLevel->setText(std::to_string(level + 1));
+  tmNextLevel->setColor(eg::Color::white());
   colour(leftDisk, completeColor);
   colour(rightDisk, incompleteColor);
   for (eg::MeshRenderer* tick : ticks) colour(tick, incompleteColor);
@@ -41,7 +34,7 @@ void ProgressMeter::reportNewNodesComplete() {
   // Ticks beyond the count keep their colour: a panel is never set back.
   for (int i = 0; i < done && i < static_cast<int>(ticks.size()); ++i) colour(ticks[i], completeColor);
   if (done > kSectionsForTheNextLevel) {
-    if (tmNextLevel) tmNextLevel->setColor(eg::Color::black());
+    tmNextLevel->setColor(eg::Color::black());
     colour(rightDisk, completeColor);
   }
 }

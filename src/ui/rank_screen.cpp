@@ -6,11 +6,13 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/assert.h"
 #include "engine/core/log.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/text_mesh.h"
 #include "fx/mesh_colouring.h"
 #include "play/controller.h"
+#include "ui/button_support.h"
 
 namespace {
 // The scale the line's model is given on its holder.
@@ -30,11 +32,10 @@ bool screenAtFullSize(const eg::Node& screen) { return glm::length(screen.localS
 
 // ---------------------------------------------------------------- RankPlayer
 void RankPlayer::Init(const std::string& number, const std::string& username, GunTypes gunType) {
-  if (NumberText) NumberText->setText(number);
-  if (PlayerText) {
-    PlayerText->setText(username);
-    fitName();
-  }
+  EG_ASSERT(NumberText && PlayerText);
+  NumberText->setText(number);
+  PlayerText->setText(username);
+  fitName();
   showModel(gunType);
 }
 
@@ -48,13 +49,13 @@ void RankPlayer::fitName() {
 // The line shows one model: the one before is taken away, so a gun changed
 // between two showings does not stand inside the old one.
 void RankPlayer::showModel(GunTypes gunType) {
-  if (!GunHolder) return;
+  EG_ASSERT(GunHolder);
   int index = static_cast<int>(gunType) - 1;
   if (index < 0 || index >= static_cast<int>(gunModels.size())) {
     eg::log::warn("No rank line model for gun " + std::to_string(index + 1) + "; showing GUN1");
     index = 0;
   }
-  if (gunModels.empty() || !gunModels[index]) return;
+  EG_ASSERT(!gunModels.empty() && gunModels[index]);
   if (shownModel_) shownModel_->destroy();
   eg::Node& model = world().instantiate(gunModels[index]);
   model.setParent(GunHolder, false);
@@ -78,14 +79,17 @@ std::string RankScreen::formatRank(int rankNumber) {
 
 void RankScreen::SetYourRank(int rankNumber, GunTypes gun) {
   const std::string& name = AppState::Username();
-  if (RankYou) RankYou->Init(formatRank(rankNumber), name.empty() ? "You" : name, gun);
+  EG_ASSERT(RankYou);
+  RankYou->Init(formatRank(rankNumber), name.empty() ? "You" : name, gun);
 }
 
 void RankScreen::onStart() {
-  if (bgMesh) Tolvane::Util::Utilities::SetMeshColor(*bgMesh, BGColor);
+  ui_support::colour(bgMesh, BGColor);
   RankPlayer* const lines[3] = {Rank1, Rank2, Rank3};
-  for (int i = 0; i < 3; ++i)
-    if (lines[i]) lines[i]->Init(kLeaders[i].number, kLeaders[i].name, kLeaders[i].gun);
+  for (int i = 0; i < 3; ++i) {
+    EG_ASSERT(lines[i]);
+    lines[i]->Init(kLeaders[i].number, kLeaders[i].name, kLeaders[i].gun);
+  }
 }
 
 void RankScreen::onPress() {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/core/assert.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/input/screen_keyboard.h"
@@ -12,27 +13,27 @@
 #include "play/controller.h"
 #include "state/app_state.h"
 #include "state/display_name.h"
+#include "ui/button_support.h"
 #include "ui/rank_screen.h"
 
 namespace {
 constexpr float kCaretBlinkSeconds = 0.5f;  // on, then off, as long each
 constexpr float kCaretGap = 0.05f;          // between the text's end and the caret
-
-void colour(eg::MeshRenderer* mesh, eg::Color c) {
-  if (mesh) Tolvane::Util::Utilities::SetMeshColor(*mesh, c);
-}
 }  // namespace
+
+using ui_support::colour;
 
 void UsernameScreen::onStart() {
   colour(bgMesh, BGColor);
   colour(inputMesh, InputColor);
   colour(doneBtnMesh, DoneBtnColor);
-  if (InputText) InputText->setText(AppState::Username());
+  EG_ASSERT(InputText);
+  InputText->setText(AppState::Username());
 }
 
 void UsernameScreen::OpenKeyboard() {
   if (!eg::ScreenKeyboard::supported()) return;  // the screen then only shows the stored name
-  kb = &eg::ScreenKeyboard::open(InputText ? InputText->text() : std::string{});
+  kb = &eg::ScreenKeyboard::open(InputText->text());
   caretClock_ = 0;
 }
 
@@ -58,7 +59,7 @@ void UsernameScreen::readKeyboard() {
   if (!kb || kb->text() == text) return;
   text = cleanDisplayName(kb->text());
   if (kb->text() != *text) kb->setText(*text);
-  if (InputText) InputText->setText(*text);
+  InputText->setText(*text);
 }
 
 void UsernameScreen::placeCaret() {

@@ -84,12 +84,12 @@ TEST(MeshColouringTest, VertexColorColoursItsPartsAtSetUp) {
   Twins t;
   eg::MeshRenderer& c = t.make("C");
   auto& vc = t.h.world.createNode("Model").add<VertexColor>();
-  vc.Parts = {&t.a, nullptr, &c};
-  vc.Colors = {eg::Color::red(), eg::Color::green()};        // shorter than Parts
+  vc.Parts = {&t.a, &c};
+  vc.Colors = {eg::Color::red()};                            // shorter than Parts
   EXPECT_TRUE(allColored(*t.a.mesh(), eg::Color::white()));  // not before set-up
   t.h.frames(1);
   EXPECT_TRUE(allColored(*t.a.mesh(), eg::Color::red()));
-  EXPECT_TRUE(allColored(*c.mesh(), eg::Color::white()));  // no colour for the third part
+  EXPECT_TRUE(allColored(*c.mesh(), eg::Color::white()));  // no colour for the second part
   EXPECT_EQ(c.mesh(), t.b.mesh());                         // and still shared
   EXPECT_TRUE(allColored(*t.shared, eg::Color::white()));
 }

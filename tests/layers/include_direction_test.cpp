@@ -78,10 +78,11 @@ bool allowed(const std::set<std::string>& rules, const std::string& included) {
 }
 
 // Why `file` (relative to src/) may not include `included`, or nothing.
-// `system` is an include in angle brackets.
+// `system` is an include in angle brackets; one of ours in angle brackets
+// (src/ is on the include path) is held to the same rules as in quotes.
 std::optional<std::string> includeViolation(const std::string& file, const std::string& included, bool system) {
   const std::string from = folderOf(file);
-  if (system) {
+  if (system && !kMayInclude.contains(folderOf(included))) {
     for (const auto& [prefix, owner] : kSystemHeaderOwners) {
       const bool inOwner = owner == "backend" ? !backendOf(file).empty() : startsWith(file, owner + "/");
       if (startsWith(included, prefix) && !inOwner)
@@ -134,6 +135,8 @@ TEST(IncludeDirection, UpwardIncludesAreCaught) {
   } cases[] = {
       {"engine/render/renderer.cpp", "play/controller.h", false, false},
       {"engine/core/node.h", "engine/render/mesh.h", false, false},
+      {"engine/core/node.h", "state/app_state.h", true, false},
+      {"engine/render/renderer.cpp", "engine/core/node.h", true, true},
       {"engine/physics/rigid_body.cpp", "engine/input/input.h", false, false},
       {"engine/input/input.cpp", "engine/render/camera.h", false, true},
       {"engine/input/input.cpp", "engine/platform/sdl/sdl_backend.h", false, false},

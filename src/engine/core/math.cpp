@@ -25,6 +25,19 @@ float wrapDegrees(float deg) {
   return w;
 }
 
+namespace {
+// A float quaternion holds an angle to about 1e-5 degrees, so one built from
+// a whole-degree angle reads back a hair off it (90 as 90.0000076) in some
+// builds and not in others, by the last bit of atan2. Closer to a whole
+// degree than that, an angle reads back whole: editors and files show 90.
+float wholeDegreeIfThatClose(float degrees) {
+  const float whole = std::round(degrees);
+  return std::abs(degrees - whole) < 5e-5f ? whole + 0.0f : degrees;  // + 0: never -0
+}
+
+float readBack(float radians) { return wrapDegrees(wholeDegreeIfThatClose(glm::degrees(radians))); }
+}  // namespace
+
 Vec3 toEuler(Quat q) {
   const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
   // m[col][row]; with R = Ry Rx Rz, row 1 col 2 is -sin(x).
@@ -41,7 +54,7 @@ Vec3 toEuler(Quat q) {
     y = std::atan2(-m[0][2], m[0][0]);
     z = 0;
   }
-  return {wrapDegrees(glm::degrees(x)), wrapDegrees(glm::degrees(y)), wrapDegrees(glm::degrees(z))};
+  return {readBack(x), readBack(y), readBack(z)};
 }
 
 }  // namespace eg

@@ -33,7 +33,8 @@ struct Color {
 // Rotation from Euler angles in degrees (Z, then X, then Y).
 Quat fromEuler(Vec3 degrees);
 inline Quat fromEuler(float x, float y, float z) { return fromEuler(Vec3{x, y, z}); }
-// Euler angles in degrees of a rotation, each in [0, 360).
+// Euler angles in degrees of a rotation, each in [0, 360); an angle within
+// 5e-5 of a whole degree reads as that degree (see math.cpp).
 Vec3 toEuler(Quat q);
 // Angle wrapped into [0, 360).
 float wrapDegrees(float deg);

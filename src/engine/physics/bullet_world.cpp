@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "engine/core/portable_trig.h"
 #include "engine/physics/bullet_memory.h"
 #include "engine/physics/collision_layers.h"
 #include "engine/physics/contact_tracker.h"
@@ -182,7 +183,15 @@ void DragWorld::clearContactPoints(const btCollisionObject& object) {
   }
 }
 
+btDefaultCollisionConstructionInfo BulletWorld::poolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = kPoolSize;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = kPoolSize;
+  return info;
+}
+
 BulletWorld::BulletWorld() {
+  usePortableTrig();  // Bullet's sines and cosines are ours: the same in every build
   installCallbacks();
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
   dispatcher.setNearCallback(DragWorld::nearCallback);

@@ -43,4 +43,10 @@ void JsonLinesAnalytics::customEvent(std::string_view name, const AnalyticsParam
   }
 }
 
+template <>
+Analytics& CurrentService<Analytics>::standIn() {
+  static RecordingAnalytics recording;
+  return recording;
+}
+
 }  // namespace eg

@@ -30,11 +30,14 @@ struct AnalyticsEvent {
 class RecordingAnalytics;
 
 // The sink the game uses is current(); a RecordingAnalytics until the app sets one.
-class Analytics : public CurrentService<Analytics, RecordingAnalytics> {
+class Analytics : public CurrentService<Analytics> {
 public:
   virtual ~Analytics() = default;
   virtual void customEvent(std::string_view name, const AnalyticsParams& params) = 0;
 };
+
+template <>
+Analytics& CurrentService<Analytics>::standIn();
 
 // One JSON object per line, flushed at each event:
 // {"time":"2025-03-01T14:02:07.125Z","event":"Died","params":{"LevelNumber":3,...}}

@@ -22,4 +22,10 @@ void DesktopAttribution::init(std::string_view developerKey, std::string_view ca
             std::string(callbackReceiver));
 }
 
+template <>
+Attribution& CurrentService<Attribution>::standIn() {
+  static DesktopAttribution desktop;
+  return desktop;
+}
+
 }  // namespace eg

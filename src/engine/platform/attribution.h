@@ -14,13 +14,16 @@ namespace eg {
 class DesktopAttribution;
 
 // The service the game uses is current(); a DesktopAttribution until the app sets one.
-class Attribution : public CurrentService<Attribution, DesktopAttribution> {
+class Attribution : public CurrentService<Attribution> {
 public:
   virtual ~Attribution() = default;
   virtual void setDeveloperKey(std::string_view developerKey) = 0;
   virtual void setAppIdentifier(std::string_view appIdentifier) = 0;
   virtual void init(std::string_view developerKey, std::string_view callbackReceiver) = 0;
 };
+
+template <>
+Attribution& CurrentService<Attribution>::standIn();
 
 struct AttributionCall {
   enum class Kind { setDeveloperKey, setAppIdentifier, init };

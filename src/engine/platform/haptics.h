@@ -15,7 +15,7 @@ inline constexpr int kHapticKindCount = 6;
 class DesktopHaptics;
 
 // The service the game uses is current(); a DesktopHaptics until the app sets one.
-class Haptics : public CurrentService<Haptics, DesktopHaptics> {
+class Haptics : public CurrentService<Haptics> {
 public:
   virtual ~Haptics() = default;
   void play(HapticKind kind) {
@@ -30,6 +30,9 @@ protected:
 private:
   bool enabled_ = true;
 };
+
+template <>
+Haptics& CurrentService<Haptics>::standIn();
 
 class DesktopHaptics final : public Haptics {
 public:

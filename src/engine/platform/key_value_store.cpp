@@ -389,8 +389,6 @@ std::unique_ptr<KeyValueStore> inMemoryAfter(const std::string& what) {
   return KeyValueStore::inMemory();
 }
 
-KeyValueStore* currentStore = nullptr;
-
 }  // namespace
 
 std::unique_ptr<KeyValueStore> KeyValueStore::open(const std::string& path) {
@@ -418,11 +416,10 @@ std::unique_ptr<KeyValueStore> KeyValueStore::inMemory() {
   return std::make_unique<CachedStore>(nullptr, Values{}, std::string());
 }
 
-KeyValueStore& KeyValueStore::current() {
-  static const std::unique_ptr<KeyValueStore> beforeTheApp = inMemory();
-  return currentStore ? *currentStore : *beforeTheApp;
+template <>
+KeyValueStore& CurrentService<KeyValueStore>::standIn() {
+  static const std::unique_ptr<KeyValueStore> beforeTheApp = KeyValueStore::inMemory();
+  return *beforeTheApp;
 }
-
-void KeyValueStore::setCurrent(KeyValueStore* store) { currentStore = store; }
 
 }  // namespace eg

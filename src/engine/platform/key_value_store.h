@@ -15,9 +15,13 @@
 #include <variant>
 #include <vector>
 
+#include "engine/platform/current_service.h"
+
 namespace eg {
 
-class KeyValueStore {
+// The store the game uses is current(), set by the app at start-up (an
+// in-memory one until then, so code that runs without the app still works).
+class KeyValueStore : public CurrentService<KeyValueStore> {
 public:
   // Opens (or creates) the store file. A file that is corrupt, unreadable,
   // another program's database (a kv table of another layout included) or not
@@ -26,11 +30,6 @@ public:
   static std::unique_ptr<KeyValueStore> open(const std::string& path);
   // An empty store that lives in memory only (tests, tools).
   static std::unique_ptr<KeyValueStore> inMemory();
-
-  // The store the game uses; set by the app at start-up (an in-memory one
-  // until then, so code that runs without the app still works).
-  static KeyValueStore& current();
-  static void setCurrent(KeyValueStore* store);
 
   virtual ~KeyValueStore() = default;
   virtual bool hasKey(std::string_view key) const = 0;
@@ -56,5 +55,8 @@ public:
   // Path of the file, empty for an in-memory store.
   virtual const std::string& path() const = 0;
 };
+
+template <>
+KeyValueStore& CurrentService<KeyValueStore>::standIn();
 
 }  // namespace eg

@@ -182,16 +182,11 @@ std::string Settings::toJson() const {
       .dump();
 }
 
-namespace {
-const Settings* currentSettings = nullptr;
-}  // namespace
-
-const Settings& Settings::current() {
+template <>
+const Settings& CurrentService<const Settings>::standIn() {
   static const Settings builtIn;
-  return currentSettings ? *currentSettings : builtIn;
+  return builtIn;
 }
-
-void Settings::setCurrent(const Settings* settings) { currentSettings = settings; }
 
 int Settings::getInt(std::string_view key, int fallback) const {
   return layers_->lookup(

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/platform/current_service.h"
+
 namespace eg {
 
 class DataDir;
@@ -27,7 +29,8 @@ struct TitleWords {
   std::string second;
 };
 
-class Settings {
+// The settings the game uses are current(): built-in defaults until the app sets some.
+class Settings : public CurrentService<const Settings> {
 public:
   // Built-in defaults only.
   Settings();
@@ -43,10 +46,6 @@ public:
   ~Settings();
   Settings(Settings&&) noexcept;
   Settings& operator=(Settings&&) noexcept;
-
-  // The settings the game uses; built-in defaults until the app sets some.
-  static const Settings& current();
-  static void setCurrent(const Settings* settings);
 
   // Typed getters; `fallback` when no layer holds a value of that type.
   int getInt(std::string_view key, int fallback) const;
@@ -66,5 +65,8 @@ private:
   struct Layers;
   std::unique_ptr<Layers> layers_;
 };
+
+template <>
+const Settings& CurrentService<const Settings>::standIn();
 
 }  // namespace eg

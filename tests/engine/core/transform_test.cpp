@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/component.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
@@ -24,6 +26,31 @@ TEST(Euler, RoundTripsIntoZeroTo360) {
       {{-10, 370, -5}, {350, 10, 355}}, {{0, 0, 0}, {0, 0, 0}},     {{80, 200, 10}, {80, 200, 10}},
   };
   for (const auto& c : cases) expectNear(toEuler(fromEuler(c.in)), c.out, 2e-3f);
+}
+
+// What editors and level files show: a whole-degree turn reads back whole,
+// bit for bit (not 90.0000076 or 55.00002), whatever the turns it was made of;
+// an angle a little off a whole degree keeps its fraction.
+TEST(Euler, WholeDegreesReadBackWhole) {
+  const struct {
+    Quat q;
+    Vec3 want;
+  } exact[] = {
+      {fromEuler(0, 55, 0), {0, 55, 0}},
+      {fromEuler(0, 90, 0), {0, 90, 0}},
+      {fromEuler(0, 55, 0) * fromEuler(0, 55, 0), {0, 110, 0}},
+      {fromEuler(0, 55, 0) * fromEuler(0, 305, 0), {0, 0, 0}},
+      {fromEuler(0, -55, 0), {0, 305, 0}},
+      {fromEuler(10, 20, 30), {10, 20, 30}},
+  };
+  for (const auto& c : exact) {
+    const Vec3 e = toEuler(c.q);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(e[i], c.want[i]) << i;
+      EXPECT_FALSE(std::signbit(e[i])) << i;
+    }
+  }
+  EXPECT_NEAR(toEuler(fromEuler(0, 55.001f, 0)).y, 55.001f, 1e-5f);
 }
 
 TEST(Euler, AxesFollowTheLeftHandedConvention) {
