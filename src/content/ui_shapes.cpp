@@ -20,6 +20,7 @@ eg::Vec3 at(eg::Vec2 p, float z = 0) { return {p.x, p.y, z}; }
 
 eg::MeshRef finished(eg::MeshRef m) {
   m->orientToNormals();
+  m->shrinkToFit();
   return m;
 }
 

@@ -183,6 +183,13 @@ void DragWorld::clearContactPoints(const btCollisionObject& object) {
   }
 }
 
+btDefaultCollisionConstructionInfo BulletWorld::poolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = kPoolSize;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = kPoolSize;
+  return info;
+}
+
 BulletWorld::BulletWorld() {
   usePortableTrig();  // Bullet's sines and cosines are ours: the same in every build
   installCallbacks();

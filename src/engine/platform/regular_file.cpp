@@ -2,11 +2,13 @@
 #include "engine/platform/regular_file.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace eg {
 namespace {
@@ -52,6 +54,46 @@ std::optional<std::string> readRegularFile(const std::string& path, RegularFileE
   ::close(fd);
   if (n < 0) return std::nullopt;
   return text;
+}
+
+std::optional<MappedFile> MappedFile::open(const std::string& path, RegularFileError& error) {
+  const int fd = openRegular(path, O_RDONLY, error);
+  if (fd < 0) return std::nullopt;
+  MappedFile file;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+    void* at = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (at != MAP_FAILED) {
+      file.data_ = static_cast<const uint8_t*>(at);
+      file.size_ = static_cast<std::size_t>(st.st_size);
+      file.mapped_ = true;
+    }
+  }
+  ::close(fd);  // a mapping outlives its descriptor
+  if (file.mapped_) return file;
+  std::optional<std::string> bytes = readRegularFile(path, error);
+  if (!bytes) return std::nullopt;
+  file.copy_ = std::move(*bytes);
+  file.data_ = reinterpret_cast<const uint8_t*>(file.copy_.data());
+  file.size_ = file.copy_.size();
+  return file;
+}
+
+MappedFile::MappedFile(MappedFile&& other) noexcept { *this = std::move(other); }
+
+MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
+  if (this == &other) return *this;
+  if (mapped_) ::munmap(const_cast<uint8_t*>(data_), size_);
+  mapped_ = std::exchange(other.mapped_, false);
+  copy_ = std::move(other.copy_);
+  size_ = std::exchange(other.size_, 0);
+  data_ = mapped_ ? std::exchange(other.data_, nullptr) : reinterpret_cast<const uint8_t*>(copy_.data());
+  other.data_ = nullptr;
+  return *this;
+}
+
+MappedFile::~MappedFile() {
+  if (mapped_) ::munmap(const_cast<uint8_t*>(data_), size_);
 }
 
 std::FILE* appendToRegularFile(const std::string& path, RegularFileError& error) {

@@ -54,8 +54,15 @@ void DrawList::clear() {
   triangles_ = 0;
 }
 
+void DrawList::push(DrawPiece p) {
+  p.order = static_cast<uint32_t>(pieces_.size());
+  // A NaN would leave the sort without a consistent order.
+  if (!std::isfinite(p.depth)) p.depth = 0;
+  pieces_.push_back(p);
+}
+
 void DrawList::addMesh(const Mesh& mesh, const Mat4& world, const Material& material, float depth) {
-  if (mesh.indices().empty()) return;
+  if (mesh.indices().empty() || material.showsNothing()) return;
   // Scaled to nothing: invisible, and its normals would not invert.
   if (std::abs(glm::determinant(glm::mat3(world))) < 1e-18f) return;
   DrawPiece p;
@@ -64,7 +71,7 @@ void DrawList::addMesh(const Mesh& mesh, const Mat4& world, const Material& mate
   p.depth = depth;
   p.mesh = &mesh;
   p.world = world;
-  pieces_.push_back(p);
+  push(p);
 }
 
 void DrawList::addVisibleMesh(const ViewInfo& view, const Mesh& mesh, const Mat4& world, const Material& material) {
@@ -76,10 +83,11 @@ void DrawList::addVisibleMesh(const ViewInfo& view, const Mesh& mesh, const Mat4
 }
 
 void DrawList::addFullView(const Material& material) {
+  if (material.showsNothing()) return;
   DrawPiece p;
   p.kind = DrawPiece::Kind::fullView;
   p.material = &material;
-  pieces_.push_back(p);
+  push(p);
 }
 
 DrawList::Geometry DrawList::beginGeometry(uint32_t vertexCount, uint32_t indexCount) {
@@ -94,6 +102,12 @@ DrawList::Geometry DrawList::beginGeometry(uint32_t vertexCount, uint32_t indexC
 
 void DrawList::commitGeometry(const Material& material, float depth) {
   if (pendingIndexCount_ == 0) return;
+  if (material.showsNothing()) {
+    scratchVertices_.resize(pendingVertex_);
+    scratchIndices_.resize(pendingIndex_);
+    pendingIndexCount_ = 0;
+    return;
+  }
   DrawPiece p;
   p.kind = DrawPiece::Kind::worldGeometry;
   p.material = &material;
@@ -102,7 +116,7 @@ void DrawList::commitGeometry(const Material& material, float depth) {
   p.vertexCount = pendingVertexCount_;
   p.firstIndex = pendingIndex_;
   p.indexCount = pendingIndexCount_;
-  pieces_.push_back(p);
+  push(p);
   pendingIndexCount_ = 0;
 }
 
@@ -121,13 +135,44 @@ bool drawsBefore(const DrawPiece& a, const DrawPiece& b) {
   if (sorted(a) != sorted(b)) return sorted(b);
   if (sorted(a) && a.depth != b.depth) return a.depth > b.depth;
   if (a.material->uid() != b.material->uid()) return a.material->uid() < b.material->uid();
-  return !isStandalone(a) && isStandalone(b);
+  if (isStandalone(a) != isStandalone(b)) return isStandalone(b);
+  return a.order < b.order;
 }
 }  // namespace
 
-void DrawList::build() {
-  std::stable_sort(pieces_.begin(), pieces_.end(), drawsBefore);
-  for (const DrawPiece& p : pieces_) {
+// A total order (ties by order of adding), so a plain sort is stable without scratch memory.
+void DrawList::sort() { std::sort(pieces_.begin(), pieces_.end(), drawsBefore); }
+
+std::size_t DrawList::lastCoveringPiece() const {
+  for (std::size_t i = pieces_.size(); i-- > 0;) {
+    const DrawPiece& p = pieces_[i];
+    if (p.kind == DrawPiece::Kind::fullView && p.material->coverColor()) return i;
+    if (p.material->depthTest) return npos;  // it reads the depth of what came before
+  }
+  return npos;
+}
+
+namespace {
+// Room for a whole frame at once, with a little to spare: frames vary a
+// little, and growing by doubling would keep up to twice what is needed.
+template <class T>
+void makeRoom(std::vector<T>& v, std::size_t needed) {
+  if (v.capacity() < needed) v.reserve(needed + needed / 8);
+}
+}  // namespace
+
+void DrawList::pack(std::size_t firstPiece) {
+  std::size_t vertices = 0, indices = 0;
+  for (std::size_t i = firstPiece; i < pieces_.size(); ++i) {
+    const DrawPiece& p = pieces_[i];
+    if (p.kind == DrawPiece::Kind::fullView || isStandalone(p)) continue;
+    vertices += p.kind == DrawPiece::Kind::mesh ? p.mesh->positions().size() : p.vertexCount;
+    indices += p.kind == DrawPiece::Kind::mesh ? p.mesh->indices().size() : p.indexCount;
+  }
+  makeRoom(packedVertices_, vertices);
+  makeRoom(packedIndices_, indices);
+  for (std::size_t i = firstPiece; i < pieces_.size(); ++i) {
+    const DrawPiece& p = pieces_[i];
     const bool streamed = p.kind != DrawPiece::Kind::fullView && !isStandalone(p);
     if (streamed) {
       const bool extends = !batches_.empty() && batches_.back().material == p.material &&
@@ -168,7 +213,6 @@ void DrawList::packMesh(const DrawPiece& p) {
   const auto& col = m.colors();
   const auto& uv = m.uvs();
   const bool hasUv = !uv.empty();
-  packedVertices_.reserve(packedVertices_.size() + pos.size());
   for (std::size_t i = 0; i < pos.size(); ++i) {
     DrawVertex v;
     v.position = Vec3(p.world * Vec4(pos[i], 1));

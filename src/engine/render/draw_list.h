@@ -48,6 +48,7 @@ struct DrawPiece {
   Kind kind = Kind::mesh;
   const Material* material = nullptr;
   float depth = 0;
+  uint32_t order = 0;  // of adding: ties keep it
   // mesh: drawn with `world`. The mesh outlives the frame's drawing (its
   // holder keeps it), so a plain pointer does.
   const Mesh* mesh = nullptr;
@@ -85,7 +86,19 @@ public:
   void commitGeometry(const Material& material, float depth);
 
   // Sorts the pieces and packs them into batches.
-  void build();
+  void build() {
+    sort();
+    pack(0);
+  }
+  // The same in two steps: sort into drawing order, then pack the pieces
+  // from `firstPiece` on (those before it are hidden and not drawn).
+  void sort();
+  void pack(std::size_t firstPiece);
+  // After sort(): the last full-view piece that hides everything drawn
+  // before it, with nothing after it that reads the depth those left, or
+  // npos. Its colour is its material's coverColor().
+  static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+  std::size_t lastCoveringPiece() const;
 
   const std::vector<DrawPiece>& pieces() const { return pieces_; }
   const std::vector<DrawBatch>& batches() const { return batches_; }
@@ -94,6 +107,7 @@ public:
   int triangleCount() const { return triangles_; }
 
 private:
+  void push(DrawPiece p);
   void packMesh(const DrawPiece& p);
   void packGeometry(const DrawPiece& p);
 

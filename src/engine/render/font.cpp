@@ -1,8 +1,7 @@
 // Font loading and the glyph atlas. stb_truetype's implementation lives here only.
 #include "engine/render/font.h"
 
-#include <fstream>
-#include <iterator>
+#include <optional>
 
 #define STB_RECT_PACK_IMPLEMENTATION
 #include <stb/stb_rect_pack.h>
@@ -12,11 +11,12 @@
 #include "engine/core/log.h"
 #include "engine/core/utf8.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/regular_file.h"
 
 namespace eg {
 
 struct Font::Face {
-  std::vector<uint8_t> data;
+  std::optional<MappedFile> file;  // mapped: only the parts read are in memory
   stbtt_fontinfo info{};
   float scale = 0;  // font units to ems
 
@@ -34,11 +34,13 @@ struct Font::Packer {
 
 std::unique_ptr<Font::Face> Font::loadFace(const std::string& path) {
   auto face = std::make_unique<Face>();
-  std::ifstream in(path, std::ios::binary);
-  face->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  RegularFileError error;
+  face->file = MappedFile::open(path, error);
+  if (!face->file || face->file->size() == 0) return nullptr;
   // A collection (.ttc) holds several fonts: the first is used.
-  const int offset = face->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(face->data.data(), 0);
-  if (offset < 0 || !stbtt_InitFont(&face->info, face->data.data(), offset)) return nullptr;
+  const uint8_t* data = face->file->data();
+  const int offset = stbtt_GetFontOffsetForIndex(data, 0);
+  if (offset < 0 || !stbtt_InitFont(&face->info, data, offset)) return nullptr;
   face->scale = stbtt_ScaleForMappingEmToPixels(&face->info, 1.0f);
   return face;
 }
@@ -97,7 +99,7 @@ Font::~Font() = default;
 
 bool Font::pack(const Face& face, char32_t first, int count, Glyph* out) const {
   std::vector<stbtt_packedchar> packed(static_cast<std::size_t>(count));
-  const int ok = stbtt_PackFontRange(&packer_->context, const_cast<unsigned char*>(face.data.data()), 0,
+  const int ok = stbtt_PackFontRange(&packer_->context, const_cast<unsigned char*>(face.file->data()), 0,
                                      STBTT_POINT_SIZE(kPixelsPerEm), static_cast<int>(first), count, packed.data());
   for (int i = 0; i < count; ++i) out[i] = glyphFrom(packed[static_cast<std::size_t>(i)]);
   ++atlasVersion_;

@@ -1,6 +1,7 @@
 // Materials and the shared defaults.
 #include "engine/render/material.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace eg {
@@ -33,6 +34,21 @@ Material::Material(Shading s, Blend b)
       depthSorted(b != Blend::opaque),
       depthWrite(b == Blend::opaque),
       uid_(nextMaterialUid()) {}
+
+bool Material::showsNothing() const {
+  if (blend == Blend::opaque || depthWrite) return false;
+  if (color.a <= 0) return true;
+  return blend == Blend::additive && color.r <= 0 && color.g <= 0 && color.b <= 0;
+}
+
+std::optional<Color> Material::coverColor() const {
+  if (depthTest || color.a < 1) return std::nullopt;
+  if (blend != Blend::additive)
+    return Color{std::clamp(color.r, 0.0f, 1.0f), std::clamp(color.g, 0.0f, 1.0f), std::clamp(color.b, 0.0f, 1.0f), 1};
+  // Added at full strength, anything at or past white in every channel saturates to white.
+  if (color.r >= 1 && color.g >= 1 && color.b >= 1) return Color::white();
+  return std::nullopt;
+}
 
 const MaterialRef& Material::defaultLit() {
   static const MaterialRef m = makeDefault(Shading::lit, Blend::opaque, true, true);

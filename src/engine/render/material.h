@@ -8,6 +8,7 @@
 // for what changes at run time (a fade overlay's colour).
 #pragma once
 #include <memory>
+#include <optional>
 
 #include "engine/core/math.h"
 
@@ -72,6 +73,13 @@ public:
   bool cullBackFaces = true;
   // Off: the camera's fog leaves this material alone (menus, overlays).
   bool fog = true;
+
+  // Blended, writing no depth and adding or mixing in nothing: drawing it
+  // changes no pixel (a fade at black, a panel faded out), so it is left out.
+  bool showsNothing() const;
+  // The colour a full-view quad of this material leaves whatever was drawn
+  // before it (white for an additive white), or nullopt when it lets that show.
+  std::optional<Color> coverColor() const;
 
   // Unique per material, stable for its life: the batch key.
   uint64_t uid() const { return uid_; }

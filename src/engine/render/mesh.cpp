@@ -170,4 +170,12 @@ void Mesh::reserve(int vertices, int indices) {
   indices_.reserve(indices);
 }
 
+void Mesh::shrinkToFit() {
+  positions_.shrink_to_fit();
+  normals_.shrink_to_fit();
+  colors_.shrink_to_fit();
+  uvs_.shrink_to_fit();
+  indices_.shrink_to_fit();
+}
+
 }  // namespace eg

@@ -89,6 +89,9 @@ public:
   void transform(const Mat4& transform);
   void clear();
   void reserve(int vertices, int indices);
+  // Gives back the room left over from building (a mesh built vertex by
+  // vertex holds up to twice what it needs); for meshes that are done.
+  void shrinkToFit();
 
 private:
   // Logs and refuses a colour list that does not match the vertices.

@@ -53,6 +53,7 @@ void sectorCap(Mesh& m, float inner, float outer, float halfHeight, float degree
 
 MeshRef finished(MeshRef m) {
   m->orientToNormals();
+  m->shrinkToFit();
   return m;
 }
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <glm/gtc/type_ptr.hpp>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/core/log.h"
@@ -30,18 +31,19 @@ constexpr uint64_t kEvictAfterFrames = 300;
 // Round a view capped to a portrait shape: dark, so the eye stays on the view.
 constexpr Color kBorder{0.08f, 0.09f, 0.11f, 1};
 
-// Vertex buffers of one standalone mesh.
 // Fills the bound buffer at `target`, keeping its storage while the data
 // fits: the driver then reuses one store instead of a new one per upload,
-// which in a software driver is heap churn that only ever grows.
+// which in a software driver is heap churn that only ever grows. It grows
+// to what is needed and a little more (doubling would keep up to twice that).
 void upload(GLenum target, std::size_t bytes, const void* data, GLenum usage, std::size_t& capacity) {
   if (bytes > capacity) {
-    capacity = std::max(bytes, capacity * 2);
+    capacity = bytes + bytes / 8;
     glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, usage);
   }
   if (bytes > 0) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
+// Vertex buffers of one standalone mesh.
 struct CachedMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   std::size_t vertexCapacity = 0, indexCapacity = 0;  // bytes
@@ -87,22 +89,77 @@ std::vector<DrawVertex> meshVertices(const Mesh& m) {
   return out;
 }
 
-void applyMaterialState(const Material& m, bool mirrored) {
-  if (m.blend == Blend::opaque) {
-    glDisable(GL_BLEND);
-  } else {
-    glEnable(GL_BLEND);
-    // The target's alpha stays opaque, so read-back pictures are too.
-    if (m.blend == Blend::alpha) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-    else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+// What the GL holds, so that a frame sends only what changes from one draw
+// call to the next: the software driver validates state on every change,
+// and most batches in a row share their state. Forgotten at each frame's
+// start (anything may have touched the GL in between).
+struct GlState {
+  struct Raster {
+    Blend blend = Blend::opaque;
+    bool depthTest = true, depthWrite = true, cull = true, mirrored = false;
+    bool operator==(const Raster&) const = default;
+  };
+  // The per-draw uniforms of one program as last sent (unset: not yet).
+  struct DrawUniforms {
+    std::optional<Color> color;
+    std::optional<float> fogOn;
+    std::optional<Color> fogColor;
+    std::optional<Mat4> model;
+  };
+
+  bool rasterKnown = false;
+  Raster raster;
+  GLuint program = ~0u, vao = ~0u, texture = ~0u;
+  std::array<DrawUniforms, kShadingCount + 1> uniforms{};  // the shadings', then the full view's
+
+  void forget() { *this = {}; }
+
+  void apply(const Material& m, bool mirrored) {
+    const Raster r{m.blend, m.depthTest, m.depthWrite, m.cullBackFaces, mirrored};
+    const bool all = !rasterKnown;
+    if (all || r.blend != raster.blend) {
+      if (r.blend == Blend::opaque) glDisable(GL_BLEND);
+      else if (all || raster.blend == Blend::opaque) glEnable(GL_BLEND);
+      // The target's alpha stays opaque, so read-back pictures are too.
+      if (r.blend == Blend::alpha) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+      else if (r.blend == Blend::additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    }
+    if (all || r.depthTest != raster.depthTest) r.depthTest ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
+    if (all || r.depthWrite != raster.depthWrite) glDepthMask(r.depthWrite ? GL_TRUE : GL_FALSE);
+    if (all || r.cull != raster.cull) r.cull ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+    // Our meshes' fronts wind clockwise on screen under the left-handed view.
+    if (all || r.mirrored != raster.mirrored) glFrontFace(r.mirrored ? GL_CCW : GL_CW);
+    raster = r;
+    rasterKnown = true;
   }
-  if (m.depthTest) glEnable(GL_DEPTH_TEST);
-  else glDisable(GL_DEPTH_TEST);
-  glDepthMask(m.depthWrite ? GL_TRUE : GL_FALSE);
-  if (m.cullBackFaces) glEnable(GL_CULL_FACE);
-  else glDisable(GL_CULL_FACE);
-  // Our meshes' fronts wind clockwise on screen under the left-handed view.
-  glFrontFace(mirrored ? GL_CCW : GL_CW);
+  // Clears write depth only while the mask is on.
+  void depthWriteOn() {
+    if (rasterKnown && raster.depthWrite) return;
+    glDepthMask(GL_TRUE);
+    if (rasterKnown) raster.depthWrite = true;
+  }
+  void useProgram(GLuint id) {
+    if (program != id) glUseProgram(id);
+    program = id;
+  }
+  void bindVertexArray(GLuint id) {
+    if (vao != id) glBindVertexArray(id);
+    vao = id;
+  }
+  void bindTexture(GLuint id) {
+    if (texture == id) return;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, id);
+    texture = id;
+  }
+};
+
+// Calls `send` when `value` differs from what was sent last.
+template <class T, class Send>
+void sendChanged(std::optional<T>& sent, const T& value, Send&& send) {
+  if (sent && *sent == value) return;
+  send();
+  sent = value;
 }
 
 }  // namespace
@@ -120,7 +177,7 @@ struct Renderer::Gpu {
   int fboWidth = 0, fboHeight = 0;
   std::unordered_map<uint64_t, CachedMesh> meshes;
   uint64_t frame = 0;
-  DrawList list;
+  GlState state;
 
   Gpu() {
     for (int i = 0; i < kShadingCount; ++i) programs[i] = shaders::build(static_cast<Shading>(i));
@@ -191,6 +248,7 @@ struct Renderer::Gpu {
     const Font& font = Font::standard();
     if (!font.valid()) return 0;
     if (atlas && atlasVersion == font.atlasVersion()) return atlas;
+    state.texture = ~0u;  // bound below
     if (!atlas) {
       glGenTextures(1, &atlas);
       glBindTexture(GL_TEXTURE_2D, atlas);
@@ -211,9 +269,13 @@ struct Renderer::Gpu {
   // The buffers of a standalone mesh, re-uploaded when the mesh changed.
   CachedMesh& cached(const Mesh& m) {
     CachedMesh& c = meshes[m.uid()];
-    if (!c.vao) makeBuffers(c.vao, c.vbo, c.ibo);
+    if (!c.vao) {
+      makeBuffers(c.vao, c.vbo, c.ibo);
+      state.vao = ~0u;
+    }
     if (c.version != m.version()) {
       const auto vertices = meshVertices(m);
+      state.vao = ~0u;
       glBindVertexArray(c.vao);
       glBindBuffer(GL_ARRAY_BUFFER, c.vbo);
       upload(GL_ARRAY_BUFFER, vertices.size() * sizeof(DrawVertex), vertices.data(), GL_STATIC_DRAW, c.vertexCapacity);
@@ -311,56 +373,58 @@ Screen::ViewRect beginView(int width, int height, bool anyCamera) {
   return rect;
 }
 
-void clearFor(const Camera& camera) {
-  glDepthMask(GL_TRUE);
-  if (camera.clear == Camera::Clear::color) {
-    const Color bg = camera.backgroundColor;
-    glClearColor(bg.r, bg.g, bg.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  } else if (camera.clear == Camera::Clear::depthOnly) {
-    glClear(GL_DEPTH_BUFFER_BIT);
-  }
-}
 }  // namespace
 
 // One camera's drawing: its view, the light, and which programs have had
 // the camera's uniforms (each gets them once, when it is first used).
 struct Renderer::CameraPass {
   const Camera& camera;
-  ViewInfo view;
+  const ViewInfo& view;
   const Lighting& lighting;
   std::array<bool, kShadingCount> prepared{};
 
-  const shaders::Program& use(const std::array<shaders::Program, kShadingCount>& programs, Shading shading) {
-    const auto i = static_cast<std::size_t>(shading);
-    const shaders::Program& p = programs[i];
-    glUseProgram(p.id);
-    if (prepared[i]) return p;
-    prepared[i] = true;
-    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
-    glUniform3fv(p.cameraPosition, 1, glm::value_ptr(view.position));
-    glUniform3fv(p.cameraForward, 1, glm::value_ptr(view.forward));
-    glUniform3fv(p.lightDirection, 1, glm::value_ptr(lighting.direction));
-    glUniform3f(p.lightColor, lighting.color.r, lighting.color.g, lighting.color.b);
-    glUniform3f(p.ambient, lighting.ambient.r, lighting.ambient.g, lighting.ambient.b);
-    glUniform2f(p.fogRange, camera.fog.start, camera.fog.end);
-    glUniform1i(p.atlas, 0);
-    return p;
-  }
+  const shaders::Program& use(Gpu& g, Shading shading);
 };
+
+const shaders::Program& Renderer::CameraPass::use(Gpu& g, Shading shading) {
+  const auto i = static_cast<std::size_t>(shading);
+  const shaders::Program& p = g.programs[i];
+  g.state.useProgram(p.id);
+  if (prepared[i]) return p;
+  prepared[i] = true;
+  glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+  glUniform3fv(p.cameraPosition, 1, glm::value_ptr(view.position));
+  glUniform3fv(p.cameraForward, 1, glm::value_ptr(view.forward));
+  glUniform3fv(p.lightDirection, 1, glm::value_ptr(lighting.direction));
+  glUniform3f(p.lightColor, lighting.color.r, lighting.color.g, lighting.color.b);
+  glUniform3f(p.ambient, lighting.ambient.r, lighting.ambient.g, lighting.ambient.b);
+  glUniform2f(p.fogRange, camera.fog.start, camera.fog.end);
+  glUniform1i(p.atlas, 0);
+  return p;
+}
 
 void Renderer::drawCameras(int width, int height) {
   Gpu& g = *gpu_;
   ++g.frame;
   Font::standard().lookForArrivals();  // text waiting for a fallback lays out again as it is collected
   stats_ = {};
-  const auto cameras = Camera::inDrawingOrder(world_);
-  const Screen::ViewRect rect = beginView(width, height, !cameras.empty());
+  g.state.forget();
+  const Screen::ViewRect rect = Screen::viewIn(width, height);
+  plan_.gather(world_, rect.width, rect.height);
+  beginView(width, height, !plan_.cameras().empty());
   const Lighting lighting = Light::of(world_);
-  for (const Camera* camera : cameras) {
-    CameraPass pass{*camera, ViewInfo::make(*camera, rect.width, rect.height), lighting};
-    setUpCamera(pass);
-    for (const DrawBatch& b : g.list.batches()) drawBatch(b, pass);
+  for (std::size_t i = plan_.firstCamera(); i < plan_.cameras().size(); ++i) {
+    CameraPass pass{*plan_.cameras()[i], plan_.view(i), lighting};
+    const bool first = i == plan_.firstCamera();
+    if (first && plan_.startColor()) clearTo(*plan_.startColor());
+    else clearFor(pass.camera);
+    const DrawList& list = plan_.list(i);
+    ++stats_.cameras;
+    stats_.pieces += static_cast<int>(list.pieces().size() - (first ? plan_.firstPiece() : 0));
+    stats_.triangles += list.triangleCount();
+    if (list.batches().empty()) continue;
+    uploadStream(list);
+    for (const DrawBatch& b : list.batches()) drawBatch(b, pass);
   }
   glBindVertexArray(0);
   glUseProgram(0);
@@ -369,20 +433,26 @@ void Renderer::drawCameras(int width, int height) {
   if (g.frame % 60 == 0) g.evictUnused();
 }
 
-// The camera's clear, then what it sees gathered, batched and uploaded.
-void Renderer::setUpCamera(const CameraPass& pass) {
-  Gpu& g = *gpu_;
-  ++stats_.cameras;
-  clearFor(pass.camera);
-  DrawList& list = g.list;
-  list.clear();
-  for (Renderable* r : Renderable::activeIn(world_))
-    if (pass.camera.drawsLayer(r->node().layer())) r->collect(pass.view, list);
-  list.build();
-  stats_.pieces += static_cast<int>(list.pieces().size());
-  stats_.triangles += list.triangleCount();
+void Renderer::clearFor(const Camera& camera) {
+  if (camera.clear == Camera::Clear::color) clearTo(camera.backgroundColor);
+  else if (camera.clear == Camera::Clear::depthOnly) clearDepth();
+}
 
-  glBindVertexArray(g.streamVao);
+void Renderer::clearTo(Color color) {
+  gpu_->state.depthWriteOn();
+  glClearColor(color.r, color.g, color.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void Renderer::clearDepth() {
+  gpu_->state.depthWriteOn();
+  glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+// The camera's packed vertices and indices, into the stream buffers.
+void Renderer::uploadStream(const DrawList& list) {
+  Gpu& g = *gpu_;
+  g.state.bindVertexArray(g.streamVao);
   glBindBuffer(GL_ARRAY_BUFFER, g.streamVbo);
   upload(GL_ARRAY_BUFFER, list.vertices().size() * sizeof(DrawVertex), list.vertices().data(), GL_STREAM_DRAW,
          g.streamVertexCapacity);
@@ -394,40 +464,41 @@ void Renderer::drawBatch(const DrawBatch& b, CameraPass& pass) {
   Gpu& g = *gpu_;
   const Material& m = *b.material;
   if (b.kind == DrawPiece::Kind::fullView) {
-    applyMaterialState(m, false);
-    glUseProgram(g.fullView.id);
-    glUniform4f(g.fullView.color, m.color.r, m.color.g, m.color.b, m.color.a);
-    glBindVertexArray(g.emptyVao);
+    g.state.apply(m, false);
+    g.state.useProgram(g.fullView.id);
+    sendChanged(g.state.uniforms[kShadingCount].color, m.color,
+                [&] { glUniform4f(g.fullView.color, m.color.r, m.color.g, m.color.b, m.color.a); });
+    g.state.bindVertexArray(g.emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
     return;
   }
+  GLuint atlas = 0;
+  if (m.shading == Shading::text && !(atlas = g.fontAtlas())) return;
+  const CachedMesh* standalone = b.standalone ? &g.cached(*b.standalone) : nullptr;
   const bool mirrored = b.standalone && glm::determinant(glm::mat3(b.world)) < 0;
-  applyMaterialState(m, mirrored);
-  const shaders::Program& p = pass.use(g.programs, m.shading);
-  glUniform4f(p.color, m.color.r, m.color.g, m.color.b, m.color.a);
+  g.state.apply(m, mirrored);
+  const shaders::Program& p = pass.use(g, m.shading);
+  GlState::DrawUniforms& sent = g.state.uniforms[static_cast<std::size_t>(m.shading)];
+  sendChanged(sent.color, m.color, [&] { glUniform4f(p.color, m.color.r, m.color.g, m.color.b, m.color.a); });
   const Fog& fog = pass.camera.fog;
-  glUniform1f(p.fogOn, m.fog && fog.enabled ? 1.0f : 0.0f);
+  const float fogOn = m.fog && fog.enabled ? 1.0f : 0.0f;
+  sendChanged(sent.fogOn, fogOn, [&] { glUniform1f(p.fogOn, fogOn); });
   // Additive light fades to nothing in fog rather than to the fog colour.
   const Color fogColor = m.blend == Blend::additive ? Color::black() : fog.color;
-  glUniform3f(p.fogColor, fogColor.r, fogColor.g, fogColor.b);
-  if (m.shading == Shading::text) {
-    const GLuint atlas = g.fontAtlas();
-    if (!atlas) return;
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, atlas);
-  }
+  sendChanged(sent.fogColor, fogColor, [&] { glUniform3f(p.fogColor, fogColor.r, fogColor.g, fogColor.b); });
   const Mat4 model = b.standalone ? b.world : Mat4{1};
-  const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-  glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(model));
-  glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-  if (b.standalone) {
-    const CachedMesh& c = g.cached(*b.standalone);
-    glBindVertexArray(c.vao);
-    glDrawElements(GL_TRIANGLES, c.indexCount, GL_UNSIGNED_INT, nullptr);
-    glBindVertexArray(g.streamVao);
+  sendChanged(sent.model, model, [&] {
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+    glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+  });
+  if (atlas) g.state.bindTexture(atlas);
+  if (standalone) {
+    g.state.bindVertexArray(standalone->vao);
+    glDrawElements(GL_TRIANGLES, standalone->indexCount, GL_UNSIGNED_INT, nullptr);
   } else {
-    glBindVertexArray(g.streamVao);
+    g.state.bindVertexArray(g.streamVao);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<std::size_t>(b.firstIndex) * sizeof(uint32_t)));
   }

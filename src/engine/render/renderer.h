@@ -12,10 +12,12 @@
 #include <memory>
 
 #include "engine/core/world.h"
+#include "engine/render/frame_plan.h"
 #include "engine/render/image.h"
 
 namespace eg {
 
+class Camera;
 class GraphicsContext;
 struct DrawBatch;
 
@@ -57,13 +59,18 @@ public:
 private:
   struct Gpu;
   struct CameraPass;
-  // Every camera of the world in turn: each set up, then its batches drawn.
+  // The frame gathered, then each camera that shows: its clear, its
+  // vertices uploaded, its batches drawn.
   void drawCameras(int width, int height);
-  void setUpCamera(const CameraPass& pass);
+  void clearFor(const Camera& camera);
+  void clearTo(Color color);
+  void clearDepth();
+  void uploadStream(const DrawList& list);
   void drawBatch(const DrawBatch& batch, CameraPass& pass);
   World& world_;
   GraphicsContext& context_;
   std::unique_ptr<Gpu> gpu_;
+  FramePlan plan_;
   RenderStats stats_;
   bool drawsToWindow_ = true;
 };

@@ -92,14 +92,47 @@ TEST_F(DrawTest, OverlayAtWhiteCoversAtBlackLeavesTheView) {
   overlay.material->color = Color::black();
   const Image black = draw();
   EXPECT_EQ(black.rgba, before.rgba);
+  EXPECT_EQ(renderer->stats().drawCalls, 1) << "a fade at black costs nothing";
   overlay.material->color = Color::white();
   const Image white = draw();
   for (auto [x, y] : {std::pair{32, 32}, {1, 1}, {62, 62}})
     EXPECT_TRUE(near(white.pixel(x, y), Color::white())) << x << "," << y;
+  EXPECT_EQ(renderer->stats().drawCalls, 0) << "nor does what a whiteout hides";
   overlay.material->color = Color{0.5f, 0.5f, 0.5f, 1};
   EXPECT_TRUE(near(draw().pixel(1, 1), {0.5f, 0.5f, 1, 1}));
+  EXPECT_EQ(renderer->stats().drawCalls, 2);
   fade.setActive(false);
   EXPECT_EQ(draw().rgba, before.rgba);
+}
+
+// What a whiteout or a later camera's colour clear hides is left out, but
+// never what a later camera still depth-tests against.
+TEST_F(DrawTest, HiddenLayersAreLeftOutUnlessALaterCameraReadsTheirDepth) {
+  addCamera().cullingMask = ~layerMask({20});
+  addMesh(primitives::cube(), {0, 0, 0}, kRed);
+  h.world.createNode("Whiteout").add<ScreenOverlay>().material->color = Color::white();
+  // A second camera at the same place, drawing a big yellow card behind the cube.
+  Camera& top = addCamera();
+  top.depth = 1;
+  top.cullingMask = layerMask({20});
+  MeshRenderer& card = addMesh(primitives::quad(4, 4), {0, 0, 3}, kYellow);
+  card.node().setLayer(20);
+
+  top.clear = Camera::Clear::depthOnly;
+  Image img = draw();
+  EXPECT_TRUE(near(img.pixel(32, 32), kYellow));
+  EXPECT_EQ(renderer->stats().drawCalls, 1);
+  top.clear = Camera::Clear::color;
+  img = draw();
+  EXPECT_TRUE(near(img.pixel(32, 32), kYellow));
+  EXPECT_TRUE(near(img.pixel(1, 1), kBlue));
+  EXPECT_EQ(renderer->stats().drawCalls, 1);
+  // Keeping the depth, the card stays behind the hidden cube.
+  top.clear = Camera::Clear::nothing;
+  img = draw();
+  EXPECT_TRUE(near(img.pixel(32, 32), Color::white()));
+  EXPECT_TRUE(near(img.pixel(20, 20), kYellow));
+  EXPECT_EQ(renderer->stats().drawCalls, 3);
 }
 
 TEST_F(DrawTest, FogBlendsDistantThingsToItsColour) {
