@@ -3,12 +3,13 @@
 // ahead of the gun, aims at what threatens it (blocks across the gun's lane
 // that a shot can reach, nearest first, but an enemy gun whose shots could
 // still meet the gun from as far as it fires while no block is close; then
-// the boss, enemy guns, side-cannon pickups, bombs and loot boxes), holds
+// the boss, enemy guns, side-cannon pickups, bombs and loot boxes; an enemy
+// gun behind a block beside the lane is left alone), holds
 // the finger down to fire, never swings so hard that the gun's box reaches
 // into a block beside it or into the path of an enemy bullet where another
-// swing keeps it clear, taps the triple-shot and air-strike buttons where
-// the lane is crowded, and presses the play and next-level buttons where
-// the menu camera shows them.
+// swing keeps it clear, taps the triple-shot button on a near enemy gun and
+// both power-up buttons where the lane is crowded, and presses the play and
+// next-level buttons where the menu camera shows them.
 //
 // It lives on a node that survives scene loads, so it sees every reload of
 // a level. Each attempt ends "complete" (the gun reached the finish or
@@ -117,6 +118,8 @@ public:
   // The boss is shot from farther: standing still before it wakes, every shot counts.
   static constexpr float kBossRange = 150;
   static constexpr float kBossPowerupReach = 70;  // the triple shot goes on a boss this near
+  // ... and on an enemy gun this near: its shots may already be on their way.
+  static constexpr float kEnemyGunPowerupReach = 80;
   // An enemy gun that could still hit the gun is shot from as far as it
   // fires, before blocks farther along the road than the road its
   // remaining hits take and this reserve.
@@ -167,6 +170,10 @@ private:
   // `shotSpeed`: a shot's speed in units per real second (to lead a moving target).
   std::optional<Aim> bestTarget(const autoplay::Road& road, eg::Vec3 gunPos, float gunRotOffset, float shotSpeed) const;
   std::optional<float> enemyDanger(const autoplay::Road& road, const EnemyGun& enemy) const;
+  // A block that stays clear of the lane stands between the enemy gun's
+  // muzzle and the lane: its shots stop there, and shots at it would only
+  // knock the shield away.
+  bool shielded(const autoplay::Road& road, const EnemyGun& enemy) const;
   float roadBeforeBlock(const ShooterPlaySceneController& c, const Aim& enemyGun) const;
   // Nearer danger first, then enemy guns that cannot hit, by distance.
   static bool moreUrgent(const Aim& a, const Aim& b);

@@ -36,6 +36,24 @@ PartView viewPart(const eg::Mat4& worldMatrix, eg::Vec3 localMin, eg::Vec3 local
   return v;
 }
 
+// The slab test: the stretch of the segment inside each pair of faces, overlapped.
+bool segmentMeetsBox(eg::Vec3 a, eg::Vec3 b, eg::Vec3 lo, eg::Vec3 hi) {
+  const eg::Vec3 d = b - a;
+  float enter = 0, leave = 1;
+  for (int axis = 0; axis < 3; ++axis) {
+    if (std::abs(d[axis]) < 1e-6f) {
+      if (a[axis] < lo[axis] || a[axis] > hi[axis]) return false;
+      continue;
+    }
+    float t0 = (lo[axis] - a[axis]) / d[axis], t1 = (hi[axis] - a[axis]) / d[axis];
+    if (t0 > t1) std::swap(t0, t1);
+    enter = std::max(enter, t0);
+    leave = std::min(leave, t1);
+    if (enter > leave) return false;
+  }
+  return true;
+}
+
 float headingOf(eg::Vec3 direction) { return glm::degrees(std::atan2(direction.x, direction.z)); }
 
 eg::Vec3 directionOf(float headingDegrees) {

@@ -24,6 +24,10 @@ struct PartView {
 };
 PartView viewPart(const eg::Mat4& worldMatrix, eg::Vec3 localMin, eg::Vec3 localMax, float gunY);
 
+// Whether the segment from `a` to `b` meets the box from `lo` to `hi`
+// (all in the box's own axes).
+bool segmentMeetsBox(eg::Vec3 a, eg::Vec3 b, eg::Vec3 lo, eg::Vec3 hi);
+
 // Heading in degrees about +Y of a horizontal direction (+Z is 0, +X is 90).
 float headingOf(eg::Vec3 direction);
 // The horizontal unit direction of a heading.

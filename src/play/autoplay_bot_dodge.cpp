@@ -15,8 +15,8 @@ namespace {
 constexpr float kSwingStep = 2;  // degrees between the swings tried
 }  // namespace
 
-// The slab test of the shot's centre against the box grown by its radius,
-// in the box's own axes, over [0, horizon].
+// The shot's centre over [0, horizon] against the box grown by its radius,
+// in the box's own axes.
 bool meets(const Footprint& box, const GunMotion& gun, const IncomingShot& shot, float horizon) {
   const eg::Vec3 forward = directionOf(gun.heading);
   const eg::Vec3 right{forward.z, 0, -forward.x};
@@ -26,19 +26,20 @@ bool meets(const Footprint& box, const GunMotion& gun, const IncomingShot& shot,
   const float r = shot.radius;
   const eg::Vec3 lo{-box.halfWidth - r, box.bottom - r, -box.back - r};
   const eg::Vec3 hi{box.halfWidth + r, box.top + r, box.front + r};
-  float enter = 0, leave = horizon;
-  for (int axis = 0; axis < 3; ++axis) {
-    if (std::abs(speed[axis]) < 1e-6f) {
-      if (start[axis] < lo[axis] || start[axis] > hi[axis]) return false;
-      continue;
-    }
-    float t0 = (lo[axis] - start[axis]) / speed[axis], t1 = (hi[axis] - start[axis]) / speed[axis];
-    if (t0 > t1) std::swap(t0, t1);
-    enter = std::max(enter, t0);
-    leave = std::min(leave, t1);
-    if (enter > leave) return false;
+  return segmentMeetsBox(start, start + speed * horizon, lo, hi);
+}
+
+std::optional<float> lineOfFireReach(const Road& road, eg::Vec3 muzzle, eg::Vec3 direction, float shotRange,
+                                     float laneHalfWidth) {
+  constexpr float kSample = 0.5f;  // units along the line of fire
+  const eg::Vec3 flat{direction.x, 0, direction.z};
+  if (glm::length(flat) < 1e-6f) return std::nullopt;
+  const eg::Vec3 along = glm::normalize(flat);
+  for (float s = 0; s <= shotRange; s += kSample) {
+    const Road::Place p = road.place(muzzle + along * s);
+    if (std::abs(p.lateral) <= laneHalfWidth) return s;
   }
-  return true;
+  return std::nullopt;
 }
 
 std::optional<float> firstKillingShot(const Road& road, eg::Vec3 muzzle, eg::Vec3 direction, float shotSpeed,

@@ -54,8 +54,10 @@ export async function waitForLine(consoleLines, pattern, timeoutMs) {
   }
 }
 
-// Console lines that are errors: the game's own (logged at error level) and
-// anything the page threw.
+// Console lines that are errors: the game's own (logged at error level),
+// anything the page threw, and calls WebGL refused (Chromium reports those
+// as warnings; a context lost on purpose is not one).
 export function errors(consoleLines) {
-  return consoleLines.filter((l) => l.type === 'error' || l.type === 'pageerror');
+  const refusedByWebGL = (l) => /^WebGL: /.test(l.text) && !/CONTEXT_LOST/.test(l.text);
+  return consoleLines.filter((l) => l.type === 'error' || l.type === 'pageerror' || refusedByWebGL(l));
 }

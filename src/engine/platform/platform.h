@@ -49,6 +49,10 @@ WindowPtr openOffscreenWindow(int width, int height);
 // on high-density displays).
 void drawableSize(const Window& window, int& width, int& height);
 void swap(Window& window);
+// True where the system itself holds frames back to the display's pace (a
+// browser presents one per animation frame); elsewhere the renderer waits
+// for the frame before last, so a driver cannot queue frames without bound.
+bool pacesFrames();
 // The video driver's name, for the log.
 std::string videoDriver();
 // The display's own density in dots per inch on phones; none on desktops,

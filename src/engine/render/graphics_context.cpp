@@ -50,6 +50,7 @@ std::unique_ptr<GraphicsContext> GraphicsContext::checked(platform::WindowPtr wi
 
 void GraphicsContext::swap() {
   platform::swap(*window_);
+  if (platform::pacesFrames()) return;
   if (auto* previous = static_cast<GLsync>(lastFrame_)) {
     constexpr GLuint64 kOneSecond = 1'000'000'000;
     glClientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, kOneSecond);

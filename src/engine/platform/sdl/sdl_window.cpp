@@ -89,6 +89,8 @@ void drawableSize(const Window& window, int& width, int& height) {
 
 void swap(Window& window) { SDL_GL_SwapWindow(window.sdl); }
 
+bool pacesFrames() { return false; }
+
 std::string videoDriver() {
   const char* name = SDL_GetCurrentVideoDriver();
   return name ? name : "none";

@@ -97,6 +97,9 @@ void drawableSize(const Window&, int& width, int& height) {
 // The browser shows the canvas when the animation frame returns.
 void swap(Window&) {}
 
+// WebGL refuses a blocking fence wait, and needs none.
+bool pacesFrames() { return true; }
+
 std::string videoDriver() { return "WebGL 2"; }
 
 // Layout goes by the canvas's width, as on desktops.
