@@ -151,8 +151,9 @@ struct BulletWorld {
   // Bullet's pools of contact manifolds and collision algorithms, made (and
   // touched) whole with each world. Bullet's default of 4096 each is 4.4 MB;
   // the most crowded level peaks at about 1000 manifolds and 800 pairs, and
-  // past a pool's end Bullet takes more from the heap, so half is ample.
-  static constexpr int kPoolSize = 2048;
+  // past a pool's end Bullet takes more from the engine's free lists, which
+  // keep it for the next busy moment.
+  static constexpr int kPoolSize = 1024;
   static btDefaultCollisionConstructionInfo poolSizes();
   btDefaultCollisionConfiguration configuration{poolSizes()};
   btCollisionDispatcher dispatcher{&configuration};
