@@ -85,7 +85,8 @@ bool sameGlyph(const Glyph& a, const Glyph& b) { return a.uvMin == b.uvMin && a.
 // Greek and Cyrillic from the primary font, the rest from the fallback, each
 // packed once on first use; a character no font has is one visible glyph.
 TEST(TextLayoutTest, CharactersBeyondLatin1ComeFromTheFontChain) {
-  const Font& font = Font::standard();
+  // A font of its own: the shared one may have packed these already.
+  const Font font(std::vector<std::string>{Font::kDefaultPath, Font::kFallbackPath});
   const Glyph& replacement = font.glyph(kReplacementCharacter);
   ASSERT_GT(replacement.boxMax.x, replacement.boxMin.x) << "the replacement is drawn, not blank";
   for (char32_t c : {U'\u03A9', U'\u0416', U'\u6771', U'\u3055', U'\uC11C'}) {  // Ω Ж 東 さ 서
