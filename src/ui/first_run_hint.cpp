@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "actors/gun.h"
+#include "engine/core/assert.h"
 #include "engine/core/time.h"
 #include "play/controller.h"
 #include "state/app_state.h"
@@ -21,20 +22,19 @@ bool FirstRunHint::wanted() {
 }
 
 void FirstRunHint::onStart() {
-  if (art) art->setActive(false);
+  EG_ASSERT(art && finger && press);
+  art->setActive(false);
 }
 
 void FirstRunHint::onFrame() {
   const bool show = wanted();
-  if (art && art->activeSelf() != show) art->setActive(show);
+  if (art->activeSelf() != show) art->setActive(show);
   if (!show) return;
   clock_ += eg::Time::unscaledDeltaTime();
   constexpr float kTwoPi = 6.2831853f;
   const float phase = clock_ / slideSeconds * kTwoPi;
-  if (finger) {
-    eg::Vec3 p = finger->localPosition();
-    p.x = slideReach * std::sin(phase);
-    finger->setLocalPosition(p);
-  }
-  if (press) press->setLocalScale(eg::Vec3{1.0f + 0.15f * std::sin(phase * 3)});
+  eg::Vec3 p = finger->localPosition();
+  p.x = slideReach * std::sin(phase);
+  finger->setLocalPosition(p);
+  press->setLocalScale(eg::Vec3{1.0f + 0.15f * std::sin(phase * 3)});
 }

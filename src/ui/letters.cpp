@@ -1,7 +1,7 @@
 // Shaking, jiggling and growing letters and stars.
 #include "ui/letters.h"
 
-#include "engine/core/log.h"
+#include "engine/core/assert.h"
 #include "engine/core/random.h"
 #include "engine/physics/rigid_body.h"
 #include "fx/mesh_colouring.h"
@@ -51,10 +51,11 @@ Routine shakeBody(eg::RigidBody& body, Shake s) {
   }
 }
 
-eg::RigidBody* bodyOf(eg::Component& c) {
+// A shaking letter moves by its rigid body: the content gives it one.
+eg::RigidBody& bodyOf(eg::Component& c) {
   auto* body = c.get<eg::RigidBody>();
-  if (!body) eg::log::warn("No rigid body to shake on " + c.node().name());
-  return body;
+  EG_ASSERT(body);
+  return *body;
 }
 
 // ---- transform jiggle
@@ -104,11 +105,11 @@ void ShakyLetter::wiggle() { startRoutine(wiggleRoutine()); }
 void ShakyLetter::wiggleMore() { startRoutine(wiggleMoreRoutine()); }
 
 Routine ShakyLetter::wiggleRoutine() {
-  if (auto* body = bodyOf(*this)) co_await shakeBody(*body, {0.5f, 2.6f, 0.05f, 0.5f, 3, 0.02f, 0.05f, true});
+  co_await shakeBody(bodyOf(*this), {0.5f, 2.6f, 0.05f, 0.5f, 3, 0.02f, 0.05f, true});
 }
 
 Routine ShakyLetter::wiggleMoreRoutine() {
-  if (auto* body = bodyOf(*this)) co_await shakeBody(*body, {1.5f, 3.6f, 0.05f, 0.5f, 3, 0.02f, 0.04f, true});
+  co_await shakeBody(bodyOf(*this), {1.5f, 3.6f, 0.05f, 0.5f, 3, 0.02f, 0.04f, true});
 }
 
 // ---------------------------------------------------------------- IntroLetter
@@ -116,8 +117,7 @@ void IntroLetter::onStart() { startRoutine(wiggleThenFall()); }
 
 Routine IntroLetter::wiggleThenFall() {
   co_await eg::WaitSeconds{Random::range(0.2f, 0.4f)};
-  auto* body = bodyOf(*this);
-  if (!body) co_return;
+  eg::RigidBody* body = &bodyOf(*this);
   // Later levels get a shorter shake: the player has seen it before.
   const float increment = AppState::getCurrentLevelNumber() > 3 ? 0.1f : 0.03f;
   co_await shakeBody(*body, {0, 0.6f, increment, 1, 5, 0.02f, 0.05f, false});

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/core/assert.h"
 #include "engine/core/log.h"
 #include "engine/platform/haptics.h"
 #include "engine/render/mesh_renderer.h"
@@ -20,13 +21,12 @@ bool SettingsToggle::isOn() const {
 }
 
 void SettingsToggle::refresh() {
+  EG_ASSERT(trackMesh && knob && stateText);
   const bool on = isOn();
-  if (trackMesh) trackMesh->mutableMesh().setColor(on ? kOnColor : kOffColor);
-  if (knob) {
-    const eg::Vec3 p = knob->localPosition();
-    knob->setLocalPosition({on ? kKnobTravel : -kKnobTravel, p.y, p.z});
-  }
-  if (stateText) stateText->setText(on ? "ON" : "OFF");
+  trackMesh->mutableMesh().setColor(on ? kOnColor : kOffColor);
+  const eg::Vec3 p = knob->localPosition();
+  knob->setLocalPosition({on ? kKnobTravel : -kKnobTravel, p.y, p.z});
+  stateText->setText(on ? "ON" : "OFF");
 }
 
 void SettingsToggle::onPress() {
@@ -45,7 +45,8 @@ void SettingsToggle::onPress() {
 
 // ---------------------------------------------------------------- SwingSensitivityButton
 void SwingSensitivityButton::refresh() {
-  if (valueText) valueText->setText(std::to_string(PlayerPreferences::swingSensitivityPercent()) + "%");
+  EG_ASSERT(valueText);
+  valueText->setText(std::to_string(PlayerPreferences::swingSensitivityPercent()) + "%");
 }
 
 void SwingSensitivityButton::onPress() {

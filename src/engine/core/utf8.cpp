@@ -33,6 +33,12 @@ long decodeOne(std::string_view s, int length) {
 
 std::u32string decodeUtf8(std::string_view s) {
   std::u32string out;
+  decodeUtf8(s, out);
+  return out;
+}
+
+void decodeUtf8(std::string_view s, std::u32string& out) {
+  out.clear();
   out.reserve(s.size());
   for (std::size_t i = 0; i < s.size();) {
     const int length = sequenceLength(static_cast<unsigned char>(s[i]));
@@ -41,7 +47,6 @@ std::u32string decodeUtf8(std::string_view s) {
     out.push_back(c < 0 ? kReplacementCharacter : static_cast<char32_t>(c));
     i += c < 0 ? 1 : static_cast<std::size_t>(length);
   }
-  return out;
 }
 
 void appendUtf8(std::string& out, char32_t c) {

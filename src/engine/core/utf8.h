@@ -14,6 +14,8 @@ namespace eg {
 inline constexpr char32_t kReplacementCharacter = U'\uFFFD';
 
 std::u32string decodeUtf8(std::string_view text);
+// The same into `out` (replaced), which keeps its room.
+void decodeUtf8(std::string_view text, std::u32string& out);
 std::string encodeUtf8(std::u32string_view codePoints);
 void appendUtf8(std::string& out, char32_t c);
 // 2 beyond the Basic Multilingual Plane (a surrogate pair), else 1.

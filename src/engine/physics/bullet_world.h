@@ -35,8 +35,8 @@ inline constexpr float kAngularSleepSpeed = 0.15f;  // rad/s
 // work by about a third: at 2 s half the awake blocks lay still, waiting.
 inline constexpr float kTimeToSleep = 0.5f;
 inline constexpr int kSolverIterations = 10;
-// Gives a body the engine's sleep thresholds, without gyroscopic forces.
-// Bullet's own continuous collision stays off: ours is DragWorld's sweep.
+// Gives a body the engine's sleep thresholds. Bullet's own continuous
+// collision stays off: ours is DragWorld's sweep.
 void configureBody(btRigidBody& body);
 // Gravity, no bounds updates for objects that did not move, the solver's
 // passes, and the time to sleep (Bullet keeps that one for the process).
@@ -151,8 +151,9 @@ struct BulletWorld {
   // Bullet's pools of contact manifolds and collision algorithms, made (and
   // touched) whole with each world. Bullet's default of 4096 each is 4.4 MB;
   // the most crowded level peaks at about 1000 manifolds and 800 pairs, and
-  // past a pool's end Bullet takes more from the heap, so half is ample.
-  static constexpr int kPoolSize = 2048;
+  // past a pool's end Bullet takes more from the engine's free lists, which
+  // keep it for the next busy moment.
+  static constexpr int kPoolSize = 1024;
   static btDefaultCollisionConstructionInfo poolSizes();
   btDefaultCollisionConfiguration configuration{poolSizes()};
   btCollisionDispatcher dispatcher{&configuration};

@@ -60,12 +60,20 @@ void TextMesh::layout() const {
   dirty_ = false;
   facesVersion_ = font.facesVersion();
   mesh_.clear();
-  std::vector<std::u32string> lines(1);
-  for (char32_t c : decodeUtf8(text_)) {
-    if (c == U'\n') lines.emplace_back();
-    else if (c != U'\r') lines.back().push_back(c);
+  // Lines are views of the decoded text; the lists keep their room, so a
+  // text changing in play (a counter) allocates only when it grows.
+  std::u32string& codePoints = layoutScratch_.codePoints;
+  decodeUtf8(text_, codePoints);
+  std::erase(codePoints, U'\r');
+  std::vector<std::u32string_view>& lines = layoutScratch_.lines;
+  lines.clear();
+  for (std::size_t start = 0;;) {
+    const std::size_t end = codePoints.find(U'\n', start);
+    lines.emplace_back(std::u32string_view(codePoints).substr(start, end - start));
+    if (end == std::u32string::npos) break;
+    start = end + 1;
   }
-  auto lineWidth = [&](const std::u32string& line) {
+  auto lineWidth = [&](std::u32string_view line) {
     float w = 0;
     for (std::size_t i = 0; i < line.size(); ++i) {
       w += font.glyph(line[i]).advance;
@@ -73,8 +81,9 @@ void TextMesh::layout() const {
     }
     return w;
   };
-  std::vector<float> widths;
-  for (const auto& line : lines) widths.push_back(lineWidth(line));
+  std::vector<float>& widths = layoutScratch_.widths;
+  widths.clear();
+  for (const auto line : lines) widths.push_back(lineWidth(line));
 
   // In ems first; scaled by size at the end.
   const float lineHeight = (font.ascent() + font.descent() + font.lineGap()) * lineSpacing_;
@@ -92,7 +101,7 @@ void TextMesh::layout() const {
                         : alignment_ == TextAlignment::center ? slack * 0.5f
                                                               : slack);
     const float baseline = top - font.ascent() - lineHeight * l;
-    const std::u32string& line = lines[l];
+    const std::u32string_view line = lines[l];
     for (std::size_t i = 0; i < line.size(); ++i) {
       const Glyph& g = font.glyph(line[i]);
       if (g.boxMax.x > g.boxMin.x && g.boxMax.y > g.boxMin.y) {

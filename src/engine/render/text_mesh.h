@@ -9,6 +9,8 @@
 //   t.setAnchor(TextAnchor::middleCenter);
 #pragma once
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -70,6 +72,12 @@ private:
   mutable Vec2 extent_{0};
   mutable bool dirty_ = true;
   mutable uint32_t facesVersion_ = 0;  // the font's when laid out
+  struct LayoutScratch {
+    std::u32string codePoints;
+    std::vector<std::u32string_view> lines;
+    std::vector<float> widths;
+  };
+  mutable LayoutScratch layoutScratch_;
 };
 
 }  // namespace eg
