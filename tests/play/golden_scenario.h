@@ -22,7 +22,7 @@
 
 namespace eg::test {
 
-inline constexpr uint64_t kGolden = 0xd58aea4d464e9c59;
+inline constexpr uint64_t kGolden = 0x1fe9a214623dcd6f;
 
 // Where the run ended: the hash and what shows it was real play.
 struct GoldenRun {

@@ -49,9 +49,6 @@ void installCallbacks() {
 void configureBody(btRigidBody& body) {
   body.setSleepingThresholds(kLinearSleepSpeed, kAngularSleepSpeed);
   body.setCcdMotionThreshold(0);
-  // The gyroscopic term steadies long bodies spinning fast about an unstable
-  // axis: nothing the game shows, at a cost on every awake body every step.
-  body.setFlags(body.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
 }
 
 void configureWorld(btDiscreteDynamicsWorld& world) {

@@ -35,8 +35,8 @@ inline constexpr float kAngularSleepSpeed = 0.15f;  // rad/s
 // work by about a third: at 2 s half the awake blocks lay still, waiting.
 inline constexpr float kTimeToSleep = 0.5f;
 inline constexpr int kSolverIterations = 10;
-// Gives a body the engine's sleep thresholds, without gyroscopic forces.
-// Bullet's own continuous collision stays off: ours is DragWorld's sweep.
+// Gives a body the engine's sleep thresholds. Bullet's own continuous
+// collision stays off: ours is DragWorld's sweep.
 void configureBody(btRigidBody& body);
 // Gravity, no bounds updates for objects that did not move, the solver's
 // passes, and the time to sleep (Bullet keeps that one for the process).
