@@ -575,7 +575,7 @@ std::optional<AutoplayBot::Aim> AutoplayBot::bestTarget(const autoplay::Road& ro
     const autoplay::Road::Place place = road.place(p);
     const Boss* boss = s->kind == Kind::boss ? s->node().get<Boss>() : nullptr;
     const auto* enemy = s->kind == Kind::enemyGun ? s->node().get<EnemyGun>() : nullptr;
-    if ((boss && boss->dying()) || (enemy && enemy->died) || (enemy && shielded(road, *enemy))) continue;
+    if ((boss && boss->dying()) || (enemy && enemy->died)) continue;
     const float range = boss ? kBossRange : enemy ? EnemyGun::kRange : kTargetRange;
     if (place.distance < 3 || place.distance > range) continue;
     if (boss) p = bossAimPoint(*boss, gunPos, shotSpeed);
@@ -595,32 +595,6 @@ std::optional<float> AutoplayBot::enemyDanger(const autoplay::Road& road, const 
   const float shotSpeed = enemy.bulletSpeed * eg::Time::timeScale();
   return autoplay::firstKillingShot(road, enemy.shotSpawn->position(), enemy.shotSpawn->forward(), shotSpeed,
                                     shotSpeed * 3, gunSpeed_, footprint_.halfWidth + 0.25f);
-}
-
-bool AutoplayBot::shielded(const autoplay::Road& road, const EnemyGun& enemy) const {
-  if (!enemy.shotSpawn) return false;
-  const eg::Vec3 muzzle = enemy.shotSpawn->position(), direction = enemy.shotSpawn->forward();
-  const std::optional<float> reach =
-      autoplay::lineOfFireReach(road, muzzle, direction, EnemyGun::kRange, footprint_.halfWidth + 0.25f);
-  if (!reach) return false;
-  const eg::Vec3 end = muzzle + glm::normalize(eg::Vec3{direction.x, 0, direction.z}) * *reach;
-  // Only blocks whose middle is near the line are looked at closely.
-  constexpr float kNear = 4;
-  const eg::Vec3 lo = glm::min(muzzle, end) - kNear, hi = glm::max(muzzle, end) + kNear;
-  for (const AutoplaySighting* s : AutoplaySighting::all()) {
-    if (s->kind != Kind::block || !s->node().activeInHierarchy()) continue;
-    const eg::Vec3 p = s->node().position();
-    if (glm::any(glm::lessThan(p, lo)) || glm::any(glm::greaterThan(p, hi))) continue;
-    for (const AutoplaySighting::Part& part : s->parts) {
-      if (!autoplay::segmentMeetsBox(part.node->inverseTransformPoint(muzzle), part.node->inverseTransformPoint(end),
-                                     part.min, part.max))
-        continue;
-      // A block across the lane is no lasting shield: the gun must shoot it away.
-      const autoplay::PartView v = autoplay::viewPart(part.node->worldMatrix(), part.min, part.max, muzzle.y);
-      if (!road.crossing(v.box, kLaneHalfWidth)) return true;
-    }
-  }
-  return false;
 }
 
 // An enemy gun is worth its remaining hits while the nearest block leaves

@@ -3,8 +3,7 @@
 // ahead of the gun, aims at what threatens it (blocks across the gun's lane
 // that a shot can reach, nearest first, but an enemy gun whose shots could
 // still meet the gun from as far as it fires while no block is close; then
-// the boss, enemy guns, side-cannon pickups, bombs and loot boxes; an enemy
-// gun behind a block beside the lane is left alone), holds
+// the boss, enemy guns, side-cannon pickups, bombs and loot boxes), holds
 // the finger down to fire, never swings so hard that the gun's box reaches
 // into a block beside it or into the path of an enemy bullet where another
 // swing keeps it clear, taps the triple-shot button on a near enemy gun and
@@ -170,10 +169,6 @@ private:
   // `shotSpeed`: a shot's speed in units per real second (to lead a moving target).
   std::optional<Aim> bestTarget(const autoplay::Road& road, eg::Vec3 gunPos, float gunRotOffset, float shotSpeed) const;
   std::optional<float> enemyDanger(const autoplay::Road& road, const EnemyGun& enemy) const;
-  // A block that stays clear of the lane stands between the enemy gun's
-  // muzzle and the lane: its shots stop there, and shots at it would only
-  // knock the shield away.
-  bool shielded(const autoplay::Road& road, const EnemyGun& enemy) const;
   float roadBeforeBlock(const ShooterPlaySceneController& c, const Aim& enemyGun) const;
   // Nearer danger first, then enemy guns that cannot hit, by distance.
   static bool moreUrgent(const Aim& a, const Aim& b);

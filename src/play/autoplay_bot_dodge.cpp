@@ -29,19 +29,6 @@ bool meets(const Footprint& box, const GunMotion& gun, const IncomingShot& shot,
   return segmentMeetsBox(start, start + speed * horizon, lo, hi);
 }
 
-std::optional<float> lineOfFireReach(const Road& road, eg::Vec3 muzzle, eg::Vec3 direction, float shotRange,
-                                     float laneHalfWidth) {
-  constexpr float kSample = 0.5f;  // units along the line of fire
-  const eg::Vec3 flat{direction.x, 0, direction.z};
-  if (glm::length(flat) < 1e-6f) return std::nullopt;
-  const eg::Vec3 along = glm::normalize(flat);
-  for (float s = 0; s <= shotRange; s += kSample) {
-    const Road::Place p = road.place(muzzle + along * s);
-    if (std::abs(p.lateral) <= laneHalfWidth) return s;
-  }
-  return std::nullopt;
-}
-
 std::optional<float> firstKillingShot(const Road& road, eg::Vec3 muzzle, eg::Vec3 direction, float shotSpeed,
                                       float shotRange, float gunSpeed, float laneHalfWidth) {
   constexpr float kSample = 0.5f;  // units along the line of fire

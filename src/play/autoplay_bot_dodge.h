@@ -50,13 +50,6 @@ std::optional<float> dodgingSwing(const std::vector<IncomingShot>& shots, const 
                                   float trackHeading, float wanted, float widest,
                                   const std::function<bool(float)>& allowed);
 
-// How far along an enemy gun's line of fire (from `muzzle` along the
-// horizontal part of `direction`, at most `shotRange`) it first reaches
-// into the lane (within `laneHalfWidth` of the road's line, ahead of the
-// gun or already behind it); nothing when it never does.
-std::optional<float> lineOfFireReach(const Road& road, eg::Vec3 muzzle, eg::Vec3 direction, float shotRange,
-                                     float laneHalfWidth);
-
 // An enemy gun's line of fire against the road: the gun drives along the
 // road at `gunSpeed` (units per real second) from distance 0; a shot leaves
 // the muzzle along `direction` at `shotSpeed` and flies `shotRange`. In how

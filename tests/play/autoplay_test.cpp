@@ -208,19 +208,6 @@ TEST(AutoplayDodge, WhenAnEnemyGunsLineOfFireCouldNextMeetTheGun) {
   EXPECT_FALSE(autoplay::firstKillingShot(road, {0, 0.5f, -10}, {0, 0, -1}, 40, 120, 12, 0.95f));
 }
 
-TEST(AutoplayDodge, WhereAnEnemyGunsLineOfFireFirstReachesTheLane) {
-  const autoplay::Road road({0, 0, 0}, {0, 0, 1}, 250);
-  // From 2.6 beside the lane, 5 degrees in: 1.65 across to the lane's edge.
-  const auto slanted = autoplay::lineOfFireReach(road, {2.6f, 0.5f, 100}, autoplay::directionOf(185), 150, 0.95f);
-  ASSERT_TRUE(slanted);
-  EXPECT_NEAR(*slanted, 1.65f / std::sin(glm::radians(5.0f)), 0.5f);
-  // The stretch the gun has passed still counts: a shield there still shields.
-  EXPECT_TRUE(autoplay::lineOfFireReach(road, {2.6f, 0.5f, -10}, autoplay::directionOf(185), 150, 0.95f));
-  // Parallel to the lane beside it, or out of reach: never.
-  EXPECT_FALSE(autoplay::lineOfFireReach(road, {2.6f, 0.5f, 100}, {0, 0, -1}, 150, 0.95f));
-  EXPECT_FALSE(autoplay::lineOfFireReach(road, {2.6f, 0.5f, 100}, autoplay::directionOf(185), 10, 0.95f));
-}
-
 TEST(AutoplayBot, ResultLineHasTheFieldsInOrder) {
   AutoplayBot::Attempt a{.level = 4,
                          .attempt = 2,
@@ -288,35 +275,6 @@ TEST(AutoplayBot, ShootsAnEnemyGunBesideTheLaneBeforeItsShotsCanMeetTheGun) {
   EXPECT_EQ(line["result"], "complete") << run.lines[0];
   EXPECT_GT(line["enemyShotsFired"].get<int>(), 0);
   EXPECT_EQ(line["enemyGunsDestroyed"], 1);
-}
-
-TEST(AutoplayBot, LeavesAnEnemyGunAloneBehindABlockBesideTheLane) {
-  PlayScene s({.highestLevelCompleted = 0, .seed = 7});
-  s.frames(1);
-  for (Block* b : s.h.world.findComponents<Block>()) b->node().setActive(false);
-  for (LootBox* b : s.h.world.findComponents<LootBox>()) b->node().setActive(false);
-  // An enemy gun as in the test above, and a cube on its line of fire 8 in
-  // front of it: clear of the lane, in the way of its shots.
-  EnemyGun& enemy = enemyGunAt(s, 70, 2.6f, 185, 18, 110);
-  LevelItemRecord r;
-  r.type = LevelItemType::cube;
-  r.scale = {1, 1, 1};
-  eg::Node& shield = *createLevelItem(s.h.world, content::levelTemplates(), r, nullptr);
-  const Gun& gun = PlayScene::gun();
-  eg::Vec3 at =
-      enemy.shotSpawn->position() + autoplay::directionOf(autoplay::headingOf(enemy.shotSpawn->forward())) * 8.0f;
-  at.y = gun.node().position().y + 0.5f;
-  shield.setPosition(at);
-  const eg::Vec3 side{gun.forwardDirection.z, 0, -gun.forwardDirection.x};
-  ASSERT_GT(glm::dot(at - gun.node().position(), side), AutoplayBot::kLaneHalfWidth + 0.5f) << "clear of the lane";
-  // Its shots stop at the cube until the gun has driven past: shooting the
-  // enemy gun would only have knocked the cube away.
-  BotRun run(s, 1);
-  for (int f = 0; f < 60 * 30 && !gun.died && glm::dot(at - gun.node().position(), gun.forwardDirection) > 0; ++f)
-    run.run(1);
-  EXPECT_GT(PlayScene::controller().enemyShotIndex, 0) << "it fired";
-  EXPECT_EQ(enemy.hitsTaken, 0);
-  EXPECT_LT(glm::length(shield.position() - at), 0.5f) << "the cube still stands where it shields";
 }
 
 TEST(AutoplayBot, NamesTheEnemyBulletThatKilledTheGunAndWhoFiredIt) {

@@ -144,6 +144,13 @@ private:
   void wakeTouching(const btCollisionObject& object);
 };
 
+// Bullet's solver with its step lists sized up front for a crowded level,
+// so a busier moment than any before in the scene does not grow them in play.
+class ReservedSolver final : public btSequentialImpulseConstraintSolver {
+public:
+  ReservedSolver();
+};
+
 // One scene's Bullet world. Members die in reverse order: the world first,
 // while the dispatcher and broadphase it cleans up with still exist.
 struct BulletWorld {
@@ -159,7 +166,7 @@ struct BulletWorld {
   btCollisionDispatcher dispatcher{&configuration};
   OverlapFilter filter;
   btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
+  ReservedSolver solver;
   DragWorld world{&dispatcher, &broadphase, &solver, &configuration};
 };
 
