@@ -4,6 +4,7 @@
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include <algorithm>
 #include <utility>
@@ -132,23 +133,29 @@ bool pathMeetsBox(const btVector3& from, const btVector3& to, btScalar radius, b
   return true;
 }
 
-// Cuts `mover`'s coming step short where its ball would first meet `other`.
-void sweep(const btCollisionObject& mover, const btCollisionObject& other, const btDispatcherInfo& info) {
-  PhysicsObject* o = PhysicsObject::of(&mover);
-  if (!o || o->sweepRadius <= 0 || !mover.isActive() || !other.hasContactResponse()) return;
+// A body of ours with continuous collision, or null.
+PhysicsObject* swept(const btCollisionObject* o) {
+  PhysicsObject* p = PhysicsObject::of(o);
+  return p && p->sweepRadius > 0 && !o->isStaticOrKinematicObject() ? p : nullptr;
+}
+
+// Cuts swept `mover`'s coming step short where its ball would first meet `other`.
+void sweep(PhysicsObject& o, const btCollisionObject& mover, const btCollisionObject& other,
+           const btDispatcherInfo& info) {
+  if (!mover.isActive() || !other.hasContactResponse()) return;
   const btTransform& from = mover.getWorldTransform();
   btTransform to = mover.getInterpolationWorldTransform();  // this step's predicted pose
-  if ((to.getOrigin() - from.getOrigin()).length2() <= o->sweepAfter * o->sweepAfter) return;
+  if ((to.getOrigin() - from.getOrigin()).length2() <= o.sweepAfter * o.sweepAfter) return;
   to.setBasis(from.getBasis());
   btVector3 lo, hi;
   other.getCollisionShape()->getAabb(other.getWorldTransform(), lo, hi);
-  if (!pathMeetsBox(from.getOrigin(), to.getOrigin(), o->sweepRadius, lo, hi)) return;
-  const btSphereShape ball(o->sweepRadius);
+  if (!pathMeetsBox(from.getOrigin(), to.getOrigin(), o.sweepRadius, lo, hi)) return;
+  const btSphereShape ball(o.sweepRadius);
   HeadOnHit hit(from.getOrigin(), to.getOrigin(), info.m_allowedCcdPenetration);
   btCollisionWorld::objectQuerySingle(&ball, from, to, const_cast<btCollisionObject*>(&other),
                                       other.getCollisionShape(), other.getWorldTransform(), hit,
                                       info.m_allowedCcdPenetration);
-  if (hit.hasHit()) o->sweptFraction = std::min(o->sweptFraction, static_cast<float>(hit.m_closestHitFraction));
+  if (hit.hasHit()) o.sweptFraction = std::min(o.sweptFraction, static_cast<float>(hit.m_closestHitFraction));
 }
 }  // namespace
 
@@ -156,8 +163,8 @@ void DragWorld::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& disp
   btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
   const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-  sweep(*a, *b, info);
-  sweep(*b, *a, info);
+  if (PhysicsObject* o = swept(a)) sweep(*o, *a, *b, info);
+  if (PhysicsObject* o = swept(b)) sweep(*o, *b, *a, info);
 }
 
 void DragWorld::predictUnconstraintMotion(btScalar timeStep) {
@@ -172,6 +179,87 @@ void DragWorld::predictUnconstraintMotion(btScalar timeStep) {
 }
 
 void DragWorld::createPredictiveContacts(btScalar) {}
+
+namespace {
+bool boxHolds(const btVector3& lo, const btVector3& hi, const btVector3& innerLo, const btVector3& innerHi) {
+  return lo.x() <= innerLo.x() && lo.y() <= innerLo.y() && lo.z() <= innerLo.z() && innerHi.x() <= hi.x() &&
+         innerHi.y() <= hi.y() && innerHi.z() <= hi.z();
+}
+
+// Steps of a swept body's path its broadphase bounds take in.
+constexpr float kReachSteps = 8;
+}  // namespace
+
+void DragWorld::updateAabbs() {
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* o = m_collisionObjects[i];
+    if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
+    if (PhysicsObject* p = swept(o)) updateSweptAabb(*o, *p);
+    else updateSingleAabb(o);
+  }
+}
+
+void DragWorld::updateSweptAabb(btCollisionObject& object, PhysicsObject& p) {
+  // This step's bounds as Bullet makes them: both ends of the move, with
+  // room for contacts.
+  const btCollisionShape& shape = *object.getCollisionShape();
+  btVector3 lo, hi, endLo, endHi;
+  shape.getAabb(object.getWorldTransform(), lo, hi);
+  shape.getAabb(object.getInterpolationWorldTransform(), endLo, endHi);
+  const btVector3 room(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  lo.setMin(endLo);
+  hi.setMax(endHi);
+  lo -= room;
+  hi += room;
+  if (!boxHolds(p.reachLo, p.reachHi, lo, hi)) {
+    const btVector3 ahead =
+        (object.getInterpolationWorldTransform().getOrigin() - object.getWorldTransform().getOrigin()) *
+        (kReachSteps - 1);
+    // A wild velocity keeps Bullet's own bounds (Bullet skips huge ones).
+    if (!(ahead.length2() < 1e6f)) return updateSingleAabb(&object);
+    p.reachLo = lo;
+    p.reachHi = hi;
+    p.reachLo.setMin(lo + ahead);
+    p.reachHi.setMax(hi + ahead);
+  }
+  getBroadphase()->setAabb(object.getBroadphaseHandle(), p.reachLo, p.reachHi, m_dispatcher1);
+}
+
+void DragWorld::calculateSimulationIslands() {
+  // Numbered as Bullet's island manager numbers them: moving bodies only
+  // (our worlds hold no constraints, which would join islands too).
+  btSimulationIslandManager& islands = *getSimulationIslandManager();
+  int index = 0;
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* o = m_collisionObjects[i];
+    if (!o->isStaticOrKinematicObject()) o->setIslandTag(index++);
+    o->setCompanionId(-1);
+    o->setHitFraction(1);
+  }
+  islands.initUnionFind(index);
+  btUnionFind& unions = islands.getUnionFind();
+  // A swept body's reach pairs it with what lies ahead: it keeps company
+  // with the awake bodies there, but a sleeping one wakes only once touched.
+  btOverlappingPairCache& pairs = *getPairCache();
+  const btBroadphasePair* pair = pairs.getOverlappingPairArrayPtr();
+  for (const btBroadphasePair* end = pair + pairs.getNumOverlappingPairs(); pair != end; ++pair) {
+    const auto* a = static_cast<const btCollisionObject*>(pair->m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair->m_pProxy1->m_clientObject);
+    if (!a->mergesSimulationIslands() || !b->mergesSimulationIslands()) continue;
+    if ((!b->isActive() && swept(a)) || (!a->isActive() && swept(b))) continue;
+    unions.unite(a->getIslandTag(), b->getIslandTag());
+  }
+  // What a swept body touches joins it, asleep or not.
+  btDispatcher& dispatcher = *getDispatcher();
+  for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    const btCollisionObject* a = m->getBody0();
+    const btCollisionObject* b = m->getBody1();
+    if (m->getNumContacts() == 0 || !a->mergesSimulationIslands() || !b->mergesSimulationIslands()) continue;
+    if (a->isActive() != b->isActive() && (swept(a) || swept(b))) unions.unite(a->getIslandTag(), b->getIslandTag());
+  }
+  islands.storeIslandActivationState(this);
+}
 
 void DragWorld::removeRigidBody(btRigidBody* body) {
   wakeTouching(*body);
@@ -190,6 +278,7 @@ void DragWorld::dropContacts(btCollisionObject& object) {
 }
 
 void DragWorld::wakeTouching(const btCollisionObject& object) {
+  // What a swept body touches joins it, asleep or not.
   btDispatcher& dispatcher = *getDispatcher();
   for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
     const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);

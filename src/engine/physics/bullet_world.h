@@ -75,6 +75,10 @@ struct PhysicsObject {
   float sweepAfter = 0;
   float sweepRadius = 0;
   float sweptFraction = 1;  // of this step's move, before the first hit
+  // The bounds the broadphase holds for a swept body: its path some steps
+  // ahead, so a shot on its way is not taken out of the broadphase tree and
+  // put back every step.
+  btVector3 reachLo{1, 1, 1}, reachHi{-1, -1, -1};  // none yet
 };
 
 // Whether two of our objects may touch at all: layers that collide, not two
@@ -138,8 +142,16 @@ protected:
   // Bullet's would predict every awake body's step once more to find fast
   // movers of its own continuous collision, which no body of ours asks for.
   void createPredictiveContacts(btScalar timeStep) override;
+  // Bullet's islands join every pair the broadphase found; a swept body's
+  // long bounds would join it to whatever it flies past, waking sleeping
+  // stacks along the lane for half a second each. It joins the awake bodies
+  // it is paired with, and a sleeping one once it touches it.
+  void calculateSimulationIslands() override;
+  // Bullet's for every awake object but the swept ones, which keep their reach.
+  void updateAabbs() override;
 
 private:
+  void updateSweptAabb(btCollisionObject& object, PhysicsObject& ours);
   // Bodies resting on something that leaves must not sleep on in the air.
   void wakeTouching(const btCollisionObject& object);
 };

@@ -225,6 +225,25 @@ TEST(ContactEventsTest, FastSmallBodyStopsAtAThinWallOnSlantedPaths) {
   }
 }
 
+TEST(ContactEventsTest, FastSmallBodyTurnedInFlightStopsAtAWallOnItsNewPath) {
+  // Its broadphase bounds reach ahead along the old path; the new one must
+  // still meet the wall.
+  PhysicsScene s;
+  Node& wall = s.floor({5, 0, 2}, {0.1f, 4, 4}, 0, "wall");
+  auto& wallLog = wall.add<EventLog>();
+  Node& shot = s.world().createNode("shot");
+  shot.add<SphereCollider>().setRadius(0.1f);
+  auto& body = shot.add<RigidBody>();
+  body.setUseGravity(false);
+  body.setContinuousCollision(true);
+  body.setVelocity({0, 0, 100});
+  s.steps(2);
+  body.setVelocity({100, 0, 0});
+  s.steps(30);
+  EXPECT_LT(shot.position().x, 5.0f) << "did not tunnel through";
+  EXPECT_EQ(wallLog.contactNames(), std::vector<std::string>{"shot"});
+}
+
 TEST(ContactEventsTest, FastBodyRemovedRightAfterAPredictedHitLeavesNothingBehind) {
   // Bullet keeps a fast body's predicted contact until the next step; a body
   // deactivated and destroyed in between must not be reached through it.

@@ -1,6 +1,7 @@
 // Sleep and wake, raycasts on chosen layers, and determinism.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/random.h"
@@ -25,6 +26,36 @@ TEST(SleepTest, RestingBodiesFallAsleepAndWakeWhenTouched) {
   EXPECT_GT(s.physics.awakeBodyCount(), 1);
   s.steps(60);
   EXPECT_NE(stack.back()->node().position(), top) << "the stack above moved";
+}
+
+TEST(SleepTest, AFastShotWakesASleepingStackByHittingItNotByFlyingPast) {
+  // Beside the stack, the shot's path is within its broadphase bounds (they
+  // reach steps ahead) but never touches it.
+  struct Pass {
+    float sideways;
+    bool wakes;
+  };
+  for (const Pass pass : {Pass{0.75f, false}, Pass{0.0f, true}}) {
+    PhysicsScene s;
+    s.floor();
+    std::vector<RigidBody*> stack;
+    for (int i = 0; i < 3; ++i) stack.push_back(&s.box("crate" + std::to_string(i), {0, 0.5f + i, 10}));
+    s.steps(600);
+    ASSERT_EQ(s.physics.awakeBodyCount(), 0);
+    const Vec3 middle = stack[1]->node().position();
+    Node& shot = s.world().createNode("shot");
+    shot.setPosition({pass.sideways, 1.5f, 0});
+    shot.add<SphereCollider>().setRadius(0.2f);
+    auto& body = shot.add<RigidBody>();
+    body.setMass(0.3f);
+    body.setUseGravity(false);
+    body.setContinuousCollision(true);
+    body.setVelocity({0, 0, 50});
+    s.steps(60);
+    const bool woken = std::any_of(stack.begin(), stack.end(), [](const RigidBody* b) { return !b->isSleeping(); });
+    EXPECT_EQ(woken, pass.wakes) << "shot " << pass.sideways << " beside the stack";
+    EXPECT_EQ(stack[1]->node().position() != middle, pass.wakes) << "shot " << pass.sideways << " beside the stack";
+  }
 }
 
 TEST(SleepTest, SleepStopsABodyUntilWokenUp) {
