@@ -189,12 +189,7 @@ TEST(ContactEventsTest, FastSmallBodyStopsAtAThinWallAndReportsIt) {
   PhysicsScene s;
   Node& wall = s.floor({0, 0, 5}, {4, 4, 0.1f}, 0, "wall");
   auto& wallLog = wall.add<EventLog>();
-  Node& shot = s.world().createNode("shot");
-  shot.add<SphereCollider>().setRadius(0.1f);
-  auto& body = shot.add<RigidBody>();
-  body.setUseGravity(false);
-  body.setContinuousCollision(true);
-  body.setVelocity({0, 0, 100});
+  Node& shot = s.shot({0, 0, 0}, {0, 0, 100}).node();
   s.steps(30);
   EXPECT_LT(shot.position().z, 5.0f) << "did not tunnel through";
   EXPECT_EQ(wallLog.contactNames(), std::vector<std::string>{"shot"});
@@ -211,13 +206,7 @@ TEST(ContactEventsTest, FastSmallBodyStopsAtAThinWallOnSlantedPaths) {
     PhysicsScene s;
     Node& wall = s.floor({0, 0, 5}, {4, 4, 0.1f}, 0, "wall");
     auto& wallLog = wall.add<EventLog>();
-    Node& shot = s.world().createNode("shot");
-    shot.setPosition(p.start);
-    shot.add<SphereCollider>().setRadius(0.1f);
-    auto& body = shot.add<RigidBody>();
-    body.setUseGravity(false);
-    body.setContinuousCollision(true);
-    body.setVelocity(p.velocity);
+    Node& shot = s.shot(p.start, p.velocity).node();
     s.steps(30);
     const bool fromFront = p.velocity.z > 0;
     EXPECT_EQ(shot.position().z < 5.0f, fromFront) << "did not tunnel through, from z " << p.start.z;
@@ -231,12 +220,8 @@ TEST(ContactEventsTest, FastSmallBodyTurnedInFlightStopsAtAWallOnItsNewPath) {
   PhysicsScene s;
   Node& wall = s.floor({5, 0, 2}, {0.1f, 4, 4}, 0, "wall");
   auto& wallLog = wall.add<EventLog>();
-  Node& shot = s.world().createNode("shot");
-  shot.add<SphereCollider>().setRadius(0.1f);
-  auto& body = shot.add<RigidBody>();
-  body.setUseGravity(false);
-  body.setContinuousCollision(true);
-  body.setVelocity({0, 0, 100});
+  RigidBody& body = s.shot({0, 0, 0}, {0, 0, 100});
+  const Node& shot = body.node();
   s.steps(2);
   body.setVelocity({100, 0, 0});
   s.steps(30);
@@ -250,12 +235,7 @@ TEST(ContactEventsTest, FastBodyRemovedRightAfterAPredictedHitLeavesNothingBehin
   PhysicsScene s;
   s.floor({0, 0, 5}, {4, 4, 0.1f}, 0, "wall");
   for (int round = 0; round < 3; ++round) {
-    Node& shot = s.world().createNode("shot");
-    shot.add<SphereCollider>().setRadius(0.1f);
-    auto& body = shot.add<RigidBody>();
-    body.setUseGravity(false);
-    body.setContinuousCollision(true);
-    body.setVelocity({0, 0, 60});
+    Node& shot = s.shot({0, 0, 0}, {0, 0, 60}).node();
     while (shot.position().z < 4.7f) s.steps(1);  // the last step saw the wall coming
     shot.setActive(false);
     shot.destroy();

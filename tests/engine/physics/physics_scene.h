@@ -60,6 +60,18 @@ struct PhysicsScene {
     body.setMass(mass);
     return body;
   }
+  // A small fast ball with continuous collision, flying straight (no gravity).
+  RigidBody& shot(Vec3 position, Vec3 velocity, float radius = 0.1f, float mass = 1) {
+    Node& n = h.world.createNode("shot");
+    n.setPosition(position);
+    n.add<SphereCollider>().setRadius(radius);
+    auto& body = n.add<RigidBody>();
+    body.setMass(mass);
+    body.setUseGravity(false);
+    body.setContinuousCollision(true);
+    body.setVelocity(velocity);
+    return body;
+  }
   // A static trigger box.
   Collider& triggerBox(const std::string& name, Vec3 center, Vec3 size, int layer = 0) {
     Node& n = h.world.createNode(name);

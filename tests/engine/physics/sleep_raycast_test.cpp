@@ -43,14 +43,7 @@ TEST(SleepTest, AFastShotWakesASleepingStackByHittingItNotByFlyingPast) {
     s.steps(600);
     ASSERT_EQ(s.physics.awakeBodyCount(), 0);
     const Vec3 middle = stack[1]->node().position();
-    Node& shot = s.world().createNode("shot");
-    shot.setPosition({pass.sideways, 1.5f, 0});
-    shot.add<SphereCollider>().setRadius(0.2f);
-    auto& body = shot.add<RigidBody>();
-    body.setMass(0.3f);
-    body.setUseGravity(false);
-    body.setContinuousCollision(true);
-    body.setVelocity({0, 0, 50});
+    s.shot({pass.sideways, 1.5f, 0}, {0, 0, 50}, 0.2f, 0.3f);
     s.steps(60);
     const bool woken = std::any_of(stack.begin(), stack.end(), [](const RigidBody* b) { return !b->isSleeping(); });
     EXPECT_EQ(woken, pass.wakes) << "shot " << pass.sideways << " beside the stack";
