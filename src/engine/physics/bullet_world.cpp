@@ -73,6 +73,62 @@ bool OverlapFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseP
          (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) != 0;
 }
 
+namespace {
+// A moving body that is not parked: the ones islands are made of.
+bool joinsIslands(const btCollisionObject& o) {
+  return !o.isStaticOrKinematicObject() && o.getActivationState() != DISABLE_SIMULATION;
+}
+}  // namespace
+
+void IslandManager::updateActivationState(btCollisionWorld* world, btDispatcher*) {
+  btCollisionObjectArray& objects = world->getCollisionObjectArray();
+  int count = 0;
+  for (int i = 0; i < objects.size(); ++i) {
+    btCollisionObject& o = *objects[i];
+    o.setIslandTag(joinsIslands(o) ? count++ : -1);
+    o.setCompanionId(-1);
+    o.setHitFraction(1);
+  }
+  initUnionFind(count);
+  // Bodies the broadphase paired share an island, as in Bullet. A parked
+  // body has no pairs; the tag check only keeps the union in bounds.
+  btOverlappingPairCache& pairs = *world->getPairCache();
+  const btBroadphasePair* pair = pairs.getOverlappingPairArrayPtr();
+  for (int i = 0; i < pairs.getNumOverlappingPairs(); ++i) {
+    const auto* a = static_cast<const btCollisionObject*>(pair[i].m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair[i].m_pProxy1->m_clientObject);
+    if (a && b && a->mergesSimulationIslands() && b->mergesSimulationIslands() && a->getIslandTag() >= 0 &&
+        b->getIslandTag() >= 0)
+      getUnionFind().unite(a->getIslandTag(), b->getIslandTag());
+  }
+}
+
+void IslandManager::storeIslandActivationState(btCollisionWorld* world) {
+  btCollisionObjectArray& objects = world->getCollisionObjectArray();
+  int index = 0;
+  for (int i = 0; i < objects.size(); ++i) {
+    btCollisionObject& o = *objects[i];
+    if (joinsIslands(o)) {
+      o.setIslandTag(getUnionFind().find(index));
+      getUnionFind().getElement(index).m_sz = i;  // where the island walk finds the object
+      o.setCompanionId(-1);
+      ++index;
+    } else {
+      o.setIslandTag(-1);
+      o.setCompanionId(-2);
+    }
+  }
+}
+
+DragWorld::DragWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                     btCollisionConfiguration* configuration)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration) {
+  // The base made and owns Bullet's manager; ours takes its place, owned the same way.
+  m_islandManager->~btSimulationIslandManager();
+  btAlignedFree(m_islandManager);
+  m_islandManager = new (btAlignedAlloc(sizeof(IslandManager), 16)) IslandManager;
+}
+
 // Bullet's integration without its own continuous collision (no body of
 // ours asks Bullet for it): each body moves by its velocity, a swept one
 // only as far as its first hit.
