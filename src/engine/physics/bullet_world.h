@@ -152,6 +152,9 @@ protected:
   // Bullet's would predict every awake body's step once more to find fast
   // movers of its own continuous collision, which no body of ours asks for.
   void createPredictiveContacts(btScalar timeStep) override;
+  // Bullet's sleep bookkeeping, passing over parked bodies: all it would do
+  // for them is run a sleep timer that unparking resets.
+  void updateActivationState(btScalar timeStep) override;
 
 private:
   // Bodies resting on something that leaves must not sleep on in the air.
