@@ -6,6 +6,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/portable_trig.h"
 #include "engine/physics/bullet_memory.h"
@@ -162,6 +163,31 @@ struct HeadOnHit final : btCollisionWorld::ClosestConvexResultCallback {
   btScalar allowedPenetration;
 };
 
+// Whether a ball of `radius` moving from `from` to `to` can come near the
+// box [lo, hi] at all (slab test on the box grown by the radius). Bullet's
+// cast reports a hit only where the ball overlaps the shape, which lies in
+// its bounds, so a miss here is a miss there: most pairs a fast ball's long
+// bounds make are nowhere near its line.
+bool pathMeetsBox(const btVector3& from, const btVector3& to, btScalar radius, btVector3 lo, btVector3 hi) {
+  lo -= btVector3(radius, radius, radius);
+  hi += btVector3(radius, radius, radius);
+  const btVector3 move = to - from;
+  btScalar enter = 0, leave = 1;
+  for (int axis = 0; axis < 3; ++axis) {
+    const btScalar start = from[axis], d = move[axis];
+    if (d == 0) {
+      if (start < lo[axis] || start > hi[axis]) return false;
+      continue;
+    }
+    btScalar t0 = (lo[axis] - start) / d, t1 = (hi[axis] - start) / d;
+    if (t0 > t1) std::swap(t0, t1);
+    enter = std::max(enter, t0);
+    leave = std::min(leave, t1);
+    if (enter > leave) return false;
+  }
+  return true;
+}
+
 // Cuts `mover`'s coming step short where its ball would first meet `other`.
 void sweep(const btCollisionObject& mover, const btCollisionObject& other, const btDispatcherInfo& info) {
   PhysicsObject* o = PhysicsObject::of(&mover);
@@ -170,6 +196,9 @@ void sweep(const btCollisionObject& mover, const btCollisionObject& other, const
   btTransform to = mover.getInterpolationWorldTransform();  // this step's predicted pose
   if ((to.getOrigin() - from.getOrigin()).length2() <= o->sweepAfter * o->sweepAfter) return;
   to.setBasis(from.getBasis());
+  btVector3 lo, hi;
+  other.getCollisionShape()->getAabb(other.getWorldTransform(), lo, hi);
+  if (!pathMeetsBox(from.getOrigin(), to.getOrigin(), o->sweepRadius, lo, hi)) return;
   const btSphereShape ball(o->sweepRadius);
   HeadOnHit hit(from.getOrigin(), to.getOrigin(), info.m_allowedCcdPenetration);
   btCollisionWorld::objectQuerySingle(&ball, from, to, const_cast<btCollisionObject*>(&other),
