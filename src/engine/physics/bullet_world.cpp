@@ -6,6 +6,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/portable_trig.h"
 #include "engine/physics/bullet_memory.h"
@@ -73,6 +74,62 @@ bool OverlapFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseP
          (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) != 0;
 }
 
+namespace {
+// A moving body that is not parked: the ones islands are made of.
+bool joinsIslands(const btCollisionObject& o) {
+  return !o.isStaticOrKinematicObject() && o.getActivationState() != DISABLE_SIMULATION;
+}
+}  // namespace
+
+void IslandManager::updateActivationState(btCollisionWorld* world, btDispatcher*) {
+  btCollisionObjectArray& objects = world->getCollisionObjectArray();
+  int count = 0;
+  for (int i = 0; i < objects.size(); ++i) {
+    btCollisionObject& o = *objects[i];
+    o.setIslandTag(joinsIslands(o) ? count++ : -1);
+    o.setCompanionId(-1);
+    o.setHitFraction(1);
+  }
+  initUnionFind(count);
+  // Bodies the broadphase paired share an island, as in Bullet. A parked
+  // body has no pairs; the tag check only keeps the union in bounds.
+  btOverlappingPairCache& pairs = *world->getPairCache();
+  const btBroadphasePair* pair = pairs.getOverlappingPairArrayPtr();
+  for (int i = 0; i < pairs.getNumOverlappingPairs(); ++i) {
+    const auto* a = static_cast<const btCollisionObject*>(pair[i].m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair[i].m_pProxy1->m_clientObject);
+    if (a && b && a->mergesSimulationIslands() && b->mergesSimulationIslands() && a->getIslandTag() >= 0 &&
+        b->getIslandTag() >= 0)
+      getUnionFind().unite(a->getIslandTag(), b->getIslandTag());
+  }
+}
+
+void IslandManager::storeIslandActivationState(btCollisionWorld* world) {
+  btCollisionObjectArray& objects = world->getCollisionObjectArray();
+  int index = 0;
+  for (int i = 0; i < objects.size(); ++i) {
+    btCollisionObject& o = *objects[i];
+    if (joinsIslands(o)) {
+      o.setIslandTag(getUnionFind().find(index));
+      getUnionFind().getElement(index).m_sz = i;  // where the island walk finds the object
+      o.setCompanionId(-1);
+      ++index;
+    } else {
+      o.setIslandTag(-1);
+      o.setCompanionId(-2);
+    }
+  }
+}
+
+DragWorld::DragWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                     btCollisionConfiguration* configuration)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration) {
+  // The base made and owns Bullet's manager; ours takes its place, owned the same way.
+  m_islandManager->~btSimulationIslandManager();
+  btAlignedFree(m_islandManager);
+  m_islandManager = new (btAlignedAlloc(sizeof(IslandManager), 16)) IslandManager;
+}
+
 // Bullet's integration without its own continuous collision (no body of
 // ours asks Bullet for it): each body moves by its velocity, a swept one
 // only as far as its first hit.
@@ -106,6 +163,31 @@ struct HeadOnHit final : btCollisionWorld::ClosestConvexResultCallback {
   btScalar allowedPenetration;
 };
 
+// Whether a ball of `radius` moving from `from` to `to` can come near the
+// box [lo, hi] at all (slab test on the box grown by the radius). Bullet's
+// cast reports a hit only where the ball overlaps the shape, which lies in
+// its bounds, so a miss here is a miss there: most pairs a fast ball's long
+// bounds make are nowhere near its line.
+bool pathMeetsBox(const btVector3& from, const btVector3& to, btScalar radius, btVector3 lo, btVector3 hi) {
+  lo -= btVector3(radius, radius, radius);
+  hi += btVector3(radius, radius, radius);
+  const btVector3 move = to - from;
+  btScalar enter = 0, leave = 1;
+  for (int axis = 0; axis < 3; ++axis) {
+    const btScalar start = from[axis], d = move[axis];
+    if (d == 0) {
+      if (start < lo[axis] || start > hi[axis]) return false;
+      continue;
+    }
+    btScalar t0 = (lo[axis] - start) / d, t1 = (hi[axis] - start) / d;
+    if (t0 > t1) std::swap(t0, t1);
+    enter = std::max(enter, t0);
+    leave = std::min(leave, t1);
+    if (enter > leave) return false;
+  }
+  return true;
+}
+
 // Cuts `mover`'s coming step short where its ball would first meet `other`.
 void sweep(const btCollisionObject& mover, const btCollisionObject& other, const btDispatcherInfo& info) {
   PhysicsObject* o = PhysicsObject::of(&mover);
@@ -114,6 +196,9 @@ void sweep(const btCollisionObject& mover, const btCollisionObject& other, const
   btTransform to = mover.getInterpolationWorldTransform();  // this step's predicted pose
   if ((to.getOrigin() - from.getOrigin()).length2() <= o->sweepAfter * o->sweepAfter) return;
   to.setBasis(from.getBasis());
+  btVector3 lo, hi;
+  other.getCollisionShape()->getAabb(other.getWorldTransform(), lo, hi);
+  if (!pathMeetsBox(from.getOrigin(), to.getOrigin(), o->sweepRadius, lo, hi)) return;
   const btSphereShape ball(o->sweepRadius);
   HeadOnHit hit(from.getOrigin(), to.getOrigin(), info.m_allowedCcdPenetration);
   btCollisionWorld::objectQuerySingle(&ball, from, to, const_cast<btCollisionObject*>(&other),
@@ -143,6 +228,25 @@ void DragWorld::predictUnconstraintMotion(btScalar timeStep) {
 }
 
 void DragWorld::createPredictiveContacts(btScalar) {}
+
+void DragWorld::updateActivationState(btScalar timeStep) {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody& body = *m_nonStaticRigidBodies[i];
+    if (body.getActivationState() == DISABLE_SIMULATION) continue;
+    body.updateDeactivation(timeStep);
+    if (!body.wantsSleeping()) {
+      if (body.getActivationState() != DISABLE_DEACTIVATION) body.setActivationState(ACTIVE_TAG);
+    } else if (body.isStaticOrKinematicObject()) {
+      body.setActivationState(ISLAND_SLEEPING);
+    } else {
+      if (body.getActivationState() == ACTIVE_TAG) body.setActivationState(WANTS_DEACTIVATION);
+      if (body.getActivationState() == ISLAND_SLEEPING) {
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+      }
+    }
+  }
+}
 
 void DragWorld::removeRigidBody(btRigidBody* body) {
   wakeTouching(*body);

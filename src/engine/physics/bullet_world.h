@@ -3,6 +3,7 @@
 // Bullet settings (shared with the benchmark's bare Bullet world so that the
 // two compare like with like). Game code never includes this.
 #pragma once
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
@@ -109,6 +110,17 @@ public:
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+// Bullet's island bookkeeping numbers, unites, sorts and walks every
+// non-static body each step. A parked body (simulation switched off, no
+// pairs) never joins an island, and in a crowded level about half the bodies
+// are parked pool members: left out, every island and the order islands are
+// solved in stay as they were, at half the walk.
+class IslandManager final : public btSimulationIslandManager {
+public:
+  void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override;
+  void storeIslandActivationState(btCollisionWorld* world) override;
+};
+
 // btDiscreteDynamicsWorld with our drag, applied after the solver has added
 // the step's forces and contacts and before positions are integrated, and
 // our own continuous collision. Bullet's sweeps each step's path twice
@@ -117,7 +129,9 @@ public:
 // in the step's move), in the pass that meets every pair anyway.
 class DragWorld final : public btDiscreteDynamicsWorld {
 public:
-  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  // With our IslandManager in place of Bullet's.
+  DragWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+            btCollisionConfiguration* configuration);
   void removeRigidBody(btRigidBody* body) override;
   void removeCollisionObject(btCollisionObject* object) override;
   // Ends every pair and contact of an object that stays in the world.
@@ -135,6 +149,9 @@ protected:
   // Bullet's would predict every awake body's step once more to find fast
   // movers of its own continuous collision, which no body of ours asks for.
   void createPredictiveContacts(btScalar timeStep) override;
+  // Bullet's sleep bookkeeping, passing over parked bodies: all it would do
+  // for them is run a sleep timer that unparking resets.
+  void updateActivationState(btScalar timeStep) override;
 
 private:
   // Bodies resting on something that leaves must not sleep on in the air.
