@@ -311,14 +311,6 @@ void DragWorld::wakeTouching(const btCollisionObject& object) {
   }
 }
 
-void DragWorld::clearContactPoints(const btCollisionObject& object) {
-  btDispatcher& dispatcher = *getDispatcher();
-  for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
-    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-    if (m->getBody0() == &object || m->getBody1() == &object) m->clearManifold();
-  }
-}
-
 btDefaultCollisionConstructionInfo BulletWorld::poolSizes() {
   btDefaultCollisionConstructionInfo info;
   info.m_defaultMaxPersistentManifoldPoolSize = kPoolSize;

@@ -144,9 +144,6 @@ public:
   void removeCollisionObject(btCollisionObject* object) override;
   // Ends every pair and contact of an object that stays in the world.
   void dropContacts(btCollisionObject& object);
-  // Forgets the contact points of an object whose shape changed size: they
-  // are kept in its old local frame. The pairs stay and find new points.
-  void clearContactPoints(const btCollisionObject& object);
 
   // The dispatcher's pair callback: Bullet's narrowphase, then the sweeps.
   static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
