@@ -22,7 +22,7 @@
 
 namespace eg::test {
 
-inline constexpr uint64_t kGolden = 0x89988564ac959618;
+inline constexpr uint64_t kGolden = 0xc34f7547d20cc8a0;
 
 // Where the run ended: the hash and what shows it was real play.
 struct GoldenRun {

@@ -75,6 +75,119 @@ bool OverlapFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseP
          (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) != 0;
 }
 
+namespace {
+// A moving body that is not parked: the ones islands are made of.
+bool joinsIslands(const btCollisionObject& o) {
+  return !o.isStaticOrKinematicObject() && o.getActivationState() != DISABLE_SIMULATION;
+}
+
+// A body of ours with continuous collision, or null.
+PhysicsObject* swept(const btCollisionObject* o) {
+  PhysicsObject* p = PhysicsObject::of(o);
+  return p && p->sweepRadius > 0 && !o->isStaticOrKinematicObject() ? p : nullptr;
+}
+
+// A swept body's broadphase bounds reach steps ahead along its path: it
+// keeps company with the awake bodies there, but flying past a sleeping
+// one must not wake it (for half a second, with all its stack).
+bool fliesPast(const btCollisionObject& a, const btCollisionObject& b) {
+  return (!b.isActive() && swept(&a)) || (!a.isActive() && swept(&b));
+}
+}  // namespace
+
+IslandManager::IslandManager() {
+  constexpr int kBodies = 1024;  // as the solver's lists: a crowded level's moving bodies
+  touchesAwake_.reserve(kBodies);
+  root_.reserve(kBodies);
+  kept_.reserve(kBodies);
+}
+
+void IslandManager::updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) {
+  btCollisionObjectArray& objects = world->getCollisionObjectArray();
+  int count = 0;
+  for (int i = 0; i < objects.size(); ++i) {
+    btCollisionObject& o = *objects[i];
+    o.setIslandTag(joinsIslands(o) ? count++ : -1);
+    o.setCompanionId(-1);
+    o.setHitFraction(1);
+  }
+  initUnionFind(count);
+  touchesAwake_.assign(count, 0);
+  // Bodies the broadphase paired share an island, as in Bullet. Something
+  // awake that does not merge (a static or kinematic object, a trigger)
+  // still reaches the island it touches: the contact is solved, or wakes it.
+  btOverlappingPairCache& pairs = *world->getPairCache();
+  const btBroadphasePair* pair = pairs.getOverlappingPairArrayPtr();
+  for (int i = 0; i < pairs.getNumOverlappingPairs(); ++i) {
+    const auto* a = static_cast<const btCollisionObject*>(pair[i].m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair[i].m_pProxy1->m_clientObject);
+    if (!a || !b) continue;
+    const int ta = a->getIslandTag(), tb = b->getIslandTag();
+    if (ta >= 0 && tb >= 0 && a->mergesSimulationIslands() && b->mergesSimulationIslands()) {
+      if (!fliesPast(*a, *b)) getUnionFind().unite(ta, tb);
+      continue;
+    }
+    if (ta >= 0 && b->getActivationState() != ISLAND_SLEEPING) touchesAwake_[ta] = 1;
+    if (tb >= 0 && a->getActivationState() != ISLAND_SLEEPING) touchesAwake_[tb] = 1;
+  }
+  // What a swept body touches joins it, asleep or not.
+  for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
+    const btPersistentManifold& m = *dispatcher->getManifoldByIndexInternal(i);
+    const btCollisionObject& a = *m.getBody0();
+    const btCollisionObject& b = *m.getBody1();
+    if (m.getNumContacts() == 0 || a.getIslandTag() < 0 || b.getIslandTag() < 0) continue;
+    if (a.mergesSimulationIslands() && b.mergesSimulationIslands() && fliesPast(a, b))
+      getUnionFind().unite(a.getIslandTag(), b.getIslandTag());
+  }
+}
+
+void IslandManager::storeIslandActivationState(btCollisionWorld* world) {
+  btCollisionObjectArray& objects = world->getCollisionObjectArray();
+  btUnionFind& islands = getUnionFind();
+  const int count = islands.getNumElements();
+  // An island takes part if any of it is awake or touches something awake;
+  // its root says so for all of it.
+  root_.resize(count);
+  kept_.assign(count, -1);
+  for (int i = 0, e = 0; i < objects.size(); ++i) {
+    const btCollisionObject& o = *objects[i];
+    if (!joinsIslands(o)) continue;
+    root_[e] = islands.find(e);
+    if (o.getActivationState() != ISLAND_SLEEPING || touchesAwake_[e]) kept_[root_[e]] = 0;
+    ++e;
+  }
+  // The elements that stay are renumbered in order, so islands keep their
+  // order, and each points straight at its root.
+  int kept = 0;
+  for (int e = 0; e < count; ++e)
+    if (kept_[root_[e]] >= 0) kept_[e] = kept++;
+  islands.reset(kept);
+  for (int i = 0, e = 0; i < objects.size(); ++i) {
+    btCollisionObject& o = *objects[i];
+    const bool joins = joinsIslands(o);
+    const int at = joins ? kept_[e++] : -1;
+    if (at < 0) {
+      o.setIslandTag(-1);
+      o.setCompanionId(-2);
+      continue;
+    }
+    btElement& element = islands.getElement(at);
+    element.m_id = kept_[root_[e - 1]];
+    element.m_sz = i;  // where the island walk finds the object
+    o.setIslandTag(element.m_id);
+    o.setCompanionId(-1);
+  }
+}
+
+DragWorld::DragWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                     btCollisionConfiguration* configuration)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration) {
+  // The base made and owns Bullet's manager; ours takes its place, owned the same way.
+  m_islandManager->~btSimulationIslandManager();
+  btAlignedFree(m_islandManager);
+  m_islandManager = new (btAlignedAlloc(sizeof(IslandManager), 16)) IslandManager;
+}
+
 // Bullet's integration without its own continuous collision (no body of
 // ours asks Bullet for it): each body moves by its velocity, a swept one
 // only as far as its first hit.
@@ -131,12 +244,6 @@ bool pathMeetsBox(const btVector3& from, const btVector3& to, btScalar radius, b
     if (enter > leave) return false;
   }
   return true;
-}
-
-// A body of ours with continuous collision, or null.
-PhysicsObject* swept(const btCollisionObject* o) {
-  PhysicsObject* p = PhysicsObject::of(o);
-  return p && p->sweepRadius > 0 && !o->isStaticOrKinematicObject() ? p : nullptr;
 }
 
 // Cuts swept `mover`'s coming step short where its ball would first meet `other`.
@@ -225,40 +332,23 @@ void DragWorld::updateSweptAabb(btCollisionObject& object, PhysicsObject& p) {
   getBroadphase()->setAabb(object.getBroadphaseHandle(), p.reachLo, p.reachHi, m_dispatcher1);
 }
 
-void DragWorld::calculateSimulationIslands() {
-  // Numbered as Bullet's island manager numbers them: moving bodies only
-  // (our worlds hold no constraints, which would join islands too).
-  btSimulationIslandManager& islands = *getSimulationIslandManager();
-  int index = 0;
-  for (int i = 0; i < m_collisionObjects.size(); ++i) {
-    btCollisionObject* o = m_collisionObjects[i];
-    if (!o->isStaticOrKinematicObject()) o->setIslandTag(index++);
-    o->setCompanionId(-1);
-    o->setHitFraction(1);
+void DragWorld::updateActivationState(btScalar timeStep) {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody& body = *m_nonStaticRigidBodies[i];
+    if (body.getActivationState() == DISABLE_SIMULATION) continue;
+    body.updateDeactivation(timeStep);
+    if (!body.wantsSleeping()) {
+      if (body.getActivationState() != DISABLE_DEACTIVATION) body.setActivationState(ACTIVE_TAG);
+    } else if (body.isStaticOrKinematicObject()) {
+      body.setActivationState(ISLAND_SLEEPING);
+    } else {
+      if (body.getActivationState() == ACTIVE_TAG) body.setActivationState(WANTS_DEACTIVATION);
+      if (body.getActivationState() == ISLAND_SLEEPING) {
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+      }
+    }
   }
-  islands.initUnionFind(index);
-  btUnionFind& unions = islands.getUnionFind();
-  // A swept body's reach pairs it with what lies ahead: it keeps company
-  // with the awake bodies there, but a sleeping one wakes only once touched.
-  btOverlappingPairCache& pairs = *getPairCache();
-  const btBroadphasePair* pair = pairs.getOverlappingPairArrayPtr();
-  for (const btBroadphasePair* end = pair + pairs.getNumOverlappingPairs(); pair != end; ++pair) {
-    const auto* a = static_cast<const btCollisionObject*>(pair->m_pProxy0->m_clientObject);
-    const auto* b = static_cast<const btCollisionObject*>(pair->m_pProxy1->m_clientObject);
-    if (!a->mergesSimulationIslands() || !b->mergesSimulationIslands()) continue;
-    if ((!b->isActive() && swept(a)) || (!a->isActive() && swept(b))) continue;
-    unions.unite(a->getIslandTag(), b->getIslandTag());
-  }
-  // What a swept body touches joins it, asleep or not.
-  btDispatcher& dispatcher = *getDispatcher();
-  for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
-    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-    const btCollisionObject* a = m->getBody0();
-    const btCollisionObject* b = m->getBody1();
-    if (m->getNumContacts() == 0 || !a->mergesSimulationIslands() || !b->mergesSimulationIslands()) continue;
-    if (a->isActive() != b->isActive() && (swept(a) || swept(b))) unions.unite(a->getIslandTag(), b->getIslandTag());
-  }
-  islands.storeIslandActivationState(this);
 }
 
 void DragWorld::removeRigidBody(btRigidBody* body) {
@@ -287,14 +377,6 @@ void DragWorld::wakeTouching(const btCollisionObject& object) {
                                      : m->getBody1() == &object ? m->getBody0()
                                                                 : nullptr;
     if (other && !other->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(other)->activate();
-  }
-}
-
-void DragWorld::clearContactPoints(const btCollisionObject& object) {
-  btDispatcher& dispatcher = *getDispatcher();
-  for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
-    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-    if (m->getBody0() == &object || m->getBody1() == &object) m->clearManifold();
   }
 }
 

@@ -3,6 +3,7 @@
 // Bullet settings (shared with the benchmark's bare Bullet world so that the
 // two compare like with like). Game code never includes this.
 #pragma once
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
@@ -113,6 +114,25 @@ public:
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+// Bullet's island bookkeeping numbers, unites, sorts and walks every
+// non-static body each step, though it only ever acts on islands with
+// something awake in them. Ours hands it only those: parked bodies (about
+// half the bodies of a crowded level, pool members out of play) never join,
+// and an island that sleeps whole, touching nothing awake, drops out before
+// the walk. The islands that remain are the same, solved in the same order.
+class IslandManager final : public btSimulationIslandManager {
+public:
+  IslandManager();
+  void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override;
+  void storeIslandActivationState(btCollisionWorld* world) override;
+
+private:
+  // By union-find element, reused each step.
+  std::vector<char> touchesAwake_;  // paired with something awake that islands do not merge
+  std::vector<int> root_;           // its island's root
+  std::vector<int> kept_;           // its element after the sleeping islands drop out, or -1
+};
+
 // btDiscreteDynamicsWorld with our drag, applied after the solver has added
 // the step's forces and contacts and before positions are integrated, and
 // our own continuous collision. Bullet's sweeps each step's path twice
@@ -121,14 +141,13 @@ public:
 // in the step's move), in the pass that meets every pair anyway.
 class DragWorld final : public btDiscreteDynamicsWorld {
 public:
-  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  // With our IslandManager in place of Bullet's.
+  DragWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+            btCollisionConfiguration* configuration);
   void removeRigidBody(btRigidBody* body) override;
   void removeCollisionObject(btCollisionObject* object) override;
   // Ends every pair and contact of an object that stays in the world.
   void dropContacts(btCollisionObject& object);
-  // Forgets the contact points of an object whose shape changed size: they
-  // are kept in its old local frame. The pairs stay and find new points.
-  void clearContactPoints(const btCollisionObject& object);
 
   // The dispatcher's pair callback: Bullet's narrowphase, then the sweeps.
   static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
@@ -142,13 +161,11 @@ protected:
   // Bullet's would predict every awake body's step once more to find fast
   // movers of its own continuous collision, which no body of ours asks for.
   void createPredictiveContacts(btScalar timeStep) override;
-  // Bullet's islands join every pair the broadphase found; a swept body's
-  // long bounds would join it to whatever it flies past, waking sleeping
-  // stacks along the lane for half a second each. It joins the awake bodies
-  // it is paired with, and a sleeping one once it touches it.
-  void calculateSimulationIslands() override;
   // Bullet's for every awake object but the swept ones, which keep their reach.
   void updateAabbs() override;
+  // Bullet's sleep bookkeeping, passing over parked bodies: all it would do
+  // for them is run a sleep timer that unparking resets.
+  void updateActivationState(btScalar timeStep) override;
 
 private:
   void updateSweptAabb(btCollisionObject& object, PhysicsObject& ours);
