@@ -81,6 +81,13 @@ bool joinsIslands(const btCollisionObject& o) {
 }
 }  // namespace
 
+IslandManager::IslandManager() {
+  constexpr int kBodies = 1024;  // as the solver's lists: a crowded level's moving bodies
+  touchesAwake_.reserve(kBodies);
+  root_.reserve(kBodies);
+  kept_.reserve(kBodies);
+}
+
 void IslandManager::updateActivationState(btCollisionWorld* world, btDispatcher*) {
   btCollisionObjectArray& objects = world->getCollisionObjectArray();
   int count = 0;
@@ -91,33 +98,61 @@ void IslandManager::updateActivationState(btCollisionWorld* world, btDispatcher*
     o.setHitFraction(1);
   }
   initUnionFind(count);
-  // Bodies the broadphase paired share an island, as in Bullet. A parked
-  // body has no pairs; the tag check only keeps the union in bounds.
+  touchesAwake_.assign(count, 0);
+  // Bodies the broadphase paired share an island, as in Bullet. Something
+  // awake that does not merge (a static or kinematic object, a trigger)
+  // still reaches the island it touches: the contact is solved, or wakes it.
   btOverlappingPairCache& pairs = *world->getPairCache();
   const btBroadphasePair* pair = pairs.getOverlappingPairArrayPtr();
   for (int i = 0; i < pairs.getNumOverlappingPairs(); ++i) {
     const auto* a = static_cast<const btCollisionObject*>(pair[i].m_pProxy0->m_clientObject);
     const auto* b = static_cast<const btCollisionObject*>(pair[i].m_pProxy1->m_clientObject);
-    if (a && b && a->mergesSimulationIslands() && b->mergesSimulationIslands() && a->getIslandTag() >= 0 &&
-        b->getIslandTag() >= 0)
-      getUnionFind().unite(a->getIslandTag(), b->getIslandTag());
+    if (!a || !b) continue;
+    const int ta = a->getIslandTag(), tb = b->getIslandTag();
+    if (ta >= 0 && tb >= 0 && a->mergesSimulationIslands() && b->mergesSimulationIslands()) {
+      getUnionFind().unite(ta, tb);
+      continue;
+    }
+    if (ta >= 0 && b->getActivationState() != ISLAND_SLEEPING) touchesAwake_[ta] = 1;
+    if (tb >= 0 && a->getActivationState() != ISLAND_SLEEPING) touchesAwake_[tb] = 1;
   }
 }
 
 void IslandManager::storeIslandActivationState(btCollisionWorld* world) {
   btCollisionObjectArray& objects = world->getCollisionObjectArray();
-  int index = 0;
-  for (int i = 0; i < objects.size(); ++i) {
+  btUnionFind& islands = getUnionFind();
+  const int count = islands.getNumElements();
+  // An island takes part if any of it is awake or touches something awake;
+  // its root says so for all of it.
+  root_.resize(count);
+  kept_.assign(count, -1);
+  for (int i = 0, e = 0; i < objects.size(); ++i) {
+    const btCollisionObject& o = *objects[i];
+    if (!joinsIslands(o)) continue;
+    root_[e] = islands.find(e);
+    if (o.getActivationState() != ISLAND_SLEEPING || touchesAwake_[e]) kept_[root_[e]] = 0;
+    ++e;
+  }
+  // The elements that stay are renumbered in order, so islands keep their
+  // order, and each points straight at its root.
+  int kept = 0;
+  for (int e = 0; e < count; ++e)
+    if (kept_[root_[e]] >= 0) kept_[e] = kept++;
+  islands.reset(kept);
+  for (int i = 0, e = 0; i < objects.size(); ++i) {
     btCollisionObject& o = *objects[i];
-    if (joinsIslands(o)) {
-      o.setIslandTag(getUnionFind().find(index));
-      getUnionFind().getElement(index).m_sz = i;  // where the island walk finds the object
-      o.setCompanionId(-1);
-      ++index;
-    } else {
+    const bool joins = joinsIslands(o);
+    const int at = joins ? kept_[e++] : -1;
+    if (at < 0) {
       o.setIslandTag(-1);
       o.setCompanionId(-2);
+      continue;
     }
+    btElement& element = islands.getElement(at);
+    element.m_id = kept_[root_[e - 1]];
+    element.m_sz = i;  // where the island walk finds the object
+    o.setIslandTag(element.m_id);
+    o.setCompanionId(-1);
   }
 }
 
@@ -273,14 +308,6 @@ void DragWorld::wakeTouching(const btCollisionObject& object) {
                                      : m->getBody1() == &object ? m->getBody0()
                                                                 : nullptr;
     if (other && !other->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(other)->activate();
-  }
-}
-
-void DragWorld::clearContactPoints(const btCollisionObject& object) {
-  btDispatcher& dispatcher = *getDispatcher();
-  for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
-    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-    if (m->getBody0() == &object || m->getBody1() == &object) m->clearManifold();
   }
 }
 

@@ -111,14 +111,22 @@ public:
 };
 
 // Bullet's island bookkeeping numbers, unites, sorts and walks every
-// non-static body each step. A parked body (simulation switched off, no
-// pairs) never joins an island, and in a crowded level about half the bodies
-// are parked pool members: left out, every island and the order islands are
-// solved in stay as they were, at half the walk.
+// non-static body each step, though it only ever acts on islands with
+// something awake in them. Ours hands it only those: parked bodies (about
+// half the bodies of a crowded level, pool members out of play) never join,
+// and an island that sleeps whole, touching nothing awake, drops out before
+// the walk. The islands that remain are the same, solved in the same order.
 class IslandManager final : public btSimulationIslandManager {
 public:
+  IslandManager();
   void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override;
   void storeIslandActivationState(btCollisionWorld* world) override;
+
+private:
+  // By union-find element, reused each step.
+  std::vector<char> touchesAwake_;  // paired with something awake that islands do not merge
+  std::vector<int> root_;           // its island's root
+  std::vector<int> kept_;           // its element after the sleeping islands drop out, or -1
 };
 
 // btDiscreteDynamicsWorld with our drag, applied after the solver has added
@@ -136,9 +144,6 @@ public:
   void removeCollisionObject(btCollisionObject* object) override;
   // Ends every pair and contact of an object that stays in the world.
   void dropContacts(btCollisionObject& object);
-  // Forgets the contact points of an object whose shape changed size: they
-  // are kept in its old local frame. The pairs stay and find new points.
-  void clearContactPoints(const btCollisionObject& object);
 
   // The dispatcher's pair callback: Bullet's narrowphase, then the sweeps.
   static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
