@@ -4,7 +4,6 @@
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
-#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include <algorithm>
 #include <utility>
@@ -80,19 +79,6 @@ namespace {
 bool joinsIslands(const btCollisionObject& o) {
   return !o.isStaticOrKinematicObject() && o.getActivationState() != DISABLE_SIMULATION;
 }
-
-// A body of ours with continuous collision, or null.
-PhysicsObject* swept(const btCollisionObject* o) {
-  PhysicsObject* p = PhysicsObject::of(o);
-  return p && p->sweepRadius > 0 && !o->isStaticOrKinematicObject() ? p : nullptr;
-}
-
-// A swept body's broadphase bounds reach steps ahead along its path: it
-// keeps company with the awake bodies there, but flying past a sleeping
-// one must not wake it (for half a second, with all its stack).
-bool fliesPast(const btCollisionObject& a, const btCollisionObject& b) {
-  return (!b.isActive() && swept(&a)) || (!a.isActive() && swept(&b));
-}
 }  // namespace
 
 IslandManager::IslandManager() {
@@ -102,7 +88,7 @@ IslandManager::IslandManager() {
   kept_.reserve(kBodies);
 }
 
-void IslandManager::updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) {
+void IslandManager::updateActivationState(btCollisionWorld* world, btDispatcher*) {
   btCollisionObjectArray& objects = world->getCollisionObjectArray();
   int count = 0;
   for (int i = 0; i < objects.size(); ++i) {
@@ -124,20 +110,11 @@ void IslandManager::updateActivationState(btCollisionWorld* world, btDispatcher*
     if (!a || !b) continue;
     const int ta = a->getIslandTag(), tb = b->getIslandTag();
     if (ta >= 0 && tb >= 0 && a->mergesSimulationIslands() && b->mergesSimulationIslands()) {
-      if (!fliesPast(*a, *b)) getUnionFind().unite(ta, tb);
+      getUnionFind().unite(ta, tb);
       continue;
     }
     if (ta >= 0 && b->getActivationState() != ISLAND_SLEEPING) touchesAwake_[ta] = 1;
     if (tb >= 0 && a->getActivationState() != ISLAND_SLEEPING) touchesAwake_[tb] = 1;
-  }
-  // What a swept body touches joins it, asleep or not.
-  for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
-    const btPersistentManifold& m = *dispatcher->getManifoldByIndexInternal(i);
-    const btCollisionObject& a = *m.getBody0();
-    const btCollisionObject& b = *m.getBody1();
-    if (m.getNumContacts() == 0 || a.getIslandTag() < 0 || b.getIslandTag() < 0) continue;
-    if (a.mergesSimulationIslands() && b.mergesSimulationIslands() && fliesPast(a, b))
-      getUnionFind().unite(a.getIslandTag(), b.getIslandTag());
   }
 }
 
@@ -246,6 +223,12 @@ bool pathMeetsBox(const btVector3& from, const btVector3& to, btScalar radius, b
   return true;
 }
 
+// A body of ours with continuous collision, or null.
+PhysicsObject* swept(const btCollisionObject* o) {
+  PhysicsObject* p = PhysicsObject::of(o);
+  return p && p->sweepRadius > 0 && !o->isStaticOrKinematicObject() ? p : nullptr;
+}
+
 // Cuts swept `mover`'s coming step short where its ball would first meet `other`.
 void sweep(PhysicsObject& o, const btCollisionObject& mover, const btCollisionObject& other,
            const btDispatcherInfo& info) {
@@ -314,7 +297,9 @@ void DragWorld::performDiscreteCollisionDetection() {
 void DragWorld::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
   const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-  if (dispatcher.needsCollision(a, b) && !keepContactsAtRest(pair, *a, *b, info.m_stepCount)) {
+  // A pair asleep on both sides changes nothing and has nothing to sweep.
+  if (!dispatcher.needsCollision(a, b)) return;
+  if (!keepContactsAtRest(pair, *a, *b, info.m_stepCount)) {
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
     pair.m_internalTmpValue = info.m_stepCount;
   }
@@ -336,55 +321,36 @@ void DragWorld::predictUnconstraintMotion(btScalar timeStep) {
 void DragWorld::createPredictiveContacts(btScalar) {}
 
 namespace {
-bool boxHolds(const btVector3& lo, const btVector3& hi, const btVector3& innerLo, const btVector3& innerHi) {
-  return lo.x() <= innerLo.x() && lo.y() <= innerLo.y() && lo.z() <= innerLo.z() && innerHi.x() <= hi.x() &&
-         innerHi.y() <= hi.y() && innerHi.z() <= hi.z();
+// Bullet's updateDeactivation, with stillness judged on recent motion.
+void updateStillTime(btRigidBody& body, btScalar timeStep) {
+  const int state = body.getActivationState();
+  if (state == ISLAND_SLEEPING || state == DISABLE_DEACTIVATION) return;
+  PhysicsObject* o = PhysicsObject::of(&body);
+  if (!o) return body.updateDeactivation(timeStep);
+  const btVector3& v = body.getLinearVelocity();
+  const btVector3& w = body.getAngularVelocity();
+  const btScalar blend = std::min<btScalar>(1, timeStep / kStillWindow);
+  o->recentLinear += (v - o->recentLinear) * blend;
+  o->recentAngular += (w - o->recentAngular) * blend;
+  const btScalar lin2 = body.getLinearSleepingThreshold() * body.getLinearSleepingThreshold();
+  const btScalar ang2 = body.getAngularSleepingThreshold() * body.getAngularSleepingThreshold();
+  constexpr btScalar jolt2 = kStillJolt * kStillJolt;
+  const bool still = o->recentLinear.length2() < lin2 && o->recentAngular.length2() < ang2 &&
+                     v.length2() < jolt2 * lin2 && w.length2() < jolt2 * ang2;
+  if (still) {
+    body.setDeactivationTime(body.getDeactivationTime() + timeStep);
+  } else {
+    body.setDeactivationTime(0);
+    body.setActivationState(0);  // as Bullet's: ACTIVE_TAG below
+  }
 }
-
-// Steps of a swept body's path its broadphase bounds take in.
-constexpr float kReachSteps = 8;
 }  // namespace
-
-void DragWorld::updateAabbs() {
-  for (int i = 0; i < m_collisionObjects.size(); ++i) {
-    btCollisionObject* o = m_collisionObjects[i];
-    if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
-    if (PhysicsObject* p = swept(o)) updateSweptAabb(*o, *p);
-    else updateSingleAabb(o);
-  }
-}
-
-void DragWorld::updateSweptAabb(btCollisionObject& object, PhysicsObject& p) {
-  // This step's bounds as Bullet makes them: both ends of the move, with
-  // room for contacts.
-  const btCollisionShape& shape = *object.getCollisionShape();
-  btVector3 lo, hi, endLo, endHi;
-  shape.getAabb(object.getWorldTransform(), lo, hi);
-  shape.getAabb(object.getInterpolationWorldTransform(), endLo, endHi);
-  const btVector3 room(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
-  lo.setMin(endLo);
-  hi.setMax(endHi);
-  lo -= room;
-  hi += room;
-  if (!boxHolds(p.reachLo, p.reachHi, lo, hi)) {
-    const btVector3 ahead =
-        (object.getInterpolationWorldTransform().getOrigin() - object.getWorldTransform().getOrigin()) *
-        (kReachSteps - 1);
-    // A wild velocity keeps Bullet's own bounds (Bullet skips huge ones).
-    if (!(ahead.length2() < 1e6f)) return updateSingleAabb(&object);
-    p.reachLo = lo;
-    p.reachHi = hi;
-    p.reachLo.setMin(lo + ahead);
-    p.reachHi.setMax(hi + ahead);
-  }
-  getBroadphase()->setAabb(object.getBroadphaseHandle(), p.reachLo, p.reachHi, m_dispatcher1);
-}
 
 void DragWorld::updateActivationState(btScalar timeStep) {
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     btRigidBody& body = *m_nonStaticRigidBodies[i];
     if (body.getActivationState() == DISABLE_SIMULATION) continue;
-    body.updateDeactivation(timeStep);
+    updateStillTime(body, timeStep);
     if (!body.wantsSleeping()) {
       if (body.getActivationState() != DISABLE_DEACTIVATION) body.setActivationState(ACTIVE_TAG);
     } else if (body.isStaticOrKinematicObject()) {
@@ -416,7 +382,6 @@ void DragWorld::dropContacts(btCollisionObject& object) {
 }
 
 void DragWorld::wakeTouching(const btCollisionObject& object) {
-  // What a swept body touches joins it, asleep or not.
   btDispatcher& dispatcher = *getDispatcher();
   for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
     const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);

@@ -36,6 +36,13 @@ inline constexpr float kAngularSleepSpeed = 0.15f;  // rad/s
 // work by about a third: at 2 s half the awake blocks lay still, waiting.
 inline constexpr float kTimeToSleep = 0.5f;
 inline constexpr int kSolverIterations = 10;
+// A body counts as still while its velocities averaged over about
+// kStillWindow are under the sleep speeds: a resting stack's solver jitter
+// flickers over them step by step, but averages out. A single step faster
+// than kStillJolt times the sleep speeds ends the wait at once, so a body
+// that starts to fall or topple is never put to sleep by the average's lag.
+inline constexpr float kStillWindow = 0.1f;  // s
+inline constexpr float kStillJolt = 3.0f;
 // Gives a body the engine's sleep thresholds. Bullet's own continuous
 // collision stays off: ours is DragWorld's sweep.
 void configureBody(btRigidBody& body);
@@ -76,10 +83,9 @@ struct PhysicsObject {
   float sweepAfter = 0;
   float sweepRadius = 0;
   float sweptFraction = 1;  // of this step's move, before the first hit
-  // The bounds the broadphase holds for a swept body: its path some steps
-  // ahead, so a shot on its way is not taken out of the broadphase tree and
-  // put back every step.
-  btVector3 reachLo{1, 1, 1}, reachHi{-1, -1, -1};  // none yet
+  // A dynamic body's velocities averaged over about kStillWindow.
+  btVector3 recentLinear{0, 0, 0};
+  btVector3 recentAngular{0, 0, 0};
   // Contacts kept at rest: the pose its pairs were last worked out near,
   // the collision pass it last left that pose in, and the pass that looked.
   btTransform restPose = btTransform::getIdentity();
@@ -154,6 +160,8 @@ public:
   void removeCollisionObject(btCollisionObject* object) override;
   // Ends every pair and contact of an object that stays in the world.
   void dropContacts(btCollisionObject& object);
+  // Bodies resting on something that leaves must not sleep on in the air.
+  void wakeTouching(const btCollisionObject& object);
 
   // The dispatcher's pair callback: Bullet's narrowphase, then the sweeps.
   // A pair whose objects both stayed within kRestDrift of where its contacts
@@ -173,17 +181,13 @@ protected:
   // Bullet's would predict every awake body's step once more to find fast
   // movers of its own continuous collision, which no body of ours asks for.
   void createPredictiveContacts(btScalar timeStep) override;
-  // Bullet's for every awake object but the swept ones, which keep their reach.
-  void updateAabbs() override;
-  // Bullet's sleep bookkeeping, passing over parked bodies: all it would do
-  // for them is run a sleep timer that unparking resets.
+  // Bullet's sleep bookkeeping with our test of stillness, passing over
+  // parked bodies: all it would do for them is run a sleep timer that
+  // unparking resets.
   void updateActivationState(btScalar timeStep) override;
 
 private:
-  void updateSweptAabb(btCollisionObject& object, PhysicsObject& ours);
   int passes_ = 0;
-  // Bodies resting on something that leaves must not sleep on in the air.
-  void wakeTouching(const btCollisionObject& object);
 };
 
 // Bullet's solver with its step lists sized up front for a crowded level,

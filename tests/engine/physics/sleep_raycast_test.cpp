@@ -1,7 +1,6 @@
 // Sleep and wake, raycasts on chosen layers, and determinism.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 
 #include "engine/core/random.h"
@@ -26,29 +25,6 @@ TEST(SleepTest, RestingBodiesFallAsleepAndWakeWhenTouched) {
   EXPECT_GT(s.physics.awakeBodyCount(), 1);
   s.steps(60);
   EXPECT_NE(stack.back()->node().position(), top) << "the stack above moved";
-}
-
-TEST(SleepTest, AFastShotWakesASleepingStackByHittingItNotByFlyingPast) {
-  // Beside the stack, the shot's path is within its broadphase bounds (they
-  // reach steps ahead) but never touches it.
-  struct Pass {
-    float sideways;
-    bool wakes;
-  };
-  for (const Pass pass : {Pass{0.75f, false}, Pass{0.0f, true}}) {
-    PhysicsScene s;
-    s.floor();
-    std::vector<RigidBody*> stack;
-    for (int i = 0; i < 3; ++i) stack.push_back(&s.box("crate" + std::to_string(i), {0, 0.5f + i, 10}));
-    s.steps(600);
-    ASSERT_EQ(s.physics.awakeBodyCount(), 0);
-    const Vec3 middle = stack[1]->node().position();
-    s.shot({pass.sideways, 1.5f, 0}, {0, 0, 50}, 0.2f, 0.3f);
-    s.steps(60);
-    const bool woken = std::any_of(stack.begin(), stack.end(), [](const RigidBody* b) { return !b->isSleeping(); });
-    EXPECT_EQ(woken, pass.wakes) << "shot " << pass.sideways << " beside the stack";
-    EXPECT_EQ(stack[1]->node().position() != middle, pass.wakes) << "shot " << pass.sideways << " beside the stack";
-  }
 }
 
 // Switched-off bodies stay built, out of play: they must neither move nor
@@ -112,6 +88,60 @@ TEST(SleepTest, WritingBackItsOwnPoseLetsABodySleep) {
   s.steps(1);
   EXPECT_FALSE(held.isSleeping());
   EXPECT_NEAR(n.position().x, nudged.x, 1e-5f);
+}
+
+// A hold that writes a settled body's pose back every few steps, correcting
+// the solver's tiny drift, must not keep it awake; a real move by code
+// still restarts the wait.
+TEST(SleepTest, SmallCorrectionsByCodeLetABodySleepAndRealMovesDoNot) {
+  PhysicsScene s;
+  s.floor();
+  RigidBody& held = s.box("held", {0, 0.5f, 0});
+  Node& n = held.node();
+  const Vec3 hold = n.position();
+  int steps = 0;
+  for (; steps < 300 && !held.isSleeping(); ++steps) {
+    if (steps % 6 == 0) n.setPosition({hold.x + (steps % 12 == 0 ? 1e-4f : 0.0f), n.position().y, hold.z});
+    s.steps(1);
+  }
+  EXPECT_TRUE(held.isSleeping()) << "awake after " << steps << " steps";
+
+  RigidBody& moved = s.box("moved", {5, 0.5f, 0});
+  for (int i = 0; i < 120; ++i) {
+    if (i % 6 == 0) moved.node().translate({0.05f, 0, 0});
+    s.steps(1);
+    ASSERT_FALSE(moved.isSleeping()) << "asleep at step " << i << " while code kept moving it";
+  }
+}
+
+// Stillness is judged on recent motion: a body must never sleep where it
+// is still falling or toppling, nor go on sleeping when its support leaves.
+TEST(SleepTest, NothingSleepsInMidFallOrMidTopple) {
+  PhysicsScene s;
+  s.floor();
+  RigidBody& moved = s.box("moved", {-4, 0.5f, 0});
+  RigidBody& onMoved = s.box("onMoved", {-4, 1.5f, 0}, Vec3{0.6f});
+  s.steps(180);
+  // Rests a while, not yet asleep, on a support then knocked out from under it.
+  RigidBody& knocked = s.box("knocked", {0, 0.5f, 0});
+  RigidBody& onKnocked = s.box("onKnocked", {0, 1.5f, 0}, Vec3{0.6f});
+  s.steps(20);
+  ASSERT_TRUE(onMoved.isSleeping());
+  moved.node().setPosition({-4, 0.5f, 10});  // taken away by code
+  knocked.setVelocity({12, 0, 0});
+  // A tall block tilted past its tipping point, let go at rest.
+  Node& tall = s.world().createNode("tall");
+  tall.setPosition({-10, 1.1f, 0});
+  tall.setRotation(glm::angleAxis(glm::radians(25.0f), Vec3{0, 0, 1}));
+  tall.add<BoxCollider>().setSize({0.5f, 2, 0.5f});
+  RigidBody& toppling = tall.add<RigidBody>();
+  s.steps(300);
+  for (const RigidBody* top : {&onMoved, &onKnocked}) {
+    EXPECT_NEAR(top->node().position().y, 0.3f, 0.05f) << top->node().name() << " lies on the floor";
+    EXPECT_TRUE(top->isSleeping());
+  }
+  EXPECT_LT(tall.position().y, 0.3f) << "the tall block lies on its side";
+  EXPECT_TRUE(toppling.isSleeping());
 }
 
 TEST(RaycastTest, HitsTheNearestColliderOnTheChosenLayers) {
