@@ -144,6 +144,24 @@ void DragWorld::predictUnconstraintMotion(btScalar timeStep) {
 
 void DragWorld::createPredictiveContacts(btScalar) {}
 
+void DragWorld::updateActivationState(btScalar timeStep) {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    body->updateDeactivation(timeStep);
+    if (!body->wantsSleeping()) {
+      if (body->getActivationState() != DISABLE_DEACTIVATION) body->setActivationState(ACTIVE_TAG);
+    } else if (body->isStaticOrKinematicObject()) {
+      body->setActivationState(ISLAND_SLEEPING);
+    } else {
+      if (body->getActivationState() == ACTIVE_TAG) body->setActivationState(WANTS_DEACTIVATION);
+      if (body->getActivationState() == ISLAND_SLEEPING) {
+        body->setAngularVelocity(btVector3(0, 0, 0));
+        body->setLinearVelocity(btVector3(0, 0, 0));
+      }
+    }
+  }
+}
+
 void DragWorld::removeRigidBody(btRigidBody* body) {
   wakeTouching(*body);
   btDiscreteDynamicsWorld::removeRigidBody(body);

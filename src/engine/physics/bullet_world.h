@@ -138,6 +138,7 @@ protected:
   // Bullet's would predict every awake body's step once more to find fast
   // movers of its own continuous collision, which no body of ours asks for.
   void createPredictiveContacts(btScalar timeStep) override;
+  void updateActivationState(btScalar timeStep) override;
 
 private:
   // Bodies resting on something that leaves must not sleep on in the air.
