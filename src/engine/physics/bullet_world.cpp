@@ -144,10 +144,36 @@ void DragWorld::predictUnconstraintMotion(btScalar timeStep) {
 
 void DragWorld::createPredictiveContacts(btScalar) {}
 
+namespace {
+// Bullet's updateDeactivation, with stillness judged on recent motion.
+void updateStillTime(btRigidBody& body, btScalar timeStep) {
+  const int state = body.getActivationState();
+  if (state == ISLAND_SLEEPING || state == DISABLE_DEACTIVATION) return;
+  PhysicsObject* o = PhysicsObject::of(&body);
+  if (!o) return body.updateDeactivation(timeStep);
+  const btVector3& v = body.getLinearVelocity();
+  const btVector3& w = body.getAngularVelocity();
+  const btScalar blend = std::min<btScalar>(1, timeStep / kStillWindow);
+  o->recentLinear += (v - o->recentLinear) * blend;
+  o->recentAngular += (w - o->recentAngular) * blend;
+  const btScalar lin2 = body.getLinearSleepingThreshold() * body.getLinearSleepingThreshold();
+  const btScalar ang2 = body.getAngularSleepingThreshold() * body.getAngularSleepingThreshold();
+  constexpr btScalar jolt2 = kStillJolt * kStillJolt;
+  const bool still = o->recentLinear.length2() < lin2 && o->recentAngular.length2() < ang2 &&
+                     v.length2() < jolt2 * lin2 && w.length2() < jolt2 * ang2;
+  if (still) {
+    body.setDeactivationTime(body.getDeactivationTime() + timeStep);
+  } else {
+    body.setDeactivationTime(0);
+    body.setActivationState(0);  // as Bullet's: ACTIVE_TAG below
+  }
+}
+}  // namespace
+
 void DragWorld::updateActivationState(btScalar timeStep) {
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     btRigidBody* body = m_nonStaticRigidBodies[i];
-    body->updateDeactivation(timeStep);
+    updateStillTime(*body, timeStep);
     if (!body->wantsSleeping()) {
       if (body->getActivationState() != DISABLE_DEACTIVATION) body->setActivationState(ACTIVE_TAG);
     } else if (body->isStaticOrKinematicObject()) {

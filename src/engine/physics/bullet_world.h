@@ -35,6 +35,13 @@ inline constexpr float kAngularSleepSpeed = 0.15f;  // rad/s
 // work by about a third: at 2 s half the awake blocks lay still, waiting.
 inline constexpr float kTimeToSleep = 0.5f;
 inline constexpr int kSolverIterations = 10;
+// A body counts as still while its velocities averaged over about
+// kStillWindow are under the sleep speeds: a resting stack's solver jitter
+// flickers over them step by step, but averages out. A single step faster
+// than kStillJolt times the sleep speeds ends the wait at once, so a body
+// that starts to fall or topple is never put to sleep by the average's lag.
+inline constexpr float kStillWindow = 0.1f;  // s
+inline constexpr float kStillJolt = 3.0f;
 // Gives a body the engine's sleep thresholds. Bullet's own continuous
 // collision stays off: ours is DragWorld's sweep.
 void configureBody(btRigidBody& body);
@@ -75,6 +82,9 @@ struct PhysicsObject {
   float sweepAfter = 0;
   float sweepRadius = 0;
   float sweptFraction = 1;  // of this step's move, before the first hit
+  // A dynamic body's velocities averaged over about kStillWindow.
+  btVector3 recentLinear{0, 0, 0};
+  btVector3 recentAngular{0, 0, 0};
 };
 
 // Whether two of our objects may touch at all: layers that collide, not two
@@ -125,6 +135,8 @@ public:
   // Forgets the contact points of an object whose shape changed size: they
   // are kept in its old local frame. The pairs stay and find new points.
   void clearContactPoints(const btCollisionObject& object);
+  // Bodies resting on something that leaves must not sleep on in the air.
+  void wakeTouching(const btCollisionObject& object);
 
   // The dispatcher's pair callback: Bullet's narrowphase, then the sweeps.
   static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
@@ -138,11 +150,8 @@ protected:
   // Bullet's would predict every awake body's step once more to find fast
   // movers of its own continuous collision, which no body of ours asks for.
   void createPredictiveContacts(btScalar timeStep) override;
+  // Bullet's, with our test of stillness for our bodies.
   void updateActivationState(btScalar timeStep) override;
-
-private:
-  // Bodies resting on something that leaves must not sleep on in the air.
-  void wakeTouching(const btCollisionObject& object);
 };
 
 // Bullet's solver with its step lists sized up front for a crowded level,

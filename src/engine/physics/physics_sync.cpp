@@ -36,6 +36,14 @@ bool unmoved(Vec3 a, Vec3 b, Quat qa, Quat qb) {
     if (std::abs(qa[i] - sign * qb[i]) > kSteps) return false;
   return true;
 }
+
+// No further apart than a body still by the sleep speeds moves in a step.
+// For small turns |qa - qb| is half the angle between them.
+bool withinStillDrift(Vec3 a, Vec3 b, Quat qa, Quat qb, float seconds) {
+  const float sign = glm::dot(qa, qb) < 0 ? -1.0f : 1.0f;
+  return glm::length(a - b) <= kLinearSleepSpeed * seconds &&
+         glm::length(qa - sign * qb) <= 0.5f * kAngularSleepSpeed * seconds;
+}
 }  // namespace
 
 bool checkFinite(Vec3 v, const Node& node, const char* what) {
@@ -75,7 +83,15 @@ void Physics::teleport(RigidBody& b) {
   rb.setWorldTransform(t);
   // A kinematic body keeps its previous pose there, so Bullet knows how fast it went.
   if (!b.kinematic_) rb.setInterpolationWorldTransform(t);
+  // Awake for a step to meet what it now touches. A correction no bigger
+  // than a still body's own drift does not restart its wait to sleep, or a
+  // hold that writes back a settled pose would keep it awake for good; a
+  // real move wakes what rested on it, which must not sleep on in the air.
+  const btScalar stillFor = rb.getDeactivationTime();
   rb.activate(true);
+  if (!b.kinematic_ && withinStillDrift(p, toVec3(now.getOrigin()), q, toQuat(now.getRotation()), stepSeconds_))
+    rb.setDeactivationTime(stillFor);
+  else bullet_->world.wakeTouching(rb);
   bullet_->world.updateSingleAabb(&rb);
   s.syncedVersion = n.poseVersion();
   s.awake = true;

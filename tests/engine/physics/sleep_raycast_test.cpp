@@ -69,6 +69,60 @@ TEST(SleepTest, WritingBackItsOwnPoseLetsABodySleep) {
   EXPECT_NEAR(n.position().x, nudged.x, 1e-5f);
 }
 
+// A hold that writes a settled body's pose back every few steps, correcting
+// the solver's tiny drift, must not keep it awake; a real move by code
+// still restarts the wait.
+TEST(SleepTest, SmallCorrectionsByCodeLetABodySleepAndRealMovesDoNot) {
+  PhysicsScene s;
+  s.floor();
+  RigidBody& held = s.box("held", {0, 0.5f, 0});
+  Node& n = held.node();
+  const Vec3 hold = n.position();
+  int steps = 0;
+  for (; steps < 300 && !held.isSleeping(); ++steps) {
+    if (steps % 6 == 0) n.setPosition({hold.x + (steps % 12 == 0 ? 1e-4f : 0.0f), n.position().y, hold.z});
+    s.steps(1);
+  }
+  EXPECT_TRUE(held.isSleeping()) << "awake after " << steps << " steps";
+
+  RigidBody& moved = s.box("moved", {5, 0.5f, 0});
+  for (int i = 0; i < 120; ++i) {
+    if (i % 6 == 0) moved.node().translate({0.01f, 0, 0});
+    s.steps(1);
+    ASSERT_FALSE(moved.isSleeping()) << "asleep at step " << i << " while code kept moving it";
+  }
+}
+
+// Stillness is judged on recent motion: a body must never sleep where it
+// is still falling or toppling, nor go on sleeping when its support leaves.
+TEST(SleepTest, NothingSleepsInMidFallOrMidTopple) {
+  PhysicsScene s;
+  s.floor();
+  RigidBody& moved = s.box("moved", {-4, 0.5f, 0});
+  RigidBody& onMoved = s.box("onMoved", {-4, 1.5f, 0}, Vec3{0.6f});
+  s.steps(180);
+  // Rests a while, not yet asleep, on a support then knocked out from under it.
+  RigidBody& knocked = s.box("knocked", {0, 0.5f, 0});
+  RigidBody& onKnocked = s.box("onKnocked", {0, 1.5f, 0}, Vec3{0.6f});
+  s.steps(20);
+  ASSERT_TRUE(onMoved.isSleeping());
+  moved.node().setPosition({-4, 0.5f, 10});  // taken away by code
+  knocked.setVelocity({12, 0, 0});
+  // A tall block tilted past its tipping point, let go at rest.
+  Node& tall = s.world().createNode("tall");
+  tall.setPosition({-10, 1.1f, 0});
+  tall.setRotation(glm::angleAxis(glm::radians(25.0f), Vec3{0, 0, 1}));
+  tall.add<BoxCollider>().setSize({0.5f, 2, 0.5f});
+  RigidBody& toppling = tall.add<RigidBody>();
+  s.steps(300);
+  for (const RigidBody* top : {&onMoved, &onKnocked}) {
+    EXPECT_NEAR(top->node().position().y, 0.3f, 0.05f) << top->node().name() << " lies on the floor";
+    EXPECT_TRUE(top->isSleeping());
+  }
+  EXPECT_LT(tall.position().y, 0.3f) << "the tall block lies on its side";
+  EXPECT_TRUE(toppling.isSleeping());
+}
+
 TEST(RaycastTest, HitsTheNearestColliderOnTheChosenLayers) {
   PhysicsScene s;
   s.floor({0, 0, 4}, Vec3{1}, 3, "near");
