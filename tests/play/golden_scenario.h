@@ -22,7 +22,7 @@
 
 namespace eg::test {
 
-inline constexpr uint64_t kGolden = 0x98a0efb2ec6ba084;
+inline constexpr uint64_t kGolden = 0x845c23429ad5a69a;
 
 // Where the run ended: the hash and what shows it was real play.
 struct GoldenRun {

@@ -4,6 +4,7 @@
 // code (a teleport, a kinematic move, a rescale, a reparent); after a step the
 // awake bodies' new poses are written to their nodes and the versions taken
 // in, so our own writes never read as code moves.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -37,8 +38,8 @@ bool unmoved(Vec3 a, Vec3 b, Quat qa, Quat qb) {
   return true;
 }
 
-// No further apart than a body still by the sleep speeds moves in a step.
-// For small turns |qa - qb| is half the angle between them.
+// No further apart than a body still by the sleep speeds drifts in
+// `seconds`. For small turns |qa - qb| is half the angle between them.
 bool withinStillDrift(Vec3 a, Vec3 b, Quat qa, Quat qb, float seconds) {
   const float sign = glm::dot(qa, qb) < 0 ? -1.0f : 1.0f;
   return glm::length(a - b) <= kLinearSleepSpeed * seconds &&
@@ -89,7 +90,9 @@ void Physics::teleport(RigidBody& b) {
   // real move wakes what rested on it, which must not sleep on in the air.
   const btScalar stillFor = rb.getDeactivationTime();
   rb.activate(true);
-  if (!b.kinematic_ && withinStillDrift(p, toVec3(now.getOrigin()), q, toQuat(now.getRotation()), stepSeconds_))
+  // Still by the average over kStillWindow, it may have drifted that long.
+  const float drifting = std::max(stepSeconds_, std::min(static_cast<float>(stillFor), kStillWindow));
+  if (!b.kinematic_ && withinStillDrift(p, toVec3(now.getOrigin()), q, toQuat(now.getRotation()), drifting))
     rb.setDeactivationTime(stillFor);
   else bullet_->world.wakeTouching(rb);
   bullet_->world.updateSingleAabb(&rb);

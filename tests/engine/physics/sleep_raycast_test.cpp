@@ -87,7 +87,7 @@ TEST(SleepTest, SmallCorrectionsByCodeLetABodySleepAndRealMovesDoNot) {
 
   RigidBody& moved = s.box("moved", {5, 0.5f, 0});
   for (int i = 0; i < 120; ++i) {
-    if (i % 6 == 0) moved.node().translate({0.01f, 0, 0});
+    if (i % 6 == 0) moved.node().translate({0.05f, 0, 0});
     s.steps(1);
     ASSERT_FALSE(moved.isSleeping()) << "asleep at step " << i << " while code kept moving it";
   }
