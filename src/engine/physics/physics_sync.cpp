@@ -85,16 +85,19 @@ void Physics::teleport(RigidBody& b) {
   // A kinematic body keeps its previous pose there, so Bullet knows how fast it went.
   if (!b.kinematic_) rb.setInterpolationWorldTransform(t);
   // Awake for a step to meet what it now touches. A correction no bigger
-  // than a still body's own drift does not restart its wait to sleep, or a
+  // than a still body's own drift (still by the average over kStillWindow,
+  // it may have drifted that long) does not restart its wait to sleep, or a
   // hold that writes back a settled pose would keep it awake for good; a
   // real move wakes what rested on it, which must not sleep on in the air.
+  // Bullet itself wakes whatever an awake kinematic body touches.
   const btScalar stillFor = rb.getDeactivationTime();
   rb.activate(true);
-  // Still by the average over kStillWindow, it may have drifted that long.
   const float drifting = std::max(stepSeconds_, std::min(static_cast<float>(stillFor), kStillWindow));
-  if (!b.kinematic_ && withinStillDrift(p, toVec3(now.getOrigin()), q, toQuat(now.getRotation()), drifting))
-    rb.setDeactivationTime(stillFor);
-  else bullet_->world.wakeTouching(rb);
+  if (!b.kinematic_) {
+    if (withinStillDrift(p, toVec3(now.getOrigin()), q, toQuat(now.getRotation()), drifting))
+      rb.setDeactivationTime(stillFor);
+    else bullet_->world.wakeTouching(rb);
+  }
   bullet_->world.updateSingleAabb(&rb);
   s.syncedVersion = n.poseVersion();
   s.awake = true;
