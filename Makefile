@@ -21,7 +21,7 @@ PREFIX ?= /usr/local
 DESTDIR ?=
 
 .PHONY: all deps configure build run test bench fuzz format sanitize soak install clean \
-  web-deps web web-game web-test-deps web-if-ready serve-web test-web
+  web-deps web web-game web-test-deps web-if-ready serve-web test-web sweep
 
 all: build
 
@@ -115,6 +115,12 @@ sanitize: deps
 SOAK_LEVELS ?= 200
 soak: build
 	tools/soak.sh $(BUILD)/edgegunner $(SOAK_LEVELS)
+
+# The bot over levels 1-60 with seeds 1-SEEDS, one attempt each: a count
+# of completed runs to compare two builds of the game by.
+SEEDS ?= 10
+sweep: build
+	tools/bot_sweep.sh $(BUILD)/edgegunner 1 60 $(SEEDS) $(JOBS)
 
 # Formats every C++ file as .clang-format has it (what make test checks).
 format:

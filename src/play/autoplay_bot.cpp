@@ -533,7 +533,10 @@ std::optional<AutoplayBot::Aim> AutoplayBot::nearestThreat(const autoplay::Road&
     std::optional<Aim> aim;
     float bestOverlap = 0;
     for (const AutoplaySighting::Part& part : s->parts) {
-      const autoplay::PartView v = autoplay::viewPart(part.node->worldMatrix(), part.min, part.max, gunPos.y);
+      const eg::Mat4& pose = part.node->worldMatrix();
+      // Most parts lie well off the lane: a ball round one tells so cheaply.
+      if (!beside && !road.mayCross(autoplay::boundingBall(pose, part.min, part.max), kLaneHalfWidth)) continue;
+      const autoplay::PartView v = autoplay::viewPart(pose, part.min, part.max, gunPos.y);
       if (v.low > kGunTop || v.high < kGunBottom) continue;
       if (beside) noteBeside(road.span(v.box, 0));
       const auto crossing = road.crossing(v.box, kLaneHalfWidth);

@@ -13,13 +13,22 @@ constexpr float kSwingPerPixelDpi = 0.0004f;
 }  // namespace
 
 Corners worldCorners(const eg::Mat4& worldMatrix, eg::Vec3 localMin, eg::Vec3 localMax) {
+  // The matrix times (x, y, z, 1) sums (m0 x + m1 y) + (m2 z + m3): each
+  // product is worked out once per value on its axis, the sums kept in that
+  // order, so the corners come out exactly as from the full product.
+  const eg::Vec3 m0(worldMatrix[0]), m1(worldMatrix[1]), m2(worldMatrix[2]), m3(worldMatrix[3]);
+  const eg::Vec3 xs[2] = {m0 * localMin.x, m0 * localMax.x}, ys[2] = {m1 * localMin.y, m1 * localMax.y};
+  const eg::Vec3 zs[2] = {m2 * localMin.z + m3, m2 * localMax.z + m3};
   Corners out;
-  for (int i = 0; i < 8; ++i) {
-    const eg::Vec3 local{(i & 1) ? localMax.x : localMin.x, (i & 2) ? localMax.y : localMin.y,
-                         (i & 4) ? localMax.z : localMin.z};
-    out[static_cast<std::size_t>(i)] = eg::Vec3(worldMatrix * eg::Vec4(local, 1));
-  }
+  for (std::size_t i = 0; i < 8; ++i) out[i] = (xs[i & 1] + ys[(i >> 1) & 1]) + zs[i >> 2];
   return out;
+}
+
+Ball boundingBall(const eg::Mat4& worldMatrix, eg::Vec3 localMin, eg::Vec3 localMax) {
+  const eg::Vec3 half = (localMax - localMin) * 0.5f;
+  float radius = 0;
+  for (int axis = 0; axis < 3; ++axis) radius += glm::length(eg::Vec3(worldMatrix[axis])) * std::abs(half[axis]);
+  return {eg::Vec3(worldMatrix * eg::Vec4((localMin + localMax) * 0.5f, 1)), radius};
 }
 
 PartView viewPart(const eg::Mat4& worldMatrix, eg::Vec3 localMin, eg::Vec3 localMax, float gunY) {
@@ -160,6 +169,27 @@ std::optional<Road::Crossing> Road::crossing(const Corners& box, float halfWidth
       best = Crossing{distance, i, (s.latMin + s.latMax) / 2, (s.latMax - s.latMin) / 2};
   }
   return best;
+}
+
+namespace {
+float largestMagnitude(eg::Vec3 v) { return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}); }
+}  // namespace
+
+bool Road::mayCross(const Ball& ball, float halfWidth, float behind) const {
+  for (int i = 0; i < legCount_; ++i) {
+    const Leg& leg = legs_[static_cast<std::size_t>(i)];
+    const eg::Vec3 d = ball.centre - leg.start;
+    const float along = glm::dot(d, leg.direction), lat = glm::dot(d, leg.right());
+    // Far wider than the float rounding in the corners and in crossing()'s
+    // projections, which grows with the coordinates.
+    const float margin = 1e-4f * (1 + ball.radius + largestMagnitude(ball.centre) + largestMagnitude(leg.start));
+    const float reach = ball.radius + margin;
+    const float from = i == 0 ? -behind : 0.0f;
+    if (along + reach < from || along - reach > leg.length) continue;
+    if (lat + reach < -halfWidth || lat - reach > halfWidth) continue;
+    return true;  // also for a centre that is not finite: crossing() decides
+  }
+  return false;
 }
 
 Road::Place Road::place(eg::Vec3 point) const {

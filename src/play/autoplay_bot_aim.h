@@ -15,6 +15,14 @@ namespace autoplay {
 using Corners = std::array<eg::Vec3, 8>;
 Corners worldCorners(const eg::Mat4& worldMatrix, eg::Vec3 localMin, eg::Vec3 localMax);
 
+// A ball round a posed box, cheaper than its corners: what misses the ball
+// misses the box.
+struct Ball {
+  eg::Vec3 centre;
+  float radius;
+};
+Ball boundingBall(const eg::Mat4& worldMatrix, eg::Vec3 localMin, eg::Vec3 localMax);
+
 // A posed box as the bot judges it: its corners, its lowest and highest
 // points above the gun's origin, its middle.
 struct PartView {
@@ -94,6 +102,9 @@ public:
     float lateralHalfWidth;  // half its extent across the leg
   };
   std::optional<Crossing> crossing(const Corners& box, float halfWidth, float behind = 1.5f) const;
+  // False only when crossing() finds nothing for every box inside `ball`:
+  // a quick way past what lies well away from the lane.
+  bool mayCross(const Ball& ball, float halfWidth, float behind = 1.5f) const;
   // A box's extent along and across one leg, from the leg's start.
   struct Span {
     float alongMin, alongMax, latMin, latMax;

@@ -112,7 +112,7 @@ template <std::size_t N, class Extra>
 void fillPool(eg::World& world, const eg::Template& t, std::array<eg::Node*, N>& nodes,
               std::array<eg::RigidBody*, N>& bodies, const char* what, Extra&& extra) {
   if (!t) {
-    eg::log::warn(std::string("No template for the ") + what + " pool; it stays empty");
+    eg::log::warn("No template for the " + std::string(what) + " pool; it stays empty");
     return;
   }
   for (std::size_t i = 0; i < N; ++i) {

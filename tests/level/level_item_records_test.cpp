@@ -6,7 +6,7 @@
 
 namespace {
 
-const char* const kCube = "4,1,1,1,0,90,0,-1.5,0.5,12,1,0.5,0,0,0,0,0,0,0,";
+const std::string kCube = "4,1,1,1,0,90,0,-1.5,0.5,12,1,0.5,0,0,0,0,0,0,0,";
 
 LevelItemRecord parsed(std::string_view text) {
   LevelItemRecord r;
@@ -76,7 +76,7 @@ TEST(RecordReader, KeepRulesAndShortRecords) {
 
   LevelItemRecord r;
   EXPECT_FALSE(parseRecord("4,1,1,1,0,90,0,-1.5,0.5,12,1,0.5,0,0,0,0,0,0,0", r));  // 19 fields
-  const std::string text = std::string(kCube) + ";\n4,1,1;\nzz;\n\n;" + kCube + ";\n";
+  const std::string text = kCube + ";\n4,1,1;\nzz;\n\n;" + kCube + ";\n";
   const RecordRead snippet = readLevelItemRecords(text, RecordKeepRule::snippet);
   EXPECT_EQ(snippet.records.size(), 2u);
   EXPECT_EQ(snippet.shortRecords, 1);  // "4,1,1"; "zz" is dropped by the rule
@@ -86,8 +86,8 @@ TEST(RecordReader, KeepRulesAndShortRecords) {
 }
 
 TEST(RecordReader, LineBreaksDoNotMatterAndEmptyTextHasNoRecords) {
-  const std::string joined = std::string(kCube) + ";" + kCube + ";";
-  const std::string lines = std::string(kCube) + ";\r\n  " + kCube + ";\n";
+  const std::string joined = kCube + ";" + kCube + ";";
+  const std::string lines = kCube + ";\r\n  " + kCube + ";\n";
   for (const RecordKeepRule rule : {RecordKeepRule::snippet, RecordKeepRule::classic}) {
     const RecordRead a = readLevelItemRecords(joined, rule), b = readLevelItemRecords(lines, rule);
     ASSERT_EQ(a.records.size(), 2u);
@@ -107,7 +107,7 @@ TEST(RecordWriter, WritesTheGeneralNumberFormAndReadsBack) {
   r.rotation = {0, 90, 0};
   r.position = {-1.5f, 0.5f, 12};
   r.color = {1, 0.5f, 0, 0.3f};
-  EXPECT_EQ(formatRecordLine(r), std::string(kCube) + ";\n");
+  EXPECT_EQ(formatRecordLine(r), kCube + ";\n");
 
   r.type = LevelItemType::enemyGun;
   r.scale = {0.00001f, 2.25f, 15000000};

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <random>
 
 #include "actors/block.h"
 #include "actors/enemy_gun.h"
@@ -112,6 +113,39 @@ TEST(AutoplayAim, RoadFindsWhatCrossesTheLane) {
   const auto place = road.place(afterTurn);
   EXPECT_EQ(place.leg, 1);
   EXPECT_NEAR(place.lateral, 0, 1e-3f);
+}
+
+// The bot passes over parts whose ball cannot reach the lane: that must
+// never skip a box crossing() would find, nor move a corner by a bit.
+TEST(AutoplayAim, TheQuickLookSkipsOnlyBoxesOffTheLane) {
+  for (const eg::Vec3 gun : {eg::Vec3{0, 0, 0}, eg::Vec3{-3210.5f, 12, 4870.25f}}) {
+    autoplay::Road road(gun, autoplay::directionOf(30), 60);
+    road.turnAt(gun + autoplay::directionOf(30) * 25.0f, -55);
+    std::mt19937 random(7);
+    auto range = [&random](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+    int crossing = 0, skipped = 0;
+    for (int i = 0; i < 4000; ++i) {
+      const eg::Vec3 place = gun + eg::Vec3{range(-40.0f, 50.0f), range(-1.0f, 2.0f), range(-40.0f, 70.0f)};
+      const eg::Mat4 pose =
+          glm::scale(glm::translate(eg::Mat4{1}, place) *
+                         glm::mat4_cast(eg::fromEuler(range(0.0f, 360.0f), range(0.0f, 360.0f), range(0.0f, 360.0f))),
+                     eg::Vec3{range(0.2f, 3.0f), range(0.2f, 3.0f), 1.5f});
+      const eg::Vec3 lo{-0.5f, -0.25f, -1}, hi{0.5f, 0.75f, 1};
+      const autoplay::Corners corners = autoplay::worldCorners(pose, lo, hi);
+      for (int c = 0; c < 8; ++c) {
+        const eg::Vec4 local{(c & 1) ? hi.x : lo.x, (c & 2) ? hi.y : lo.y, (c & 4) ? hi.z : lo.z, 1};
+        ASSERT_EQ(corners[static_cast<std::size_t>(c)], eg::Vec3(pose * local));
+      }
+      const bool may = road.mayCross(autoplay::boundingBall(pose, lo, hi), 1);
+      if (road.crossing(corners, 1)) {
+        ++crossing;
+        ASSERT_TRUE(may) << i;
+      }
+      skipped += !may;
+    }
+    EXPECT_GT(crossing, 100);
+    EXPECT_GT(skipped, 2000) << "most boxes off the lane are passed over";
+  }
 }
 
 TEST(AutoplayAim, SwungGunReachesSidewaysAndIsHeldClearOfBlocksBeside) {

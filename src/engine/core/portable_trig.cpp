@@ -5,6 +5,8 @@
 // to about 1e-16, then rounds once to float.
 #include "engine/core/portable_trig.h"
 
+#include <utility>
+
 extern "C" {
 float sinf(float x) noexcept;
 float cosf(float x) noexcept;
@@ -49,18 +51,22 @@ constexpr Series<7> kSin = taylor<7>(3, true);      // -1/3!, +1/5!, ... -1/15!
 constexpr Series<8> kCos = taylor<8>(2, true);      // -1/2!, +1/4!, ... +1/16!
 constexpr Series<11> kAtan = taylor<11>(3, false);  // -1/3, +1/5, ... -1/23
 
-// Horner in z: c[0] z + c[1] z^2 + ... + c[N-1] z^N.
+// Horner in z: c[0] z + c[1] z^2 + ... + c[N-1] z^N, unrolled (the loop
+// cost more than its arithmetic).
 template <int N>
 double series(const Series<N>& s, double z) {
-  double p = 0;
-  for (int i = N - 1; i >= 0; --i) p = (p + s.c[i]) * z;
-  return p;
+  return [&]<int... I>(std::integer_sequence<int, I...>) {
+    double p = 0;
+    ((p = (p + s.c[N - 1 - I]) * z), ...);
+    return p;
+  }
+  (std::make_integer_sequence<int, N>{});
 }
 
 // x reduced to r in [-pi/4, pi/4] with x = r + quadrant * pi/2.
 struct Reduced {
   double r;
-  int quadrant;  // 0..3
+  int quadrant;  // 0..3, or beyond, taken modulo 4
 };
 
 Reduced reduce(double x) {
@@ -77,22 +83,41 @@ double sinKernel(double r) { return r + r * series(kSin, r * r); }
 // 1 - r^2/2! + ... + r^16/16!.
 double cosKernel(double r) { return 1 + series(kCos, r * r); }
 
+// Below this, x * 2/pi rounds to quadrant 0 and x is its own reduced
+// argument: the reduction would give x back exactly.
+constexpr float kUnreduced = 0.785f;
+
+// x reduced, for a finite x beyond kUnreduced.
+Reduced reduceFar(float x) {
+  // Past 1e7 a float's spacing is above 1 and its sine arbitrary: reduce
+  // by 2 pi first (fmod is exact everywhere) so the kernels stay in range.
+  return reduce(__builtin_fabs(x) > 1e7f ? __builtin_fmod(static_cast<double>(x), 2 * kPi) : x);
+}
+
+// The sine of r + quadrant * pi/2; the cosine is the sine a quadrant on.
+double sinOf(Reduced d) {
+  switch (d.quadrant & 3) {
+    case 0: return sinKernel(d.r);
+    case 1: return cosKernel(d.r);
+    case 2: return -sinKernel(d.r);
+    default: return -cosKernel(d.r);
+  }
+}
+
+bool finite(float x) { return !__builtin_isnan(x) && !__builtin_isinf(x); }
+
 void sinCos(float x, double& s, double& c) {
-  if (__builtin_isnan(x) || __builtin_isinf(x)) {
+  if (__builtin_fabs(x) < kUnreduced) {
+    s = sinKernel(x), c = cosKernel(x);
+    return;
+  }
+  if (!finite(x)) {
     s = c = x - x;  // NaN
     return;
   }
-  // Past 1e7 a float's spacing is above 1 and its sine arbitrary: reduce
-  // by 2 pi first (fmod is exact everywhere) so the kernels stay in range.
-  const double v = __builtin_fabs(x) > 1e7f ? __builtin_fmod(static_cast<double>(x), 2 * kPi) : x;
-  const Reduced d = reduce(v);
-  const double sr = sinKernel(d.r), cr = cosKernel(d.r);
-  switch (d.quadrant) {
-    case 0: s = sr, c = cr; break;
-    case 1: s = cr, c = -sr; break;
-    case 2: s = -sr, c = -cr; break;
-    default: s = -cr, c = sr; break;
-  }
+  const Reduced d = reduceFar(x);
+  s = sinOf(d);
+  c = sinOf({d.r, d.quadrant + 1});
 }
 
 // atan of t >= 0: halve the angle twice (atan t = 2 atan(t / (1 + sqrt(1 + t^2))))
@@ -127,16 +152,19 @@ double complement(float x) { return __builtin_sqrt((1.0 - x) * (1.0 + x)); }
 
 extern "C" {
 
+// Each of these computes only its own kernel: Bullet calls them one at a
+// time, with small arguments, for every moving body every step.
 float sinf(float x) noexcept {
-  double s, c;
-  sinCos(x, s, c);
-  return static_cast<float>(s);
+  if (__builtin_fabs(x) < kUnreduced) return static_cast<float>(sinKernel(x));
+  if (!finite(x)) return x - x;  // NaN
+  return static_cast<float>(sinOf(reduceFar(x)));
 }
 
 float cosf(float x) noexcept {
-  double s, c;
-  sinCos(x, s, c);
-  return static_cast<float>(c);
+  if (__builtin_fabs(x) < kUnreduced) return static_cast<float>(cosKernel(x));
+  if (!finite(x)) return x - x;
+  const Reduced d = reduceFar(x);
+  return static_cast<float>(sinOf({d.r, d.quadrant + 1}));
 }
 
 void sincosf(float x, float* s, float* c) noexcept {

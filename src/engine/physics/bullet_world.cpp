@@ -6,6 +6,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/portable_trig.h"
 #include "engine/physics/bullet_memory.h"
@@ -73,6 +74,97 @@ bool OverlapFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseP
          (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) != 0;
 }
 
+namespace {
+// A moving body that is not parked: the ones islands are made of.
+bool joinsIslands(const btCollisionObject& o) {
+  return !o.isStaticOrKinematicObject() && o.getActivationState() != DISABLE_SIMULATION;
+}
+}  // namespace
+
+IslandManager::IslandManager() {
+  constexpr int kBodies = 1024;  // as the solver's lists: a crowded level's moving bodies
+  touchesAwake_.reserve(kBodies);
+  root_.reserve(kBodies);
+  kept_.reserve(kBodies);
+}
+
+void IslandManager::updateActivationState(btCollisionWorld* world, btDispatcher*) {
+  btCollisionObjectArray& objects = world->getCollisionObjectArray();
+  int count = 0;
+  for (int i = 0; i < objects.size(); ++i) {
+    btCollisionObject& o = *objects[i];
+    o.setIslandTag(joinsIslands(o) ? count++ : -1);
+    o.setCompanionId(-1);
+    o.setHitFraction(1);
+  }
+  initUnionFind(count);
+  touchesAwake_.assign(count, 0);
+  // Bodies the broadphase paired share an island, as in Bullet. Something
+  // awake that does not merge (a static or kinematic object, a trigger)
+  // still reaches the island it touches: the contact is solved, or wakes it.
+  btOverlappingPairCache& pairs = *world->getPairCache();
+  const btBroadphasePair* pair = pairs.getOverlappingPairArrayPtr();
+  for (int i = 0; i < pairs.getNumOverlappingPairs(); ++i) {
+    const auto* a = static_cast<const btCollisionObject*>(pair[i].m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair[i].m_pProxy1->m_clientObject);
+    if (!a || !b) continue;
+    const int ta = a->getIslandTag(), tb = b->getIslandTag();
+    if (ta >= 0 && tb >= 0 && a->mergesSimulationIslands() && b->mergesSimulationIslands()) {
+      getUnionFind().unite(ta, tb);
+      continue;
+    }
+    if (ta >= 0 && b->getActivationState() != ISLAND_SLEEPING) touchesAwake_[ta] = 1;
+    if (tb >= 0 && a->getActivationState() != ISLAND_SLEEPING) touchesAwake_[tb] = 1;
+  }
+}
+
+void IslandManager::storeIslandActivationState(btCollisionWorld* world) {
+  btCollisionObjectArray& objects = world->getCollisionObjectArray();
+  btUnionFind& islands = getUnionFind();
+  const int count = islands.getNumElements();
+  // An island takes part if any of it is awake or touches something awake;
+  // its root says so for all of it.
+  root_.resize(count);
+  kept_.assign(count, -1);
+  for (int i = 0, e = 0; i < objects.size(); ++i) {
+    const btCollisionObject& o = *objects[i];
+    if (!joinsIslands(o)) continue;
+    root_[e] = islands.find(e);
+    if (o.getActivationState() != ISLAND_SLEEPING || touchesAwake_[e]) kept_[root_[e]] = 0;
+    ++e;
+  }
+  // The elements that stay are renumbered in order, so islands keep their
+  // order, and each points straight at its root.
+  int kept = 0;
+  for (int e = 0; e < count; ++e)
+    if (kept_[root_[e]] >= 0) kept_[e] = kept++;
+  islands.reset(kept);
+  for (int i = 0, e = 0; i < objects.size(); ++i) {
+    btCollisionObject& o = *objects[i];
+    const bool joins = joinsIslands(o);
+    const int at = joins ? kept_[e++] : -1;
+    if (at < 0) {
+      o.setIslandTag(-1);
+      o.setCompanionId(-2);
+      continue;
+    }
+    btElement& element = islands.getElement(at);
+    element.m_id = kept_[root_[e - 1]];
+    element.m_sz = i;  // where the island walk finds the object
+    o.setIslandTag(element.m_id);
+    o.setCompanionId(-1);
+  }
+}
+
+DragWorld::DragWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                     btCollisionConfiguration* configuration)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration) {
+  // The base made and owns Bullet's manager; ours takes its place, owned the same way.
+  m_islandManager->~btSimulationIslandManager();
+  btAlignedFree(m_islandManager);
+  m_islandManager = new (btAlignedAlloc(sizeof(IslandManager), 16)) IslandManager;
+}
+
 // Bullet's integration without its own continuous collision (no body of
 // ours asks Bullet for it): each body moves by its velocity, a swept one
 // only as far as its first hit.
@@ -106,6 +198,31 @@ struct HeadOnHit final : btCollisionWorld::ClosestConvexResultCallback {
   btScalar allowedPenetration;
 };
 
+// Whether a ball of `radius` moving from `from` to `to` can come near the
+// box [lo, hi] at all (slab test on the box grown by the radius). Bullet's
+// cast reports a hit only where the ball overlaps the shape, which lies in
+// its bounds, so a miss here is a miss there: most pairs a fast ball's long
+// bounds make are nowhere near its line.
+bool pathMeetsBox(const btVector3& from, const btVector3& to, btScalar radius, btVector3 lo, btVector3 hi) {
+  lo -= btVector3(radius, radius, radius);
+  hi += btVector3(radius, radius, radius);
+  const btVector3 move = to - from;
+  btScalar enter = 0, leave = 1;
+  for (int axis = 0; axis < 3; ++axis) {
+    const btScalar start = from[axis], d = move[axis];
+    if (d == 0) {
+      if (start < lo[axis] || start > hi[axis]) return false;
+      continue;
+    }
+    btScalar t0 = (lo[axis] - start) / d, t1 = (hi[axis] - start) / d;
+    if (t0 > t1) std::swap(t0, t1);
+    enter = std::max(enter, t0);
+    leave = std::min(leave, t1);
+    if (enter > leave) return false;
+  }
+  return true;
+}
+
 // Cuts `mover`'s coming step short where its ball would first meet `other`.
 void sweep(const btCollisionObject& mover, const btCollisionObject& other, const btDispatcherInfo& info) {
   PhysicsObject* o = PhysicsObject::of(&mover);
@@ -114,6 +231,9 @@ void sweep(const btCollisionObject& mover, const btCollisionObject& other, const
   btTransform to = mover.getInterpolationWorldTransform();  // this step's predicted pose
   if ((to.getOrigin() - from.getOrigin()).length2() <= o->sweepAfter * o->sweepAfter) return;
   to.setBasis(from.getBasis());
+  btVector3 lo, hi;
+  other.getCollisionShape()->getAabb(other.getWorldTransform(), lo, hi);
+  if (!pathMeetsBox(from.getOrigin(), to.getOrigin(), o->sweepRadius, lo, hi)) return;
   const btSphereShape ball(o->sweepRadius);
   HeadOnHit hit(from.getOrigin(), to.getOrigin(), info.m_allowedCcdPenetration);
   btCollisionWorld::objectQuerySingle(&ball, from, to, const_cast<btCollisionObject*>(&other),
@@ -172,17 +292,18 @@ void updateStillTime(btRigidBody& body, btScalar timeStep) {
 
 void DragWorld::updateActivationState(btScalar timeStep) {
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-    btRigidBody* body = m_nonStaticRigidBodies[i];
-    updateStillTime(*body, timeStep);
-    if (!body->wantsSleeping()) {
-      if (body->getActivationState() != DISABLE_DEACTIVATION) body->setActivationState(ACTIVE_TAG);
-    } else if (body->isStaticOrKinematicObject()) {
-      body->setActivationState(ISLAND_SLEEPING);
+    btRigidBody& body = *m_nonStaticRigidBodies[i];
+    if (body.getActivationState() == DISABLE_SIMULATION) continue;
+    updateStillTime(body, timeStep);
+    if (!body.wantsSleeping()) {
+      if (body.getActivationState() != DISABLE_DEACTIVATION) body.setActivationState(ACTIVE_TAG);
+    } else if (body.isStaticOrKinematicObject()) {
+      body.setActivationState(ISLAND_SLEEPING);
     } else {
-      if (body->getActivationState() == ACTIVE_TAG) body->setActivationState(WANTS_DEACTIVATION);
-      if (body->getActivationState() == ISLAND_SLEEPING) {
-        body->setAngularVelocity(btVector3(0, 0, 0));
-        body->setLinearVelocity(btVector3(0, 0, 0));
+      if (body.getActivationState() == ACTIVE_TAG) body.setActivationState(WANTS_DEACTIVATION);
+      if (body.getActivationState() == ISLAND_SLEEPING) {
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
       }
     }
   }
@@ -213,14 +334,6 @@ void DragWorld::wakeTouching(const btCollisionObject& object) {
                                      : m->getBody1() == &object ? m->getBody0()
                                                                 : nullptr;
     if (other && !other->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(other)->activate();
-  }
-}
-
-void DragWorld::clearContactPoints(const btCollisionObject& object) {
-  btDispatcher& dispatcher = *getDispatcher();
-  for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
-    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-    if (m->getBody0() == &object || m->getBody1() == &object) m->clearManifold();
   }
 }
 

@@ -3,6 +3,7 @@
 // Bullet settings (shared with the benchmark's bare Bullet world so that the
 // two compare like with like). Game code never includes this.
 #pragma once
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
@@ -119,6 +120,25 @@ public:
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+// Bullet's island bookkeeping numbers, unites, sorts and walks every
+// non-static body each step, though it only ever acts on islands with
+// something awake in them. Ours hands it only those: parked bodies (about
+// half the bodies of a crowded level, pool members out of play) never join,
+// and an island that sleeps whole, touching nothing awake, drops out before
+// the walk. The islands that remain are the same, solved in the same order.
+class IslandManager final : public btSimulationIslandManager {
+public:
+  IslandManager();
+  void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override;
+  void storeIslandActivationState(btCollisionWorld* world) override;
+
+private:
+  // By union-find element, reused each step.
+  std::vector<char> touchesAwake_;  // paired with something awake that islands do not merge
+  std::vector<int> root_;           // its island's root
+  std::vector<int> kept_;           // its element after the sleeping islands drop out, or -1
+};
+
 // btDiscreteDynamicsWorld with our drag, applied after the solver has added
 // the step's forces and contacts and before positions are integrated, and
 // our own continuous collision. Bullet's sweeps each step's path twice
@@ -127,14 +147,13 @@ public:
 // in the step's move), in the pass that meets every pair anyway.
 class DragWorld final : public btDiscreteDynamicsWorld {
 public:
-  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  // With our IslandManager in place of Bullet's.
+  DragWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+            btCollisionConfiguration* configuration);
   void removeRigidBody(btRigidBody* body) override;
   void removeCollisionObject(btCollisionObject* object) override;
   // Ends every pair and contact of an object that stays in the world.
   void dropContacts(btCollisionObject& object);
-  // Forgets the contact points of an object whose shape changed size: they
-  // are kept in its old local frame. The pairs stay and find new points.
-  void clearContactPoints(const btCollisionObject& object);
   // Bodies resting on something that leaves must not sleep on in the air.
   void wakeTouching(const btCollisionObject& object);
 
@@ -150,7 +169,9 @@ protected:
   // Bullet's would predict every awake body's step once more to find fast
   // movers of its own continuous collision, which no body of ours asks for.
   void createPredictiveContacts(btScalar timeStep) override;
-  // Bullet's, with our test of stillness for our bodies.
+  // Bullet's sleep bookkeeping with our test of stillness, passing over
+  // parked bodies: all it would do for them is run a sleep timer that
+  // unparking resets.
   void updateActivationState(btScalar timeStep) override;
 };
 

@@ -32,7 +32,10 @@ std::vector<ContactTracker::Manifold>::const_iterator ContactTracker::findManifo
   return it != manifolds_.end() && it->manifold == m ? it : manifolds_.end();
 }
 
-void ContactTracker::started(const btPersistentManifold& m, const PhysicsObject& a, const PhysicsObject& b) {
+void ContactTracker::started(btPersistentManifold& m, const PhysicsObject& a, const PhysicsObject& b) {
+  if (const auto at = std::lower_bound(withPoints_.begin(), withPoints_.end(), &m);
+      at == withPoints_.end() || *at != &m)
+    withPoints_.insert(at, &m);
   // Bullet calls this right after adding the manifold's first point, whose
   // child indices tell which colliders of a compound met.
   const btManifoldPoint& p = m.getContactPoint(0);
@@ -53,6 +56,9 @@ void ContactTracker::started(const btPersistentManifold& m, const PhysicsObject&
 }
 
 void ContactTracker::ended(const btPersistentManifold& m) {
+  if (const auto at = std::lower_bound(withPoints_.begin(), withPoints_.end(), &m);
+      at != withPoints_.end() && *at == &m)
+    withPoints_.erase(at);
   const auto it = findManifold(&m);
   if (it == manifolds_.end()) return;
   const Key key = it->key;
@@ -61,11 +67,20 @@ void ContactTracker::ended(const btPersistentManifold& m) {
   if (pair != pairs_.end() && --pair->manifolds <= 0) ended_.push_back(key);
 }
 
+void ContactTracker::clearPointsOf(const btCollisionObject& object) {
+  // Clearing ends the manifold, which takes it off withPoints_: gather first.
+  clearing_.clear();
+  for (btPersistentManifold* m : withPoints_)
+    if (m->getBody0() == &object || m->getBody1() == &object) clearing_.push_back(m);
+  for (btPersistentManifold* m : clearing_) m->clearManifold();
+}
+
 void ContactTracker::forget(const Collider& c) {
   std::erase_if(pairs_, [&](const Pair& p) { return p.key.low == c.serial_ || p.key.high == c.serial_; });
 }
 
 void ContactTracker::clear() {
+  withPoints_.clear();
   pairs_.clear();
   manifolds_.clear();
   begins_.clear();
@@ -78,6 +93,8 @@ void ContactTracker::reserve(std::size_t pairs) {
   begins_.reserve(pairs);
   delivering_.reserve(pairs);
   ended_.reserve(pairs);
+  withPoints_.reserve(pairs);
+  clearing_.reserve(pairs);
 }
 
 void ContactTracker::deliver() {

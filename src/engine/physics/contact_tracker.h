@@ -23,9 +23,12 @@ struct PhysicsObject;
 class ContactTracker {
 public:
   // From Bullet: manifold `m` between objects a (its body 0) and b got its first point.
-  void started(const btPersistentManifold& m, const PhysicsObject& a, const PhysicsObject& b);
+  void started(btPersistentManifold& m, const PhysicsObject& a, const PhysicsObject& b);
   // From Bullet: manifold `m` lost its last point or is going away.
   void ended(const btPersistentManifold& m);
+  // Forgets the contact points of `object`, whose shape changed size: they
+  // are kept in its old local frame. The pairs stay and find new points.
+  void clearPointsOf(const btCollisionObject& object);
   // `c` left the world: its pairs end now; queued begins for it are dropped.
   void forget(const Collider& c);
   // Everything goes (the Bullet world is being torn down).
@@ -73,6 +76,10 @@ private:
   std::vector<Begin> begins_;
   std::vector<Begin> delivering_;  // begins_ of the step being delivered
   std::vector<Key> ended_;
+  // Every manifold of the world with points, by address: a few dozen, where
+  // the dispatcher's list holds one for every pair that ever met.
+  std::vector<btPersistentManifold*> withPoints_;
+  std::vector<btPersistentManifold*> clearing_;
 };
 
 }  // namespace eg::detail

@@ -420,7 +420,7 @@ bool Physics::rescaleInPlace(Collider& c) {
   if (c.own_) {
     if (!c.rescaleShape(*c.own_->shape, scale)) return false;
     c.builtScale_ = scale;
-    bullet_->world.clearContactPoints(*c.own_->object3d);
+    contacts_.clearPointsOf(*c.own_->object3d);
     placeOwnObject(c);
     return true;
   }
@@ -434,7 +434,7 @@ bool Physics::rescaleInPlace(Collider& c) {
   btRigidBody& rb = *s.rigidBody;
   setSweep(*b, smallestHalfExtent(*s.shape));
   applySettings(*b);
-  bullet_->world.clearContactPoints(rb);
+  contacts_.clearPointsOf(rb);
   bullet_->world.updateSingleAabb(&rb);
   rb.activate(true);  // grown or shrunk where it rests: it must meet what it now touches
   return true;

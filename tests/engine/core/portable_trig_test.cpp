@@ -46,6 +46,39 @@ TEST(PortableTrig, SinCosAndTanAreWithinAnUlpOfTheTrueValue) {
   EXPECT_LE(std::abs(std::sin(3e30f)), 1.0f) << "huge arguments stay in range";
 }
 
+// Recorded runs and the browser build hang on these exact bits, not just on
+// staying within an ulp: whatever is made faster must still give them. Small
+// angles (Bullet's per-step turns), both sides of pi/4, where the reduction
+// starts, the quadrant edges, and arguments reduced by 2 pi first.
+TEST(PortableTrig, SinAndCosGiveTheirRecordedBits) {
+  auto bits = [](float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+  };
+  const struct {
+    float x;
+    uint32_t sin, cos;
+  } recorded[] = {
+      {0x1.a36e2ep-14f, 0x38d1b717u, 0x3f800000u},  {0x1.10a138p-8f, 0x3b885082u, 0x3f7fff6fu},
+      {0x1.0f27bcp-5f, 0x3d078d88u, 0x3f7fdc1au},   {0x1.921fb6p-3f, 0x3e47c5c2u, 0x3f7b14beu},
+      {0x1p-1f, 0x3ef57744u, 0x3f60a940u},          {0x1.91ea36p-1f, 0x3f34f208u, 0x3f3517dcu},
+      {0x1.91eb86p-1f, 0x3f34f27fu, 0x3f351765u},   {0x1.921fb6p-1f, 0x3f3504f3u, 0x3f3504f3u},
+      {-0x1.921fb4p-1f, 0xbf3504f3u, 0x3f3504f4u},  {0x1.921fb6p+0f, 0x3f800000u, 0xb33bbd2eu},
+      {-0x1.2d97c8p+1f, 0xbf3504f3u, 0xbf3504f3u},  {0x1.921fb6p+1f, 0xb3bbbd2eu, 0xbf800000u},
+      {0x1.2d97c8p+2f, 0xbf800000u, 0x324cde2eu},   {0x1.9p+6f, 0xbf01a12eu, 0x3f5cc0eeu},
+      {-0x1.81cd6cp+13f, 0x3f344b08u, 0x3f35be20u}, {0x1.c9c38p+24f, 0x3f76d13eu, 0xbe87e65du},
+  };
+  for (const auto& r : recorded) {
+    EXPECT_EQ(bits(std::sin(r.x)), r.sin) << r.x;
+    EXPECT_EQ(bits(std::cos(r.x)), r.cos) << r.x;
+    float s, c;
+    sincosf(r.x, &s, &c);
+    EXPECT_EQ(bits(s), r.sin) << r.x;
+    EXPECT_EQ(bits(c), r.cos) << r.x;
+  }
+}
+
 TEST(PortableTrig, Atan2AsinAndAcosAreWithinAnUlpOfTheTrueValue) {
   for (float y = -30; y <= 30; y += 0.37f)
     for (float x = -30; x <= 30; x += 0.41f)

@@ -200,6 +200,31 @@ TEST(ContactEventsTest, FastSmallBodyStopsAtAThinWallAndReportsIt) {
   EXPECT_EQ(wallLog.contactNames(), std::vector<std::string>{"shot"});
 }
 
+TEST(ContactEventsTest, FastSmallBodyStopsAtAThinWallOnSlantedPaths) {
+  // Paths moving on every axis, from either side, aimed at the middle and at
+  // a corner: the sweep must find the wall whatever the signs of the move.
+  struct Path {
+    Vec3 start, velocity;
+  };
+  for (const Path& p :
+       {Path{{-3, 1, 0}, {60, -20, 100}}, Path{{3, -1, 10}, {-60, 20, -100}}, Path{{-1.1f, -1.1f, 0}, {60, 60, 100}}}) {
+    PhysicsScene s;
+    Node& wall = s.floor({0, 0, 5}, {4, 4, 0.1f}, 0, "wall");
+    auto& wallLog = wall.add<EventLog>();
+    Node& shot = s.world().createNode("shot");
+    shot.setPosition(p.start);
+    shot.add<SphereCollider>().setRadius(0.1f);
+    auto& body = shot.add<RigidBody>();
+    body.setUseGravity(false);
+    body.setContinuousCollision(true);
+    body.setVelocity(p.velocity);
+    s.steps(30);
+    const bool fromFront = p.velocity.z > 0;
+    EXPECT_EQ(shot.position().z < 5.0f, fromFront) << "did not tunnel through, from z " << p.start.z;
+    EXPECT_EQ(wallLog.contactNames(), std::vector<std::string>{"shot"}) << "from z " << p.start.z;
+  }
+}
+
 TEST(ContactEventsTest, FastBodyRemovedRightAfterAPredictedHitLeavesNothingBehind) {
   // Bullet keeps a fast body's predicted contact until the next step; a body
   // deactivated and destroyed in between must not be reached through it.

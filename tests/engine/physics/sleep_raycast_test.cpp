@@ -27,6 +27,27 @@ TEST(SleepTest, RestingBodiesFallAsleepAndWakeWhenTouched) {
   EXPECT_NE(stack.back()->node().position(), top) << "the stack above moved";
 }
 
+// Switched-off bodies stay built, out of play: they must neither move nor
+// be met while away, and must take part in full once back.
+TEST(SleepTest, ABodyBackFromBeingSwitchedOffLandsOnASleepingOneAndWakesIt) {
+  PhysicsScene s;
+  s.floor();
+  RigidBody& below = s.box("below", {0, 0.5f, 0});
+  RigidBody& dropped = s.box("dropped", {0, 3, 0});
+  s.steps(1);
+  dropped.node().setActive(false);  // parked high above
+  const Vec3 parkedAt = dropped.node().position();
+  s.steps(300);
+  ASSERT_TRUE(below.isSleeping());
+  EXPECT_EQ(dropped.node().position(), parkedAt);
+  dropped.node().setActive(true);
+  s.steps(90);  // a fall of 1.5 m takes 0.55 s
+  EXPECT_FALSE(below.isSleeping()) << "the landing woke the body below";
+  s.steps(300);
+  EXPECT_NEAR(dropped.node().position().y, 1.5f, 0.05f) << "it rests on the body below";
+  EXPECT_NEAR(below.node().position().y, 0.5f, 0.05f);
+}
+
 TEST(SleepTest, SleepStopsABodyUntilWokenUp) {
   PhysicsScene s;
   RigidBody& body = s.box("body", {0, 5, 0});
