@@ -53,8 +53,10 @@ run: configure
 # The browser tests run in `make test` when the web build can be made
 # without fetching anything: emscripten installed and the libraries' cache
 # built (by `make web`, once). Otherwise they are skipped, saying why.
+# They mostly wait on the page's real-time play, so ctest runs one test more
+# than JOBS at a time: every core stays busy meanwhile.
 test: build web-if-ready
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+	cd $(BUILD) && ctest --output-on-failure -j $$(( $(JOBS) + 1 )) --timeout 600
 
 # ---- the browser build
 web-deps: deps

@@ -17,8 +17,8 @@ target_link_libraries(golden_hash PRIVATE game)
 target_link_options(golden_hash PRIVATE ${eg_node_options})
 set_property(TARGET golden_hash APPEND PROPERTY LINK_DEPENDS ${eg_node_assets})
 
-add_executable(edgegunner_node ${app_srcs})
-target_link_libraries(edgegunner_node PRIVATE game)
+add_executable(edgegunner_node)
+target_link_libraries(edgegunner_node PRIVATE eg_app)
 # Linked like the page's game (it has a window, unused headless); it also
 # sees the host's files under /host, to read and write run files.
 target_link_options(edgegunner_node PRIVATE ${eg_node_options} -lnodefs.js

@@ -29,6 +29,25 @@ float polyBlep(float t, float dt) {
   }
   return 0;
 }
+
+// A delay line of the reverb, a ring of samples.
+struct DelayLine {
+  std::vector<float> buffer;
+  std::size_t index = 0;
+  float store = 0;
+  // step(slot, i) for the next n slots of the ring, in runs that need no wrap.
+  template <class Step>
+  void pass(std::size_t n, Step step) {
+    for (std::size_t i = 0; i < n;) {
+      const std::size_t run = std::min(n - i, buffer.size() - index);
+      float* slots = buffer.data() + index;
+      for (std::size_t k = 0; k < run; ++k) step(slots[k], i + k);
+      i += run;
+      index += run;
+      if (index == buffer.size()) index = 0;
+    }
+  }
+};
 }  // namespace
 
 // ---------------------------------------------------------------- sources
@@ -143,36 +162,42 @@ void reverb(Samples& s, int rate, float tailSeconds, float roomSize, float dampi
   const float feedback = 0.7f + 0.28f * std::clamp(roomSize, 0.0f, 1.0f);
   const float damp = 0.4f * std::clamp(damping, 0.0f, 1.0f);
 
-  struct Line {
-    std::vector<float> buffer;
-    std::size_t index = 0;
-    float store = 0;
-  };
   auto makeLines = [&](auto lengths) {
-    std::vector<Line> lines;
+    std::vector<DelayLine> lines;
     for (int n : lengths) lines.push_back({std::vector<float>(std::max(1, static_cast<int>(n * scale)), 0.0f)});
     return lines;
   };
-  std::vector<Line> combs = makeLines(kCombs), allPasses = makeLines(kAllPasses);
+  std::vector<DelayLine> combs = makeLines(kCombs), allPasses = makeLines(kAllPasses);
 
   s.resize(s.size() + toIndex(tailSeconds, rate), 0.0f);
-  for (float& sample : s) {
-    const float in = sample * 0.015f;
-    float out = 0;
-    for (Line& c : combs) {
-      const float y = c.buffer[c.index];
-      c.store = y * (1 - damp) + c.store * damp;
-      c.buffer[c.index] = in + c.store * feedback;
-      if (++c.index == c.buffer.size()) c.index = 0;
-      out += y;
+  // Each line's state hangs only on its own past and on what flows into it,
+  // so a block of samples can pass through one line after another: the same
+  // operations on every sample, in the same order, as one sample at a time.
+  constexpr std::size_t kBlock = 256;
+  std::array<float, kBlock> in, out;
+  for (std::size_t start = 0; start < s.size(); start += kBlock) {
+    const std::size_t n = std::min(kBlock, s.size() - start);
+    for (std::size_t i = 0; i < n; ++i) {
+      in[i] = s[start + i] * 0.015f;
+      out[i] = 0;
     }
-    for (Line& a : allPasses) {
-      const float y = a.buffer[a.index];
-      a.buffer[a.index] = out + y * 0.5f;
-      if (++a.index == a.buffer.size()) a.index = 0;
-      out = y - out;
+    for (DelayLine& c : combs) {
+      float store = c.store;
+      c.pass(n, [&](float& slot, std::size_t i) {
+        const float y = slot;
+        store = y * (1 - damp) + store * damp;
+        slot = in[i] + store * feedback;
+        out[i] += y;
+      });
+      c.store = store;
     }
-    sample += 3 * wet * out;
+    for (DelayLine& a : allPasses)
+      a.pass(n, [&](float& slot, std::size_t i) {
+        const float y = slot;
+        slot = out[i] + y * 0.5f;
+        out[i] = y - out[i];
+      });
+    for (std::size_t i = 0; i < n; ++i) s[start + i] += 3 * wet * out[i];
   }
 }
 

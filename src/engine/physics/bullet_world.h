@@ -86,6 +86,12 @@ struct PhysicsObject {
   // A dynamic body's velocities averaged over about kStillWindow.
   btVector3 recentLinear{0, 0, 0};
   btVector3 recentAngular{0, 0, 0};
+  // Contacts kept at rest: the pose its pairs were last worked out near,
+  // the collision pass it last left that pose in, and the pass that looked.
+  btTransform restPose = btTransform::getIdentity();
+  int movedPass = 0;
+  int checkedPass = 0;
+  bool hasRestPose = false;  // false: leaves it at the next look (new, or a new shape)
 };
 
 // Whether two of our objects may touch at all: layers that collide, not two
@@ -158,9 +164,15 @@ public:
   void wakeTouching(const btCollisionObject& object);
 
   // The dispatcher's pair callback: Bullet's narrowphase, then the sweeps.
+  // A pair whose objects both stayed within kRestDrift of where its contacts
+  // were last worked out keeps those contacts, only brought up to date:
+  // awake blocks lying still are half of a crowded level's awake blocks.
   static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+  static constexpr float kRestDrift = 0.001f;  // m, at any point of the object
 
 protected:
+  // Numbers each collision pass, for the contacts kept at rest.
+  void performDiscreteCollisionDetection() override;
   void integrateTransforms(btScalar timeStep) override;
   // Bullet's own for awake bodies only, skipping its damping while that is 0
   // (ours is the drag above): multiplying by pow(1, dt) cost two powf per
@@ -173,6 +185,9 @@ protected:
   // parked bodies: all it would do for them is run a sleep timer that
   // unparking resets.
   void updateActivationState(btScalar timeStep) override;
+
+private:
+  int passes_ = 0;
 };
 
 // Bullet's solver with its step lists sized up front for a crowded level,

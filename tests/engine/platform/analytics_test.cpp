@@ -44,15 +44,15 @@ TEST(Analytics, EventsAreAppendedAsJsonLines) {
   EXPECT_TRUE(
       std::regex_match(first["time"].get<std::string>(), std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)")));
   EXPECT_EQ(first["params"].dump(), R"({"LevelNumber":3,"UserID":"abc-123"})");  // in order
-  const auto second = nlohmann::json::parse(lines[2]);
+  const auto second = nlohmann::ordered_json::parse(lines[2]);
   EXPECT_EQ(second["params"]["UserID"], "quote \" and \n newline");
   EXPECT_EQ(second["params"]["LevelNumber"], -1);
-  EXPECT_TRUE(nlohmann::json::parse(lines[3])["params"].empty());
+  EXPECT_TRUE(nlohmann::ordered_json::parse(lines[3])["params"].empty());
 }
 
 TEST(Analytics, InvalidUtf8IsReplacedNotThrown) {
   const std::string line = eg::JsonLinesAnalytics::line("Died", {{"UserID", "bad \xff byte"}});
-  EXPECT_EQ(nlohmann::json::parse(line)["params"]["UserID"], "bad \xEF\xBF\xBD byte");
+  EXPECT_EQ(nlohmann::ordered_json::parse(line)["params"]["UserID"], "bad \xEF\xBF\xBD byte");
 }
 
 TEST(Analytics, UnopenableFileIsOneLineAndEventsAreDropped) {
