@@ -87,6 +87,8 @@ function(eg_fuzzer name)
             -artifact_prefix=${CMAKE_BINARY_DIR}/${name}_
             ${CMAKE_BINARY_DIR}/${name}_smoke_corpus ${F_SEEDS})
   set_tests_properties(${name}_corpus ${name}_smoke PROPERTIES TIMEOUT 300)
+  # Long: ctest starts it early, so it does not run alone at the end.
+  set_tests_properties(${name}_smoke PROPERTIES COST 100)
 endfunction()
 
 eg_fuzzer(fuzz_records
