@@ -22,7 +22,7 @@
 
 namespace eg::test {
 
-inline constexpr uint64_t kGolden = 0x1fe9a214623dcd6f;
+inline constexpr uint64_t kGolden = 0x885975250442f422;
 
 // Where the run ended: the hash and what shows it was real play.
 struct GoldenRun {

@@ -241,12 +241,60 @@ void sweep(const btCollisionObject& mover, const btCollisionObject& other, const
                                       info.m_allowedCcdPenetration);
   if (hit.hasHit()) o->sweptFraction = std::min(o->sweptFraction, static_cast<float>(hit.m_closestHitFraction));
 }
+
+// The collision pass in which `object` last left its rest pose (taking a
+// new one), looked at once a pass; objects not ours always count as moved.
+int movedPass(const btCollisionObject& object, int pass) {
+  PhysicsObject* o = PhysicsObject::of(&object);
+  if (!o) return pass;
+  if (o->checkedPass == pass) return o->movedPass;
+  o->checkedPass = pass;
+  const btTransform& now = object.getWorldTransform();
+  const btScalar reach = object.getCollisionShape()->getAngularMotionDisc();
+  const btMatrix3x3 turn = now.getBasis() - o->restPose.getBasis();
+  const btScalar turned2 = turn[0].length2() + turn[1].length2() + turn[2].length2();
+  constexpr btScalar drift2 = DragWorld::kRestDrift * DragWorld::kRestDrift;
+  // A turn by a small angle a moves the basis by about a * sqrt(2), a point at `reach` by a * reach.
+  const bool still = o->hasRestPose && (now.getOrigin() - o->restPose.getOrigin()).length2() < drift2 &&
+                     turned2 * reach * reach < 2 * drift2;
+  if (!still) {
+    o->restPose = now;
+    o->hasRestPose = true;
+    o->movedPass = pass;
+  }
+  return o->movedPass;
+}
+
+// A pair worked out since both its objects last moved keeps its contact
+// points; they follow the objects' present poses, and those that parted drop.
+// The pass a pair was worked out in lives in the pair's spare field, which
+// Bullet's hashed pair cache leaves to its users (0 in a new pair).
+bool keepContactsAtRest(btBroadphasePair& pair, const btCollisionObject& a, const btCollisionObject& b, int pass) {
+  const int workedOut = pair.m_internalTmpValue;
+  if (!pair.m_algorithm || workedOut <= 0 || movedPass(a, pass) > workedOut || movedPass(b, pass) > workedOut)
+    return false;
+  static thread_local btManifoldArray manifolds;  // keeps its room: no allocation a pair
+  manifolds.resize(0);
+  pair.m_algorithm->getAllContactManifolds(manifolds);
+  for (int i = 0; i < manifolds.size(); ++i)
+    manifolds[i]->refreshContactPoints(manifolds[i]->getBody0()->getWorldTransform(),
+                                       manifolds[i]->getBody1()->getWorldTransform());
+  return true;
+}
 }  // namespace
 
+void DragWorld::performDiscreteCollisionDetection() {
+  getDispatchInfo().m_stepCount = ++passes_;
+  btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
+}
+
 void DragWorld::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
-  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
   const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (dispatcher.needsCollision(a, b) && !keepContactsAtRest(pair, *a, *b, info.m_stepCount)) {
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    pair.m_internalTmpValue = info.m_stepCount;
+  }
   sweep(*a, *b, info);
   sweep(*b, *a, info);
 }

@@ -76,6 +76,12 @@ struct PhysicsObject {
   float sweepAfter = 0;
   float sweepRadius = 0;
   float sweptFraction = 1;  // of this step's move, before the first hit
+  // Contacts kept at rest: the pose its pairs were last worked out near,
+  // the collision pass it last left that pose in, and the pass that looked.
+  btTransform restPose = btTransform::getIdentity();
+  int movedPass = 0;
+  int checkedPass = 0;
+  bool hasRestPose = false;  // false: leaves it at the next look (new, or a new shape)
 };
 
 // Whether two of our objects may touch at all: layers that collide, not two
@@ -146,9 +152,15 @@ public:
   void dropContacts(btCollisionObject& object);
 
   // The dispatcher's pair callback: Bullet's narrowphase, then the sweeps.
+  // A pair whose objects both stayed within kRestDrift of where its contacts
+  // were last worked out keeps those contacts, only brought up to date:
+  // awake blocks lying still are half of a crowded level's awake blocks.
   static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+  static constexpr float kRestDrift = 0.001f;  // m, at any point of the object
 
 protected:
+  // Numbers each collision pass, for the contacts kept at rest.
+  void performDiscreteCollisionDetection() override;
   void integrateTransforms(btScalar timeStep) override;
   // Bullet's own for awake bodies only, skipping its damping while that is 0
   // (ours is the drag above): multiplying by pow(1, dt) cost two powf per
@@ -162,6 +174,7 @@ protected:
   void updateActivationState(btScalar timeStep) override;
 
 private:
+  int passes_ = 0;
   // Bodies resting on something that leaves must not sleep on in the air.
   void wakeTouching(const btCollisionObject& object);
 };

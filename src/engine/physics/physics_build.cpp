@@ -420,6 +420,7 @@ bool Physics::rescaleInPlace(Collider& c) {
   if (c.own_) {
     if (!c.rescaleShape(*c.own_->shape, scale)) return false;
     c.builtScale_ = scale;
+    c.own_->object.hasRestPose = false;  // its contacts are worked out anew
     contacts_.clearPointsOf(*c.own_->object3d);
     placeOwnObject(c);
     return true;
@@ -430,6 +431,7 @@ bool Physics::rescaleInPlace(Collider& c) {
   BodyState& s = *b->state_;
   if (s.offsetCenter || !c.rescaleShape(*s.shape, scale)) return false;
   c.builtScale_ = scale;
+  s.object.hasRestPose = false;
   s.shape->calculateLocalInertia(1.0f, s.unitInertia);
   btRigidBody& rb = *s.rigidBody;
   setSweep(*b, smallestHalfExtent(*s.shape));

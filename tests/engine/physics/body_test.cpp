@@ -131,6 +131,23 @@ TEST(RigidBodyTest, KinematicBodyGoesWhereCodePutsItAndPushes) {
   EXPECT_GT(crate.node().position().x, 0.3f) << "the crate was pushed";
 }
 
+// Contacts of objects lying still are kept from step to step; one that
+// creeps, however slowly, must still meet what it creeps into.
+TEST(RigidBodyTest, AKinematicBodyCreepingSlowerThanAMillimetreAStepStillPushes) {
+  PhysicsScene s;
+  s.floor();
+  RigidBody& pusher = s.box("pusher", {-1.03f, 0.5f, 0});  // 3 cm short of the crate
+  pusher.setKinematic(true);
+  RigidBody& crate = s.box("crate", {0, 0.5f, 0});
+  s.steps(120);
+  for (int i = 0; i < 600; ++i) {
+    pusher.node().translate({0.0004f, 0, 0});
+    s.steps(1);
+  }
+  EXPECT_GT(crate.node().position().x, 0.15f) << "the crate was pushed, not passed into";
+  EXPECT_GT(crate.node().position().x - pusher.node().position().x, 0.95f);
+}
+
 TEST(RigidBodyTest, BadInputIsLoggedAndNeverReachesBullet) {
   PhysicsScene s;
   s.floor();
