@@ -291,7 +291,9 @@ void DragWorld::performDiscreteCollisionDetection() {
 void DragWorld::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
   const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-  if (dispatcher.needsCollision(a, b) && !keepContactsAtRest(pair, *a, *b, info.m_stepCount)) {
+  // A pair asleep on both sides changes nothing and has nothing to sweep.
+  if (!dispatcher.needsCollision(a, b)) return;
+  if (!keepContactsAtRest(pair, *a, *b, info.m_stepCount)) {
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
     pair.m_internalTmpValue = info.m_stepCount;
   }
