@@ -1,8 +1,8 @@
 # libFuzzer targets: fuzz_records (the level record reader), fuzz_settings
 # (settings.json through the settings loader) and fuzz_run_file (the run file
 # reader).
-# libFuzzer comes with clang while the main build uses g++, so each fuzzer is
-# compiled by a custom command that calls clang++ on the sources it tests.
+# libFuzzer comes with clang while the main build uses g++, so custom
+# commands call clang++ on the sources each fuzzer tests, then link them.
 # Without a working clang/libFuzzer the fuzzers are skipped, not an error.
 #   built:      <build>/fuzz_NAME, seeds copied into <build>/fuzz_NAME_corpus
 #   make test:  fuzz_NAME_corpus replays every committed seed once (for the
@@ -30,23 +30,43 @@ if(NOT eg_fuzz_probe_result EQUAL 0)
   return()
 endif()
 
+# One object per source: the sources compile side by side, one that two
+# fuzzers share compiles once, and clang's depfile names the headers each
+# reads, so a change elsewhere rebuilds no fuzzer.
+function(eg_fuzz_object out source)
+  set(object ${CMAKE_BINARY_DIR}/fuzz_objects/${source}.o)
+  get_property(made GLOBAL PROPERTY eg_fuzz_objects)
+  if(NOT object IN_LIST made)
+    set_property(GLOBAL APPEND PROPERTY eg_fuzz_objects ${object})
+    add_custom_command(
+      OUTPUT ${object}
+      COMMAND ${EG_CLANGXX} ${eg_fuzz_flags} -I${CMAKE_SOURCE_DIR}/src -isystem /usr/include/glm
+              -DEG_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets" -MD -MF ${object}.d
+              -c ${CMAKE_SOURCE_DIR}/${source} -o ${object}
+      DEPENDS ${CMAKE_SOURCE_DIR}/${source}
+      DEPFILE ${object}.d
+      COMMENT "Building ${source} for the fuzzers with clang++"
+      VERBATIM)
+  endif()
+  set(${out} ${object} PARENT_SCOPE)
+endfunction()
+
 # eg_fuzzer(NAME SOURCES files... SEEDS dirs...): the first seed directory is
 # the committed corpus copied into the build; every seed directory is read
 # only, and new inputs go to a scratch corpus.
 function(eg_fuzzer name)
   cmake_parse_arguments(F "" "" "SOURCES;SEEDS" ${ARGN})
   set(bin ${CMAKE_BINARY_DIR}/${name})
-  set(sources)
+  set(objects)
   foreach(s ${F_SOURCES})
-    list(APPEND sources ${CMAKE_SOURCE_DIR}/${s})
+    eg_fuzz_object(object ${s})
+    list(APPEND objects ${object})
   endforeach()
-  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.h)
   add_custom_command(
     OUTPUT ${bin}
-    COMMAND ${EG_CLANGXX} ${eg_fuzz_flags} -I${CMAKE_SOURCE_DIR}/src -isystem /usr/include/glm
-            -DEG_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets" ${sources} -o ${bin}
-    DEPENDS ${sources} ${headers}
-    COMMENT "Building ${name} with clang++ (libFuzzer, ASan, UBSan)"
+    COMMAND ${EG_CLANGXX} ${eg_fuzz_flags} ${objects} -o ${bin}
+    DEPENDS ${objects}
+    COMMENT "Linking ${name} with clang++ (libFuzzer, ASan, UBSan)"
     VERBATIM)
 
   list(GET F_SEEDS 0 committed)
@@ -67,6 +87,8 @@ function(eg_fuzzer name)
             -artifact_prefix=${CMAKE_BINARY_DIR}/${name}_
             ${CMAKE_BINARY_DIR}/${name}_smoke_corpus ${F_SEEDS})
   set_tests_properties(${name}_corpus ${name}_smoke PROPERTIES TIMEOUT 300)
+  # Long: ctest starts it early, so it does not run alone at the end.
+  set_tests_properties(${name}_smoke PROPERTIES COST 100)
 endfunction()
 
 eg_fuzzer(fuzz_records

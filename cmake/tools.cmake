@@ -20,6 +20,7 @@ endif()
 # first obstacle (the tool exits 1 and names the level otherwise).
 if(TARGET edgegunner-tools)
   add_test(NAME every_level_starts_fair COMMAND edgegunner-tools first-obstacle 1 60)
+  set_tests_properties(every_level_starts_fair PROPERTIES COST 100)  # long: started early
 endif()
 
 # Lines changed since .clang-format came in must follow it (make format fixes).

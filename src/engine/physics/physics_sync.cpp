@@ -4,6 +4,7 @@
 // code (a teleport, a kinematic move, a rescale, a reparent); after a step the
 // awake bodies' new poses are written to their nodes and the versions taken
 // in, so our own writes never read as code moves.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -35,6 +36,14 @@ bool unmoved(Vec3 a, Vec3 b, Quat qa, Quat qb) {
   for (int i = 0; i < 4; ++i)
     if (std::abs(qa[i] - sign * qb[i]) > kSteps) return false;
   return true;
+}
+
+// No further apart than a body still by the sleep speeds drifts in
+// `seconds`. For small turns |qa - qb| is half the angle between them.
+bool withinStillDrift(Vec3 a, Vec3 b, Quat qa, Quat qb, float seconds) {
+  const float sign = glm::dot(qa, qb) < 0 ? -1.0f : 1.0f;
+  return glm::length(a - b) <= kLinearSleepSpeed * seconds &&
+         glm::length(qa - sign * qb) <= 0.5f * kAngularSleepSpeed * seconds;
 }
 }  // namespace
 
@@ -75,7 +84,20 @@ void Physics::teleport(RigidBody& b) {
   rb.setWorldTransform(t);
   // A kinematic body keeps its previous pose there, so Bullet knows how fast it went.
   if (!b.kinematic_) rb.setInterpolationWorldTransform(t);
+  // Awake for a step to meet what it now touches. A correction no bigger
+  // than a still body's own drift (still by the average over kStillWindow,
+  // it may have drifted that long) does not restart its wait to sleep, or a
+  // hold that writes back a settled pose would keep it awake for good; a
+  // real move wakes what rested on it, which must not sleep on in the air.
+  // Bullet itself wakes whatever an awake kinematic body touches.
+  const btScalar stillFor = rb.getDeactivationTime();
   rb.activate(true);
+  const float drifting = std::max(stepSeconds_, std::min(static_cast<float>(stillFor), kStillWindow));
+  if (!b.kinematic_) {
+    if (withinStillDrift(p, toVec3(now.getOrigin()), q, toQuat(now.getRotation()), drifting))
+      rb.setDeactivationTime(stillFor);
+    else bullet_->world.wakeTouching(rb);
+  }
   bullet_->world.updateSingleAabb(&rb);
   s.syncedVersion = n.poseVersion();
   s.awake = true;
