@@ -76,8 +76,8 @@ private:
   std::vector<Begin> begins_;
   std::vector<Begin> delivering_;  // begins_ of the step being delivered
   std::vector<Key> ended_;
-  // Every manifold of the world with points, by address: a few dozen, where
-  // the dispatcher's list holds one for every pair that ever met.
+  // Every manifold of the world with points, by address: resting stacks
+  // keep theirs, but the dispatcher's list also holds every pair apart.
   std::vector<btPersistentManifold*> withPoints_;
   std::vector<btPersistentManifold*> clearing_;
 };
