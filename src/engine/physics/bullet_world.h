@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/physics/dbvt_broadphase.h"
 
 namespace eg {
 class Collider;
@@ -211,7 +212,7 @@ struct BulletWorld {
   btDefaultCollisionConfiguration configuration{poolSizes()};
   btCollisionDispatcher dispatcher{&configuration};
   OverlapFilter filter;
-  btDbvtBroadphase broadphase;
+  DbvtBroadphase broadphase;
   ReservedSolver solver;
   DragWorld world{&dispatcher, &broadphase, &solver, &configuration};
 };
