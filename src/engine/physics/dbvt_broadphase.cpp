@@ -32,10 +32,8 @@ bool overlaps(const btDbvtVolume& node, const Box& box) {
 
 // Bullet's list of the proxies of one stage (its own helpers are private).
 void unlink(btDbvtProxy& proxy, btDbvtProxy*& list) {
-  if (proxy.links[0])
-    proxy.links[0]->links[1] = proxy.links[1];
-  else
-    list = proxy.links[1];
+  if (proxy.links[0]) proxy.links[0]->links[1] = proxy.links[1];
+  else list = proxy.links[1];
   if (proxy.links[1]) proxy.links[1]->links[0] = proxy.links[0];
 }
 
@@ -80,8 +78,8 @@ void DbvtBroadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbM
 }
 
 // Bullet's setAabbForceUpdate.
-void DbvtBroadphase::setAabbForceUpdate(btBroadphaseProxy* absproxy, const btVector3& aabbMin,
-                                        const btVector3& aabbMax, btDispatcher*) {
+void DbvtBroadphase::setAabbForceUpdate(btBroadphaseProxy* absproxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                                        btDispatcher*) {
   btDbvtProxy& proxy = *static_cast<btDbvtProxy*>(absproxy);
   btDbvtVolume aabb = btDbvtVolume::FromMM(aabbMin, aabbMax);
   if (proxy.stage == STAGECOUNT) {
