@@ -66,10 +66,8 @@ PairLog playScene() {
       }
       b.at += b.velocity;
       if (b.at.length2() > 12 * 12) b.velocity = -b.velocity;
-      if (roll < 0.008f)
-        broadphase.setAabbForceUpdate(b.proxy, b.at, b.at + b.size, nullptr);
-      else
-        broadphase.setAabb(b.proxy, b.at, b.at + b.size, nullptr);
+      if (roll < 0.008f) broadphase.setAabbForceUpdate(b.proxy, b.at, b.at + b.size, nullptr);
+      else broadphase.setAabb(b.proxy, b.at, b.at + b.size, nullptr);
     }
     broadphase.calculateOverlappingPairs(nullptr);
     const btBroadphasePair* pairs = cache.getOverlappingPairArrayPtr();
