@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/physics/contact_solver.h"
 
 namespace eg {
 class Collider;
@@ -190,13 +191,6 @@ private:
   int passes_ = 0;
 };
 
-// Bullet's solver with its step lists sized up front for a crowded level,
-// so a busier moment than any before in the scene does not grow them in play.
-class ReservedSolver final : public btSequentialImpulseConstraintSolver {
-public:
-  ReservedSolver();
-};
-
 // One scene's Bullet world. Members die in reverse order: the world first,
 // while the dispatcher and broadphase it cleans up with still exist.
 struct BulletWorld {
@@ -212,7 +206,7 @@ struct BulletWorld {
   btCollisionDispatcher dispatcher{&configuration};
   OverlapFilter filter;
   btDbvtBroadphase broadphase;
-  ReservedSolver solver;
+  ContactSolver solver;
   DragWorld world{&dispatcher, &broadphase, &solver, &configuration};
 };
 
