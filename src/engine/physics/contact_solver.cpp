@@ -23,21 +23,34 @@ Lanes lanes(const btVector3& v) {
 
 Lanes splat(btScalar s) { return Lanes{s, s, s, s}; }
 
+// The dot products of four pairs at once, from their lane-wise products:
+// x + y, then + z, as btVector3::dot sums them.
+Lanes dots(Lanes p0, Lanes p1, Lanes p2, Lanes p3) {
+  const Lanes xy01 = __builtin_shufflevector(p0, p1, 0, 4, 1, 5);
+  const Lanes xy23 = __builtin_shufflevector(p2, p3, 0, 4, 1, 5);
+  const Lanes zw01 = __builtin_shufflevector(p0, p1, 2, 6, 3, 7);
+  const Lanes zw23 = __builtin_shufflevector(p2, p3, 2, 6, 3, 7);
+  const Lanes x = __builtin_shufflevector(xy01, xy23, 0, 1, 4, 5);
+  const Lanes y = __builtin_shufflevector(xy01, xy23, 2, 3, 6, 7);
+  const Lanes z = __builtin_shufflevector(zw01, zw23, 0, 1, 4, 5);
+  return x + y + z;
+}
+
 // v += add on x, y and z, as btVector3's +=.
 void addXyz(btVector3& v, Lanes add) {
   const LaneMask xyz{-1, -1, -1, 0};
   const Lanes old = lanes(v);
   const Lanes sum = old + add;
-  const Lanes kept = reinterpret_cast<Lanes>((reinterpret_cast<LaneMask>(sum) & xyz) |
-                                             (reinterpret_cast<LaneMask>(old) & ~xyz));
+  const Lanes kept =
+      reinterpret_cast<Lanes>((reinterpret_cast<LaneMask>(sum) & xyz) | (reinterpret_cast<LaneMask>(old) & ~xyz));
   std::memcpy(v.m_floats, &kept, sizeof kept);
 }
 
 // btSolverBody::internalApplyImpulse (or its push twin) for one side of a
 // row: (normal * invMass) * impulse * linearFactor and
 // angular * (impulse * angularFactor), grouped as Bullet groups them.
-void push(const btSolverBody& body, btVector3& linear, btVector3& angular, const btVector3& normal,
-          const btVector3& angularComponent, btScalar impulse) {
+[[gnu::always_inline]] inline void push(const btSolverBody& body, btVector3& linear, btVector3& angular,
+                                        const btVector3& normal, const btVector3& angularComponent, btScalar impulse) {
   if (!body.m_originalBody) return;
   const Lanes i = splat(impulse);
   addXyz(linear, lanes(normal) * lanes(body.m_invMass) * i * lanes(body.m_linearFactor));
@@ -62,11 +75,15 @@ struct PushVelocities {
 // One projected Gauss-Seidel step on a row: the impulse that cancels the
 // row's velocity error, clamped to its limits, applied to both bodies.
 template <class V, bool kUpperLimit>
-btScalar solveRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+[[gnu::always_inline]] inline btScalar solveRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
   btScalar& applied = V::applied(c);
   btScalar delta = V::rhs(c) - applied * c.m_cfm;
-  const btScalar dv1 = c.m_contactNormal1.dot(V::linear(a)) + c.m_relpos1CrossNormal.dot(V::angular(a));
-  const btScalar dv2 = c.m_contactNormal2.dot(V::linear(b)) + c.m_relpos2CrossNormal.dot(V::angular(b));
+  // n1.dvA + r1.wA and n2.dvB + r2.wB.
+  const Lanes d =
+      dots(lanes(c.m_contactNormal1) * lanes(V::linear(a)), lanes(c.m_relpos1CrossNormal) * lanes(V::angular(a)),
+           lanes(c.m_contactNormal2) * lanes(V::linear(b)), lanes(c.m_relpos2CrossNormal) * lanes(V::angular(b)));
+  const btScalar dv1 = d[0] + d[1];
+  const btScalar dv2 = d[2] + d[3];
   delta -= dv1 * c.m_jacDiagABInv;
   delta -= dv2 * c.m_jacDiagABInv;
   const btScalar sum = applied + delta;
@@ -84,6 +101,13 @@ btScalar solveRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c)
   return delta * (1. / c.m_jacDiagABInv);  // in double, as Bullet's
 }
 
+// The split impulse's row: only a contact deeper than the split threshold
+// has a penetration to correct.
+[[gnu::always_inline]] inline btScalar penetrationRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+  if (!c.m_rhsPenetration) return 0.f * (1. / c.m_jacDiagABInv);
+  return solveRow<PushVelocities, false>(a, b, c);
+}
+
 btScalar square(btScalar x) { return x * x; }
 }  // namespace
 
@@ -96,8 +120,7 @@ btScalar solveFrictionRow(btSolverBody& a, btSolverBody& b, const btSolverConstr
 }
 
 btScalar solvePenetrationRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& row) {
-  if (!row.m_rhsPenetration) return 0.f * (1. / row.m_jacDiagABInv);
-  return solveRow<PushVelocities, false>(a, b, row);
+  return penetrationRow(a, b, row);
 }
 
 ContactSolver::ContactSolver() {
@@ -115,9 +138,36 @@ bool ContactSolver::ownLoops(int numConstraints, const btContactSolverInfo& info
          (info.m_solverMode & kOrderChanging) == 0;
 }
 
+namespace {
+// An array's rows, held in a local so the loops need not reload it.
+template <class T>
+T* rows(btAlignedObjectArray<T>& array) {
+  return array.size() ? &array[0] : nullptr;
+}
+
+// Friction rows are held within friction times their contact's impulse
+// (rolling friction also within its friction), and skipped while the
+// contact pushes nothing.
+template <bool kRolling>
+void solveFriction(btSolverConstraint* row, int count, const btSolverConstraint* contacts, btSolverBody* body,
+                   btScalar& residual) {
+  for (btSolverConstraint* f = row; f != row + count; ++f) {
+    const btScalar total = contacts[f->m_frictionIndex].m_appliedImpulse;
+    if (total > btScalar(0)) {
+      btScalar magnitude = f->m_friction * total;
+      if (kRolling && magnitude > f->m_friction) magnitude = f->m_friction;
+      f->m_lowerLimit = -magnitude;
+      f->m_upperLimit = magnitude;
+      residual =
+          btMax(residual, square(solveRow<Velocities, true>(body[f->m_solverBodyIdA], body[f->m_solverBodyIdB], *f)));
+    }
+  }
+}
+}  // namespace
+
 // Bullet's pass without joints or a random order: its order lists are then
-// 0..n-1, so rows are taken as they lie. Contacts first, then friction held
-// within friction times the contact's impulse, then rolling friction.
+// 0..n-1, so rows are taken as they lie. Contacts first, then friction, then
+// rolling friction.
 btScalar ContactSolver::solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
                                              btPersistentManifold** manifolds, int numManifolds,
                                              btTypedConstraint** constraints, int numConstraints,
@@ -127,34 +177,16 @@ btScalar ContactSolver::solveSingleIteration(int iteration, btCollisionObject** 
         iteration, bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debug);
   btScalar residual = 0.f;
   if (iteration >= info.m_numIterations) return residual;
-  btAlignedObjectArray<btSolverBody>& body = m_tmpSolverBodyPool;
-  btConstraintArray& contacts = m_tmpSolverContactConstraintPool;
-  for (int i = 0; i < contacts.size(); ++i) {
-    const btSolverConstraint& c = contacts[i];
-    residual = btMax(residual, square(solveContactRow(body[c.m_solverBodyIdA], body[c.m_solverBodyIdB], c)));
-  }
-  btConstraintArray& friction = m_tmpSolverContactFrictionConstraintPool;
-  for (int i = 0; i < friction.size(); ++i) {
-    btSolverConstraint& f = friction[i];
-    const btScalar total = contacts[f.m_frictionIndex].m_appliedImpulse;
-    if (total > btScalar(0)) {
-      f.m_lowerLimit = -(f.m_friction * total);
-      f.m_upperLimit = f.m_friction * total;
-      residual = btMax(residual, square(solveFrictionRow(body[f.m_solverBodyIdA], body[f.m_solverBodyIdB], f)));
-    }
-  }
-  btConstraintArray& rolling = m_tmpSolverContactRollingFrictionConstraintPool;
-  for (int i = 0; i < rolling.size(); ++i) {
-    btSolverConstraint& r = rolling[i];
-    const btScalar total = contacts[r.m_frictionIndex].m_appliedImpulse;
-    if (total > btScalar(0)) {
-      btScalar magnitude = r.m_friction * total;
-      if (magnitude > r.m_friction) magnitude = r.m_friction;
-      r.m_lowerLimit = -magnitude;
-      r.m_upperLimit = magnitude;
-      residual = btMax(residual, square(solveFrictionRow(body[r.m_solverBodyIdA], body[r.m_solverBodyIdB], r)));
-    }
-  }
+  btSolverBody* body = rows(m_tmpSolverBodyPool);
+  btSolverConstraint* contacts = rows(m_tmpSolverContactConstraintPool);
+  const int contactCount = m_tmpSolverContactConstraintPool.size();
+  for (const btSolverConstraint* c = contacts; c != contacts + contactCount; ++c)
+    residual =
+        btMax(residual, square(solveRow<Velocities, false>(body[c->m_solverBodyIdA], body[c->m_solverBodyIdB], *c)));
+  solveFriction<false>(rows(m_tmpSolverContactFrictionConstraintPool), m_tmpSolverContactFrictionConstraintPool.size(),
+                       contacts, body, residual);
+  solveFriction<true>(rows(m_tmpSolverContactRollingFrictionConstraintPool),
+                      m_tmpSolverContactRollingFrictionConstraintPool.size(), contacts, body, residual);
   return residual;
 }
 
@@ -167,14 +199,13 @@ void ContactSolver::solveGroupCacheFriendlySplitImpulseIterations(btCollisionObj
     return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySplitImpulseIterations(
         bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debug);
   if (!info.m_splitImpulse) return;
-  btAlignedObjectArray<btSolverBody>& body = m_tmpSolverBodyPool;
-  const btConstraintArray& contacts = m_tmpSolverContactConstraintPool;
+  btSolverBody* body = rows(m_tmpSolverBodyPool);
+  const btSolverConstraint* contacts = rows(m_tmpSolverContactConstraintPool);
+  const int contactCount = m_tmpSolverContactConstraintPool.size();
   for (int iteration = 0; iteration < info.m_numIterations; ++iteration) {
     btScalar residual = 0.f;
-    for (int i = 0; i < contacts.size(); ++i) {
-      const btSolverConstraint& c = contacts[i];
-      residual = btMax(residual, square(solvePenetrationRow(body[c.m_solverBodyIdA], body[c.m_solverBodyIdB], c)));
-    }
+    for (const btSolverConstraint* c = contacts; c != contacts + contactCount; ++c)
+      residual = btMax(residual, square(penetrationRow(body[c->m_solverBodyIdA], body[c->m_solverBodyIdB], *c)));
     if (residual <= info.m_leastSquaresResidualThreshold || iteration >= info.m_numIterations - 1) break;
   }
 }

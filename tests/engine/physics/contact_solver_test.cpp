@@ -102,8 +102,8 @@ TEST(ContactSolverTest, RowKernelsMatchBulletsBitForBit) {
       ASSERT_TRUE(sameBits(&theirResidual, &ourResidual, sizeof ourResidual))
           << k.name << " row " << i << ": " << theirResidual << " vs " << ourResidual;
       ASSERT_TRUE(sameBits(&theirs, &ours, sizeof ours)) << k.name << " row " << i;
-      const btScalar applied = k.ours == solvePenetrationRow ? ours.row.m_appliedPushImpulse
-                                                             : ours.row.m_appliedImpulse;
+      const btScalar applied =
+          k.ours == solvePenetrationRow ? ours.row.m_appliedPushImpulse : ours.row.m_appliedImpulse;
       clampedLow += applied == ours.row.m_lowerLimit;
       clampedHigh += applied == ours.row.m_upperLimit;
     }
@@ -153,7 +153,8 @@ struct SolverWorld {
 // hinged pair, whose island Bullet's own passes solve.
 void build(SolverWorld& w, btCollisionShape& floor, btCollisionShape& box, btCollisionShape& ball, bool joint) {
   w.add(floor, 0, {0, -1, 0});
-  for (int i = 0; i < 24; ++i) w.add(i % 3 ? box : ball, 1 + i % 4, btVector3(i % 4 - 1.5f, 0.5f + i / 4, i % 2 * 0.3f));
+  for (int i = 0; i < 24; ++i)
+    w.add(i % 3 ? box : ball, 1 + i % 4, btVector3(i % 4 - 1.5f, 0.5f + i / 4, i % 2 * 0.3f));
   for (int i = 0; i < 6; ++i) w.add(box, 2, btVector3(6, 0.5f + i, 0));
   w.add(ball, 5, {6, 3, -12}, {0, 0, 60});
   w.add(box, 3, {-1, 9, 0}, {0, -40, 0});
