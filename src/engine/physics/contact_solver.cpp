@@ -36,27 +36,6 @@ Lanes dots(Lanes p0, Lanes p1, Lanes p2, Lanes p3) {
   return x + y + z;
 }
 
-// v += add on x, y and z, as btVector3's +=.
-void addXyz(btVector3& v, Lanes add) {
-  const LaneMask xyz{-1, -1, -1, 0};
-  const Lanes old = lanes(v);
-  const Lanes sum = old + add;
-  const Lanes kept =
-      reinterpret_cast<Lanes>((reinterpret_cast<LaneMask>(sum) & xyz) | (reinterpret_cast<LaneMask>(old) & ~xyz));
-  std::memcpy(v.m_floats, &kept, sizeof kept);
-}
-
-// btSolverBody::internalApplyImpulse (or its push twin) for one side of a
-// row: (normal * invMass) * impulse * linearFactor and
-// angular * (impulse * angularFactor), grouped as Bullet groups them.
-[[gnu::always_inline]] inline void push(const btSolverBody& body, btVector3& linear, btVector3& angular,
-                                        const btVector3& normal, const btVector3& angularComponent, btScalar impulse) {
-  if (!body.m_originalBody) return;
-  const Lanes i = splat(impulse);
-  addXyz(linear, lanes(normal) * lanes(body.m_invMass) * i * lanes(body.m_linearFactor));
-  addXyz(angular, lanes(angularComponent) * (i * lanes(body.m_angularFactor)));
-}
-
 // Which velocities a row works on: the solve's own, or the split impulse's
 // push and turn that only correct positions.
 struct Velocities {
@@ -72,16 +51,58 @@ struct PushVelocities {
   static btScalar rhs(const btSolverConstraint& c) { return c.m_rhsPenetration; }
 };
 
-// One projected Gauss-Seidel step on a row: the impulse that cancels the
-// row's velocity error, clamped to its limits, applied to both bodies.
+// v's x, y and z from `value`; w stays as it was, as btVector3's += keeps it.
+void storeXyz(btVector3& v, Lanes value) {
+  const LaneMask xyz{-1, -1, -1, 0};
+  const Lanes kept = reinterpret_cast<Lanes>((reinterpret_cast<LaneMask>(value) & xyz) |
+                                             (reinterpret_cast<LaneMask>(lanes(v)) & ~xyz));
+  std::memcpy(v.m_floats, &kept, sizeof kept);
+}
+
+// One body of a row as the loops hold it: the velocities being solved, in
+// registers while rows in a row act on the same pair (a manifold's points
+// follow each other), and what scales the impulses it takes. Only x, y and
+// z are ever read or written back.
+template <class V>
+struct Side {
+  void load(btSolverBody& b) {
+    body = &b;
+    moves = b.m_originalBody != nullptr;
+    linear = lanes(V::linear(b));
+    angular = lanes(V::angular(b));
+    invMass = lanes(b.m_invMass);
+    linearFactor = lanes(b.m_linearFactor);
+    angularFactor = lanes(b.m_angularFactor);
+  }
+  void store() const {
+    if (!moves) return;
+    storeXyz(V::linear(*body), linear);
+    storeXyz(V::angular(*body), angular);
+  }
+  // btSolverBody::internalApplyImpulse: (normal * invMass) * impulse *
+  // linearFactor and angular * (impulse * angularFactor), grouped as there.
+  // Bodies without an original body (the static stand-in) take nothing.
+  void push(const btVector3& normal, const btVector3& angularComponent, btScalar impulse) {
+    if (!moves) return;
+    const Lanes i = splat(impulse);
+    linear += lanes(normal) * invMass * i * linearFactor;
+    angular += lanes(angularComponent) * (i * angularFactor);
+  }
+
+  btSolverBody* body = nullptr;
+  bool moves = false;
+  Lanes linear{}, angular{}, invMass{}, linearFactor{}, angularFactor{};
+};
+
+// One projected Gauss-Seidel step on a row, up to applying it: the impulse
+// that cancels the row's velocity error, clamped to its limits.
 template <class V, bool kUpperLimit>
-[[gnu::always_inline]] inline btScalar solveRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+[[gnu::always_inline]] inline btScalar rowImpulse(const Side<V>& a, const Side<V>& b, const btSolverConstraint& c) {
   btScalar& applied = V::applied(c);
   btScalar delta = V::rhs(c) - applied * c.m_cfm;
   // n1.dvA + r1.wA and n2.dvB + r2.wB.
-  const Lanes d =
-      dots(lanes(c.m_contactNormal1) * lanes(V::linear(a)), lanes(c.m_relpos1CrossNormal) * lanes(V::angular(a)),
-           lanes(c.m_contactNormal2) * lanes(V::linear(b)), lanes(c.m_relpos2CrossNormal) * lanes(V::angular(b)));
+  const Lanes d = dots(lanes(c.m_contactNormal1) * a.linear, lanes(c.m_relpos1CrossNormal) * a.angular,
+                       lanes(c.m_contactNormal2) * b.linear, lanes(c.m_relpos2CrossNormal) * b.angular);
   const btScalar dv1 = d[0] + d[1];
   const btScalar dv2 = d[2] + d[3];
   delta -= dv1 * c.m_jacDiagABInv;
@@ -96,31 +117,76 @@ template <class V, bool kUpperLimit>
   } else {
     applied = sum;
   }
-  push(a, V::linear(a), V::angular(a), c.m_contactNormal1, c.m_angularComponentA, delta);
-  push(b, V::linear(b), V::angular(b), c.m_contactNormal2, c.m_angularComponentB, delta);
-  return delta * (1. / c.m_jacDiagABInv);  // in double, as Bullet's
+  return delta;
 }
 
-// The split impulse's row: only a contact deeper than the split threshold
-// has a penetration to correct.
-[[gnu::always_inline]] inline btScalar penetrationRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
-  if (!c.m_rhsPenetration) return 0.f * (1. / c.m_jacDiagABInv);
-  return solveRow<PushVelocities, false>(a, b, c);
+btScalar residualOf(btScalar impulse, const btSolverConstraint& c) {
+  return impulse * (1. / c.m_jacDiagABInv);  // in double, as Bullet's
+}
+
+// The pair of bodies the last rows acted on, held until a row acts on another.
+template <class V>
+class HeldPair {
+public:
+  ~HeldPair() { release(); }
+  // Whether the pair is held now: a row of one body with itself is not.
+  [[gnu::always_inline]] bool hold(btSolverBody& a, btSolverBody& b) {
+    if (&a == a_.body && &b == b_.body) return true;
+    release();
+    if (&a == &b) return false;
+    a_.load(a);
+    b_.load(b);
+    return true;
+  }
+  void release() {
+    if (!a_.body) return;
+    a_.store();
+    b_.store();
+    a_.body = b_.body = nullptr;
+  }
+  template <bool kUpperLimit>
+  [[gnu::always_inline]] btScalar solve(const btSolverConstraint& c) {
+    const btScalar impulse = rowImpulse<V, kUpperLimit>(a_, b_, c);
+    a_.push(c.m_contactNormal1, c.m_angularComponentA, impulse);
+    b_.push(c.m_contactNormal2, c.m_angularComponentB, impulse);
+    return residualOf(impulse, c);
+  }
+
+private:
+  Side<V> a_, b_;
+};
+
+// A row solved straight from and to memory; also right when both sides are
+// one body (Bullet applies A's impulse, then B's on top of it).
+template <class V, bool kUpperLimit>
+btScalar solveAlone(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+  Side<V> sa, sb;
+  sa.load(a);
+  sb.load(b);
+  const btScalar impulse = rowImpulse<V, kUpperLimit>(sa, sb, c);
+  sa.push(c.m_contactNormal1, c.m_angularComponentA, impulse);
+  sa.store();
+  if (&a == &b) sb.load(b);
+  sb.push(c.m_contactNormal2, c.m_angularComponentB, impulse);
+  sb.store();
+  return residualOf(impulse, c);
 }
 
 btScalar square(btScalar x) { return x * x; }
 }  // namespace
 
 btScalar solveContactRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& row) {
-  return solveRow<Velocities, false>(a, b, row);
+  return solveAlone<Velocities, false>(a, b, row);
 }
 
 btScalar solveFrictionRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& row) {
-  return solveRow<Velocities, true>(a, b, row);
+  return solveAlone<Velocities, true>(a, b, row);
 }
 
 btScalar solvePenetrationRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& row) {
-  return penetrationRow(a, b, row);
+  // Only a contact deeper than the split threshold has a penetration to correct.
+  if (!row.m_rhsPenetration) return residualOf(0.f, row);
+  return solveAlone<PushVelocities, false>(a, b, row);
 }
 
 ContactSolver::ContactSolver() {
@@ -145,23 +211,34 @@ T* rows(btAlignedObjectArray<T>& array) {
   return array.size() ? &array[0] : nullptr;
 }
 
+// Solves each row that `take` lets through (it may set the row's limits).
+template <class V, bool kUpperLimit, class Take>
+void solveRows(btSolverConstraint* first, int count, btSolverBody* body, btScalar& residual, Take take) {
+  HeldPair<V> pair;
+  for (btSolverConstraint* c = first; c != first + count; ++c) {
+    if (!take(*c)) continue;
+    btSolverBody& a = body[c->m_solverBodyIdA];
+    btSolverBody& b = body[c->m_solverBodyIdB];
+    const btScalar r = pair.hold(a, b) ? pair.template solve<kUpperLimit>(*c) : solveAlone<V, kUpperLimit>(a, b, *c);
+    residual = btMax(residual, square(r));
+  }
+}
+
 // Friction rows are held within friction times their contact's impulse
 // (rolling friction also within its friction), and skipped while the
 // contact pushes nothing.
 template <bool kRolling>
-void solveFriction(btSolverConstraint* row, int count, const btSolverConstraint* contacts, btSolverBody* body,
+void solveFriction(btSolverConstraint* first, int count, const btSolverConstraint* contacts, btSolverBody* body,
                    btScalar& residual) {
-  for (btSolverConstraint* f = row; f != row + count; ++f) {
-    const btScalar total = contacts[f->m_frictionIndex].m_appliedImpulse;
-    if (total > btScalar(0)) {
-      btScalar magnitude = f->m_friction * total;
-      if (kRolling && magnitude > f->m_friction) magnitude = f->m_friction;
-      f->m_lowerLimit = -magnitude;
-      f->m_upperLimit = magnitude;
-      residual =
-          btMax(residual, square(solveRow<Velocities, true>(body[f->m_solverBodyIdA], body[f->m_solverBodyIdB], *f)));
-    }
-  }
+  solveRows<Velocities, true>(first, count, body, residual, [contacts](btSolverConstraint& f) {
+    const btScalar total = contacts[f.m_frictionIndex].m_appliedImpulse;
+    if (!(total > btScalar(0))) return false;
+    btScalar magnitude = f.m_friction * total;
+    if (kRolling && magnitude > f.m_friction) magnitude = f.m_friction;
+    f.m_lowerLimit = -magnitude;
+    f.m_upperLimit = magnitude;
+    return true;
+  });
 }
 }  // namespace
 
@@ -179,10 +256,8 @@ btScalar ContactSolver::solveSingleIteration(int iteration, btCollisionObject** 
   if (iteration >= info.m_numIterations) return residual;
   btSolverBody* body = rows(m_tmpSolverBodyPool);
   btSolverConstraint* contacts = rows(m_tmpSolverContactConstraintPool);
-  const int contactCount = m_tmpSolverContactConstraintPool.size();
-  for (const btSolverConstraint* c = contacts; c != contacts + contactCount; ++c)
-    residual =
-        btMax(residual, square(solveRow<Velocities, false>(body[c->m_solverBodyIdA], body[c->m_solverBodyIdB], *c)));
+  solveRows<Velocities, false>(contacts, m_tmpSolverContactConstraintPool.size(), body, residual,
+                               [](const btSolverConstraint&) { return true; });
   solveFriction<false>(rows(m_tmpSolverContactFrictionConstraintPool), m_tmpSolverContactFrictionConstraintPool.size(),
                        contacts, body, residual);
   solveFriction<true>(rows(m_tmpSolverContactRollingFrictionConstraintPool),
@@ -200,12 +275,16 @@ void ContactSolver::solveGroupCacheFriendlySplitImpulseIterations(btCollisionObj
         bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debug);
   if (!info.m_splitImpulse) return;
   btSolverBody* body = rows(m_tmpSolverBodyPool);
-  const btSolverConstraint* contacts = rows(m_tmpSolverContactConstraintPool);
-  const int contactCount = m_tmpSolverContactConstraintPool.size();
+  btSolverConstraint* contacts = rows(m_tmpSolverContactConstraintPool);
   for (int iteration = 0; iteration < info.m_numIterations; ++iteration) {
     btScalar residual = 0.f;
-    for (const btSolverConstraint* c = contacts; c != contacts + contactCount; ++c)
-      residual = btMax(residual, square(penetrationRow(body[c->m_solverBodyIdA], body[c->m_solverBodyIdB], *c)));
+    // A contact that is not deep enough to split adds its zero to the residual.
+    solveRows<PushVelocities, false>(contacts, m_tmpSolverContactConstraintPool.size(), body, residual,
+                                     [&residual](const btSolverConstraint& c) {
+                                       if (c.m_rhsPenetration) return true;
+                                       residual = btMax(residual, square(residualOf(0.f, c)));
+                                       return false;
+                                     });
     if (residual <= info.m_leastSquaresResidualThreshold || iteration >= info.m_numIterations - 1) break;
   }
 }

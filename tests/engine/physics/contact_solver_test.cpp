@@ -91,14 +91,16 @@ TEST(ContactSolverTest, RowKernelsMatchBulletsBitForBit) {
     int clampedLow = 0, clampedHigh = 0;
     for (int i = 0; i < 3000; ++i) {
       RowCase theirs;
-      // Pairs of every kind: moving with moving, with zero inverse mass, with the static stand-in.
-      const int kind = i % 4;
+      // Pairs of every kind: moving with moving, with zero inverse mass, with
+      // the static stand-in, and a body with itself.
+      const int kind = i % 5;
       random.body(theirs.a, &original, kind == 3);
       random.body(theirs.b, kind == 2 ? nullptr : &original, kind == 1);
       random.row(theirs.row);
       RowCase ours = theirs;
-      const btScalar theirResidual = k.bullets(theirs.a, theirs.b, theirs.row);
-      const btScalar ourResidual = k.ours(ours.a, ours.b, ours.row);
+      const bool itself = kind == 4;
+      const btScalar theirResidual = k.bullets(theirs.a, itself ? theirs.a : theirs.b, theirs.row);
+      const btScalar ourResidual = k.ours(ours.a, itself ? ours.a : ours.b, ours.row);
       ASSERT_TRUE(sameBits(&theirResidual, &ourResidual, sizeof ourResidual))
           << k.name << " row " << i << ": " << theirResidual << " vs " << ourResidual;
       ASSERT_TRUE(sameBits(&theirs, &ours, sizeof ours)) << k.name << " row " << i;
