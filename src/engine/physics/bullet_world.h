@@ -20,6 +20,7 @@ class RigidBody;
 namespace eg::detail {
 
 class ContactTracker;
+struct PhysicsObject;
 
 // ---- conversions
 inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
@@ -44,6 +45,9 @@ inline constexpr int kSolverIterations = 10;
 // that starts to fall or topple is never put to sleep by the average's lag.
 inline constexpr float kStillWindow = 0.1f;  // s
 inline constexpr float kStillJolt = 3.0f;
+// Whether `body` (ours, `o`) counts as still: its recent velocities under
+// its sleep speeds and no single step faster than kStillJolt times them.
+bool stillByRecentMotion(const btRigidBody& body, const PhysicsObject& o);
 // Gives a body the engine's sleep thresholds. Bullet's own continuous
 // collision stays off: ours is DragWorld's sweep.
 void configureBody(btRigidBody& body);
