@@ -405,15 +405,6 @@ btDefaultCollisionConstructionInfo BulletWorld::poolSizes() {
   return info;
 }
 
-ReservedSolver::ReservedSolver() {
-  constexpr int kBodies = 1024, kContacts = 2048;
-  m_tmpSolverBodyPool.reserve(kBodies);
-  m_tmpSolverContactConstraintPool.reserve(kContacts);
-  m_tmpSolverContactFrictionConstraintPool.reserve(2 * kContacts);
-  m_orderTmpConstraintPool.reserve(kContacts);
-  m_orderFrictionConstraintPool.reserve(2 * kContacts);
-}
-
 BulletWorld::BulletWorld() {
   usePortableTrig();  // Bullet's sines and cosines are ours: the same in every build
   installCallbacks();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/physics/contact_solver.h"
 #include "engine/physics/dbvt_broadphase.h"
 
 namespace eg {
@@ -195,13 +196,6 @@ private:
   int passes_ = 0;
 };
 
-// Bullet's solver with its step lists sized up front for a crowded level,
-// so a busier moment than any before in the scene does not grow them in play.
-class ReservedSolver final : public btSequentialImpulseConstraintSolver {
-public:
-  ReservedSolver();
-};
-
 // One scene's Bullet world. Members die in reverse order: the world first,
 // while the dispatcher and broadphase it cleans up with still exist.
 struct BulletWorld {
@@ -217,7 +211,7 @@ struct BulletWorld {
   btCollisionDispatcher dispatcher{&configuration};
   OverlapFilter filter;
   DbvtBroadphase broadphase;
-  ReservedSolver solver;
+  ContactSolver solver;
   DragWorld world{&dispatcher, &broadphase, &solver, &configuration};
 };
 
