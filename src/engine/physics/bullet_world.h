@@ -92,6 +92,9 @@ struct PhysicsObject {
   int movedPass = 0;
   int checkedPass = 0;
   bool hasRestPose = false;  // false: leaves it at the next look (new, or a new shape)
+  // Its shape's farthest point from the centre (Bullet's angular motion
+  // disc), kept with the shape: the rest test needs it at every look.
+  btScalar reach = 0;
 };
 
 // Whether two of our objects may touch at all: layers that collide, not two
@@ -140,6 +143,7 @@ public:
 
 private:
   // By union-find element, reused each step.
+  std::vector<int> members_;        // its object's place in the world's list
   std::vector<char> touchesAwake_;  // paired with something awake that islands do not merge
   std::vector<int> root_;           // its island's root
   std::vector<int> kept_;           // its element after the sleeping islands drop out, or -1
@@ -162,6 +166,12 @@ public:
   void dropContacts(btCollisionObject& object);
   // Bodies resting on something that leaves must not sleep on in the air.
   void wakeTouching(const btCollisionObject& object);
+  // A parked body (switched off, DISABLE_SIMULATION) leaves the list of
+  // moving bodies every step walks several times, and comes back when it is
+  // unparked. Each walk treats its bodies one by one, so their order in the
+  // list changes nothing.
+  void park(btRigidBody& body);
+  void unpark(btRigidBody& body);
 
   // The dispatcher's pair callback: Bullet's narrowphase, then the sweeps.
   // A pair whose objects both stayed within kRestDrift of where its contacts
@@ -185,9 +195,26 @@ protected:
   // parked bodies: all it would do for them is run a sleep timer that
   // unparking resets.
   void updateActivationState(btScalar timeStep) override;
+  // Bullet's walks every collision object for the kinematic bodies; they
+  // are all in the list of moving bodies.
+  void saveKinematicState(btScalar timeStep) override;
+  // No body of ours has a motion state: poses go back through the physics
+  // system's write-back, so Bullet's walk would find nothing to do.
+  void synchronizeMotionStates() override;
 
 private:
   int passes_ = 0;
+};
+
+// Bullet's dispatcher walking the pairs itself: most pairs of a crowded
+// level are asleep on both sides and leave at a glance, without the two
+// virtual calls a pair Bullet's walk makes. The rest go to
+// DragWorld::nearCallback in the pairs' order, as with Bullet's walk.
+class PairDispatcher final : public btCollisionDispatcher {
+public:
+  using btCollisionDispatcher::btCollisionDispatcher;
+  void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
+                                 btDispatcher* dispatcher) override;
 };
 
 // Bullet's solver with its step lists sized up front for a crowded level,
@@ -209,7 +236,7 @@ struct BulletWorld {
   static constexpr int kPoolSize = 1024;
   static btDefaultCollisionConstructionInfo poolSizes();
   btDefaultCollisionConfiguration configuration{poolSizes()};
-  btCollisionDispatcher dispatcher{&configuration};
+  PairDispatcher dispatcher{&configuration};
   OverlapFilter filter;
   btDbvtBroadphase broadphase;
   ReservedSolver solver;
