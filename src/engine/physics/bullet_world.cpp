@@ -6,6 +6,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "engine/core/portable_trig.h"
@@ -168,19 +169,35 @@ DragWorld::DragWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase
 // Bullet's integration without its own continuous collision (no body of
 // ours asks Bullet for it): each body moves by its velocity, a swept one
 // only as far as its first hit.
+namespace {
+template <class T>
+bool sameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// Whether the pose predicted for `body` this step is the one it ends the
+// step at: a full step, from the same pose with the same velocities.
+bool predictionHolds(const btRigidBody& body, const PhysicsObject& o, int step) {
+  return o.predictedStep == step && o.sweptFraction == 1 && sameBits(body.getLinearVelocity(), o.predictedLinear) &&
+         sameBits(body.getAngularVelocity(), o.predictedAngular) && sameBits(body.getWorldTransform(), o.predictedFrom);
+}
+}  // namespace
+
 void DragWorld::integrateTransforms(btScalar timeStep) {
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     btRigidBody* body = m_nonStaticRigidBodies[i];
     if (!body->isActive() || body->isStaticOrKinematicObject()) continue;
     btScalar fraction = 1;
-    if (PhysicsObject* o = PhysicsObject::of(body)) {
+    PhysicsObject* o = PhysicsObject::of(body);
+    if (o) {
       if (o->linearKeep != 1.0f) body->setLinearVelocity(body->getLinearVelocity() * o->linearKeep);
       if (o->angularKeep != 1.0f) body->setAngularVelocity(body->getAngularVelocity() * o->angularKeep);
       fraction = o->sweptFraction;
     }
     body->setHitFraction(1);
     btTransform predicted;
-    body->predictIntegratedTransform(timeStep * fraction, predicted);
+    if (o && predictionHolds(*body, *o, steps_)) predicted = body->getInterpolationWorldTransform();
+    else body->predictIntegratedTransform(timeStep * fraction, predicted);
     body->proceedToTransform(predicted);
   }
 }
@@ -323,13 +340,20 @@ void PairDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairs, co
 }
 
 void DragWorld::predictUnconstraintMotion(btScalar timeStep) {
+  ++steps_;
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     btRigidBody* body = m_nonStaticRigidBodies[i];
     // Sleeping and parked bodies do not move: nothing to predict.
     if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
     if (body->getLinearDamping() != 0 || body->getAngularDamping() != 0) body->applyDamping(timeStep);
     body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
-    if (PhysicsObject* o = PhysicsObject::of(body)) o->sweptFraction = 1;
+    if (PhysicsObject* o = PhysicsObject::of(body)) {
+      o->sweptFraction = 1;
+      o->predictedStep = steps_;
+      o->predictedFrom = body->getWorldTransform();
+      o->predictedLinear = body->getLinearVelocity();
+      o->predictedAngular = body->getAngularVelocity();
+    }
   }
 }
 

@@ -83,6 +83,13 @@ struct PhysicsObject {
   float sweepAfter = 0;
   float sweepRadius = 0;
   float sweptFraction = 1;  // of this step's move, before the first hit
+  // What this step's pose was predicted from, before the solver: a body the
+  // solver left alone (a shot in free flight) ends the step at the pose
+  // predicted, with no second integration.
+  int predictedStep = 0;  // the world's step that prediction was for
+  btTransform predictedFrom = btTransform::getIdentity();
+  btVector3 predictedLinear{0, 0, 0};
+  btVector3 predictedAngular{0, 0, 0};
   // A dynamic body's velocities averaged over about kStillWindow.
   btVector3 recentLinear{0, 0, 0};
   btVector3 recentAngular{0, 0, 0};
@@ -204,6 +211,7 @@ protected:
 
 private:
   int passes_ = 0;
+  int steps_ = 0;  // counted where each step predicts its motion
 };
 
 // Bullet's dispatcher walking the pairs itself: most pairs of a crowded
