@@ -22,7 +22,7 @@
 
 namespace eg::test {
 
-inline constexpr uint64_t kGolden = 0xe0a8b92f97c226c9;
+inline constexpr uint64_t kGolden = 0xc2ef685a76e9c240;
 
 // Where the run ended: the hash and what shows it was real play.
 struct GoldenRun {

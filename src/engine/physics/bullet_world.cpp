@@ -359,6 +359,16 @@ void DragWorld::predictUnconstraintMotion(btScalar timeStep) {
 
 void DragWorld::createPredictiveContacts(btScalar) {}
 
+bool stillByRecentMotion(const btRigidBody& body, const PhysicsObject& o) {
+  const btVector3& v = body.getLinearVelocity();
+  const btVector3& w = body.getAngularVelocity();
+  const btScalar lin2 = body.getLinearSleepingThreshold() * body.getLinearSleepingThreshold();
+  const btScalar ang2 = body.getAngularSleepingThreshold() * body.getAngularSleepingThreshold();
+  constexpr btScalar jolt2 = kStillJolt * kStillJolt;
+  return o.recentLinear.length2() < lin2 && o.recentAngular.length2() < ang2 && v.length2() < jolt2 * lin2 &&
+         w.length2() < jolt2 * ang2;
+}
+
 namespace {
 // Bullet's updateDeactivation, with stillness judged on recent motion.
 void updateStillTime(btRigidBody& body, btScalar timeStep) {
@@ -371,12 +381,7 @@ void updateStillTime(btRigidBody& body, btScalar timeStep) {
   const btScalar blend = std::min<btScalar>(1, timeStep / kStillWindow);
   o->recentLinear += (v - o->recentLinear) * blend;
   o->recentAngular += (w - o->recentAngular) * blend;
-  const btScalar lin2 = body.getLinearSleepingThreshold() * body.getLinearSleepingThreshold();
-  const btScalar ang2 = body.getAngularSleepingThreshold() * body.getAngularSleepingThreshold();
-  constexpr btScalar jolt2 = kStillJolt * kStillJolt;
-  const bool still = o->recentLinear.length2() < lin2 && o->recentAngular.length2() < ang2 &&
-                     v.length2() < jolt2 * lin2 && w.length2() < jolt2 * ang2;
-  if (still) {
+  if (stillByRecentMotion(body, *o)) {
     body.setDeactivationTime(body.getDeactivationTime() + timeStep);
   } else {
     body.setDeactivationTime(0);
@@ -461,15 +466,6 @@ btDefaultCollisionConstructionInfo BulletWorld::poolSizes() {
   info.m_defaultMaxPersistentManifoldPoolSize = kPoolSize;
   info.m_defaultMaxCollisionAlgorithmPoolSize = kPoolSize;
   return info;
-}
-
-ReservedSolver::ReservedSolver() {
-  constexpr int kBodies = 1024, kContacts = 2048;
-  m_tmpSolverBodyPool.reserve(kBodies);
-  m_tmpSolverContactConstraintPool.reserve(kContacts);
-  m_tmpSolverContactFrictionConstraintPool.reserve(2 * kContacts);
-  m_orderTmpConstraintPool.reserve(kContacts);
-  m_orderFrictionConstraintPool.reserve(2 * kContacts);
 }
 
 BulletWorld::BulletWorld() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/physics/contact_solver.h"
 
 namespace eg {
 class Collider;
@@ -19,6 +20,7 @@ class RigidBody;
 namespace eg::detail {
 
 class ContactTracker;
+struct PhysicsObject;
 
 // ---- conversions
 inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
@@ -43,6 +45,9 @@ inline constexpr int kSolverIterations = 10;
 // that starts to fall or topple is never put to sleep by the average's lag.
 inline constexpr float kStillWindow = 0.1f;  // s
 inline constexpr float kStillJolt = 3.0f;
+// Whether `body` (ours, `o`) counts as still: its recent velocities under
+// its sleep speeds and no single step faster than kStillJolt times them.
+bool stillByRecentMotion(const btRigidBody& body, const PhysicsObject& o);
 // Gives a body the engine's sleep thresholds. Bullet's own continuous
 // collision stays off: ours is DragWorld's sweep.
 void configureBody(btRigidBody& body);
@@ -225,13 +230,6 @@ public:
                                  btDispatcher* dispatcher) override;
 };
 
-// Bullet's solver with its step lists sized up front for a crowded level,
-// so a busier moment than any before in the scene does not grow them in play.
-class ReservedSolver final : public btSequentialImpulseConstraintSolver {
-public:
-  ReservedSolver();
-};
-
 // One scene's Bullet world. Members die in reverse order: the world first,
 // while the dispatcher and broadphase it cleans up with still exist.
 struct BulletWorld {
@@ -247,7 +245,7 @@ struct BulletWorld {
   PairDispatcher dispatcher{&configuration};
   OverlapFilter filter;
   btDbvtBroadphase broadphase;
-  ReservedSolver solver;
+  ContactSolver solver;
   DragWorld world{&dispatcher, &broadphase, &solver, &configuration};
 };
 

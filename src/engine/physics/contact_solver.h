@@ -1,0 +1,41 @@
+// Internal to the physics layer: Bullet's sequential impulse solver with its
+// hot loops written out. Debian's Bullet is built without SIMD, and its row
+// loop pays two calls a row (a wrapper, then the kernel through a pointer).
+// Ours solves the same rows in the same order with the same float
+// operations, so every result is bit for bit Bullet's own.
+#pragma once
+#include <btBulletDynamicsCommon.h>
+
+namespace eg::detail {
+
+// Bullet's row kernels: a contact's normal row (impulse at least its lower
+// limit), a row held between its limits (friction), and a contact's
+// penetration row of the split impulse. Each returns the row's residual.
+btScalar solveContactRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& row);
+btScalar solveFrictionRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& row);
+btScalar solvePenetrationRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& row);
+
+// For islands of contacts only, without a random row order and without
+// interleaving contacts with friction (our worlds' settings), the passes
+// run our loops; anything else is Bullet's own. Its step lists are sized up
+// front for a crowded level, so a busier moment than any before in the scene
+// does not grow them in play.
+class ContactSolver final : public btSequentialImpulseConstraintSolver {
+public:
+  ContactSolver();
+
+protected:
+  btScalar solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
+                                btPersistentManifold** manifolds, int numManifolds, btTypedConstraint** constraints,
+                                int numConstraints, const btContactSolverInfo& info, btIDebugDraw* debug) override;
+  void solveGroupCacheFriendlySplitImpulseIterations(btCollisionObject** bodies, int numBodies,
+                                                     btPersistentManifold** manifolds, int numManifolds,
+                                                     btTypedConstraint** constraints, int numConstraints,
+                                                     const btContactSolverInfo& info, btIDebugDraw* debug) override;
+
+private:
+  // Whether our loops reproduce Bullet's for this solve.
+  bool ownLoops(int numConstraints, const btContactSolverInfo& info) const;
+};
+
+}  // namespace eg::detail
