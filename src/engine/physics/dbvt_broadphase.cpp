@@ -67,7 +67,8 @@ void DbvtBroadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbM
       if (delta[0] < 0) velocity[0] = -velocity[0];
       if (delta[1] < 0) velocity[1] = -velocity[1];
       if (delta[2] < 0) velocity[2] = -velocity[2];
-      leafMoved = m_sets[DYNAMIC_SET].update(proxy.leaf, aabb, velocity, gDbvtMargin);
+      leafMoved = reachesAhead(proxy) ? reachAhead(proxy, aabb, delta)
+                                      : m_sets[DYNAMIC_SET].update(proxy.leaf, aabb, velocity, gDbvtMargin);
     } else {  // teleported
       m_sets[DYNAMIC_SET].update(proxy.leaf, aabb);
       leafMoved = true;
@@ -91,6 +92,27 @@ void DbvtBroadphase::setAabbForceUpdate(btBroadphaseProxy* absproxy, const btVec
     ++m_updates_done;
   }
   finishUpdate(proxy, aabbMin, aabbMax, true);
+}
+
+bool DbvtBroadphase::reachAhead(btDbvtProxy& proxy, btDbvtVolume& aabb, const btVector3& stepMove) {
+  if (proxy.leaf->volume.Contain(aabb)) return false;
+  aabb.Expand(btVector3(gDbvtMargin, gDbvtMargin, gDbvtMargin));
+  aabb.SignedExpand(stepMove * kStepsAhead);
+  m_sets[DYNAMIC_SET].update(proxy.leaf, aabb);
+  return true;
+}
+
+bool DbvtBroadphase::stepBoundsOverlap(const btBroadphasePair& pair) {
+  const auto& a = static_cast<const btDbvtProxy&>(*pair.m_pProxy0);
+  const auto& b = static_cast<const btDbvtProxy&>(*pair.m_pProxy1);
+  const bool aheadA = reachesAhead(a), aheadB = reachesAhead(b);
+  if (!aheadA && !aheadB) return true;
+  return Intersect(aheadA ? stepBounds(a) : a.leaf->volume, aheadB ? stepBounds(b) : b.leaf->volume);
+}
+
+btDbvtVolume DbvtBroadphase::stepBounds(const btDbvtProxy& proxy) {
+  const btVector3 margin(gDbvtMargin, gDbvtMargin, gDbvtMargin);
+  return btDbvtVolume::FromMM(proxy.m_aabbMin - margin, proxy.m_aabbMax + margin);
 }
 
 void DbvtBroadphase::finishUpdate(btDbvtProxy& proxy, const btVector3& aabbMin, const btVector3& aabbMax,
