@@ -30,8 +30,8 @@ bool childLayersTouch(const btCollisionShape* a, const btCollisionShape* b) {
 // Bullet calls these when a manifold gets its first point and when it loses
 // its last; the tracker turns them into begin events after the step.
 void manifoldStarted(btPersistentManifold* const& m) {
-  const auto* a = PhysicsObject::of(m->getBody0());
-  const auto* b = PhysicsObject::of(m->getBody1());
+  auto* a = PhysicsObject::of(m->getBody0());
+  auto* b = PhysicsObject::of(m->getBody1());
   if (a && b && a->tracker && a->tracker == b->tracker) a->tracker->started(*m, *a, *b);
 }
 
@@ -164,6 +164,7 @@ DragWorld::DragWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase
   m_islandManager->~btSimulationIslandManager();
   btAlignedFree(m_islandManager);
   m_islandManager = new (btAlignedAlloc(sizeof(IslandManager), 16)) IslandManager;
+  touching_.reserve(64);  // more than any one object of ours touches
 }
 
 // Bullet's integration without its own continuous collision (no body of
@@ -448,10 +449,11 @@ void DragWorld::wakeTouching(const btCollisionObject& object) {
                                                                : nullptr;
     if (other && !other->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(other)->activate();
   };
-  // The tracker lists the manifolds with points, a fraction of the
-  // dispatcher's, which also holds every pair apart.
+  // The tracker lists each object's manifolds with points; the dispatcher's
+  // list also holds every pair apart.
   if (const PhysicsObject* o = PhysicsObject::of(&object); o && o->tracker) {
-    for (const btPersistentManifold* m : o->tracker->manifoldsWithPoints()) wakeOther(*m);
+    o->tracker->manifoldsTouching(*o, touching_);
+    for (const btPersistentManifold* m : touching_) wakeOther(*m);
     return;
   }
   btDispatcher& dispatcher = *getDispatcher();

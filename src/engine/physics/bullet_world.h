@@ -104,6 +104,7 @@ struct PhysicsObject {
   int movedPass = 0;
   int checkedPass = 0;
   bool hasRestPose = false;  // false: leaves it at the next look (new, or a new shape)
+  int touching = -1;         // its first manifold with points, in its tracker's list
   // Its shape's farthest point from the centre (Bullet's angular motion
   // disc), kept with the shape: the rest test needs it at every look.
   btScalar reach = 0;
@@ -215,6 +216,7 @@ protected:
   void synchronizeMotionStates() override;
 
 private:
+  std::vector<btPersistentManifold*> touching_;  // reused by wakeTouching
   int passes_ = 0;
   int steps_ = 0;  // counted where each step predicts its motion
 };
