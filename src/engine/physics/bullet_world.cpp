@@ -68,11 +68,14 @@ bool canTouch(const PhysicsObject& a, const PhysicsObject& b) {
 }
 
 bool OverlapFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+  // Our objects' proxies carry their layers and the layers they collide
+  // with (as Bullet's group and mask, kept in step with the objects' own):
+  // pairs on layers that never meet part here, without a look at the objects.
+  if ((p0->m_collisionFilterGroup & p1->m_collisionFilterMask) == 0) return false;
   const auto* a = PhysicsObject::of(static_cast<const btCollisionObject*>(p0->m_clientObject));
   const auto* b = PhysicsObject::of(static_cast<const btCollisionObject*>(p1->m_clientObject));
   if (a && b) return canTouch(*a, *b);
-  return (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) != 0 &&
-         (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) != 0;
+  return (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) != 0;
 }
 
 namespace {

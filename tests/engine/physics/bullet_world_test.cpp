@@ -17,7 +17,9 @@ bool sameBits(const btTransform& a, const btTransform& b) { return std::memcmp(&
 TEST(IntegratePose, StepsAPoseAsBulletsBodyDoes) {
   std::mt19937 random(7);
   auto number = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
-  auto vector = [&](float range) { return btVector3(number(-range, range), number(-range, range), number(-range, range)); };
+  auto vector = [&](float range) {
+    return btVector3(number(-range, range), number(-range, range), number(-range, range));
+  };
   btBoxShape shape(btVector3(0.5f, 0.5f, 0.5f));
   btRigidBody body(1, nullptr, &shape, btVector3(0.2f, 0.2f, 0.2f));
   const float turnSpeeds[] = {0, 1e-5f, 5e-4f, 0.5f, 8, 60, 900};
