@@ -6,6 +6,8 @@
 #pragma once
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/physics/float_lanes.h"
+
 namespace eg::detail {
 
 // Bullet's row kernels: a contact's normal row (impulse at least its lower
@@ -38,16 +40,17 @@ protected:
 
 private:
   struct PointSide;
+  struct RowSettings;
   // Whether our loops reproduce Bullet's for this solve.
   bool ownLoops(int numConstraints, const btContactSolverInfo& info) const;
   // Whether our set-up reproduces Bullet's for this manifold.
   bool ownSetup(const btPersistentManifold& manifold, const btContactSolverInfo& info) const;
   // A contact row and its friction row for each point of the manifold.
-  void convertManifold(btPersistentManifold& manifold, const btContactSolverInfo& info);
-  void setUpContactRow(btSolverConstraint& row, btSolverBody& bodyA, btSolverBody& bodyB, const PointSide& a,
-                       const PointSide& b, btManifoldPoint& point, const btContactSolverInfo& info);
+  void convertManifold(btPersistentManifold& manifold, const RowSettings& settings);
+  void setUpContactRow(btSolverConstraint& row, const PointSide& a, const PointSide& b, btManifoldPoint& point,
+                       const RowSettings& settings);
   static void setUpFrictionRow(btSolverConstraint& row, int idA, int idB, const PointSide& a, const PointSide& b,
-                               const btVector3& axis, const btManifoldPoint& point, btScalar relaxation);
+                               lanes::Lanes axis, const btManifoldPoint& point, btScalar relaxation);
 };
 
 }  // namespace eg::detail

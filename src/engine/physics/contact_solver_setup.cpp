@@ -6,19 +6,19 @@
 // same order. Any other manifold takes Bullet's own path.
 #include "engine/physics/contact_solver.h"
 
+#include "engine/physics/float_lanes.h"
+
 namespace eg::detail {
 
 namespace {
-constexpr int kOwnSetupModes =
-    SOLVER_USE_2_FRICTION_DIRECTIONS | SOLVER_ENABLE_FRICTION_DIRECTION_CACHING |
-    SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION;
+constexpr int kOwnSetupModes = SOLVER_USE_2_FRICTION_DIRECTIONS | SOLVER_ENABLE_FRICTION_DIRECTION_CACHING |
+                               SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION;
 
 bool plainFriction(const btCollisionObject& o) {
   return !o.hasAnisotropicFriction(btCollisionObject::CF_ANISOTROPIC_FRICTION |
                                    btCollisionObject::CF_ANISOTROPIC_ROLLING_FRICTION);
 }
 
-const btVector3 kZero(0, 0, 0);
 }  // namespace
 
 bool ContactSolver::ownSetup(const btPersistentManifold& m, const btContactSolverInfo& info) const {
@@ -31,31 +31,78 @@ bool ContactSolver::ownSetup(const btPersistentManifold& m, const btContactSolve
   return true;
 }
 
-void ContactSolver::convertContacts(btPersistentManifold** manifolds, int count, const btContactSolverInfo& info) {
-  for (int i = 0; i < count; ++i) {
-    if (ownSetup(*manifolds[i], info))
-      convertManifold(*manifolds[i], info);
-    else
-      convertContact(manifolds[i], info);
-  }
-}
+namespace {
+using lanes::cross;
+using lanes::dot;
+using lanes::Lanes;
+using lanes::load;
+using lanes::put;
+using lanes::splat;
+using lanes::times;
+}  // namespace
 
 // One side of a contact point as its rows see it.
 struct ContactSolver::PointSide {
-  const btSolverBody* solverBody;
+  PointSide(btSolverBody& b, Lanes pointFromOrigin) : solverBody(b), body(b.m_originalBody), relPos(pointFromOrigin) {}
+  // body->getInvInertiaTensorWorld() * axis * body->getAngularFactor().
+  Lanes angularComponent(Lanes axis) const {
+    return times(body->getInvInertiaTensorWorld(), axis) * load(body->getAngularFactor());
+  }
+  // btSolverBody::internalApplyImpulse.
+  void applyImpulse(Lanes linearComponent, Lanes angular, btScalar impulse) const {
+    if (!solverBody.m_originalBody) return;
+    const Lanes i = splat(impulse);
+    lanes::putXyz(solverBody.m_deltaLinearVelocity,
+                  load(solverBody.m_deltaLinearVelocity) + linearComponent * i * load(solverBody.m_linearFactor));
+    lanes::putXyz(solverBody.m_deltaAngularVelocity,
+                  load(solverBody.m_deltaAngularVelocity) + angular * (i * load(solverBody.m_angularFactor)));
+  }
+
+  btSolverBody& solverBody;
   const btRigidBody* body;  // null: the static stand-in
-  btVector3 relPos;         // the point from the body's origin
+  Lanes relPos;             // the point from the body's origin
 };
 
-void ContactSolver::convertManifold(btPersistentManifold& m, const btContactSolverInfo& info) {
+// What every row of one solve shares.
+struct ContactSolver::RowSettings {
+  explicit RowSettings(const btContactSolverInfo& solverInfo)
+      : relaxation(solverInfo.m_sor),
+        invTimeStep(btScalar(1) / solverInfo.m_timeStep),
+        erp(solverInfo.m_erp2),
+        cfm(solverInfo.m_globalCfm * invTimeStep),
+        info(solverInfo) {}
+  btScalar relaxation, invTimeStep, erp, cfm;
+  const btContactSolverInfo& info;
+};
+
+void ContactSolver::convertContacts(btPersistentManifold** manifolds, int count, const btContactSolverInfo& info) {
+  const RowSettings settings(info);
+  for (int i = 0; i < count; ++i) {
+    if (ownSetup(*manifolds[i], info)) convertManifold(*manifolds[i], settings);
+    else convertContact(manifolds[i], info);
+  }
+}
+
+namespace {
+// btSolverBody::getVelocityInLocalPointNoDelta.
+Lanes velocityAt(const btSolverBody& b, Lanes relPos) {
+  if (!b.m_originalBody) return splat(0);
+  return load(b.m_linearVelocity) + load(b.m_externalForceImpulse) +
+         cross(load(b.m_angularVelocity) + load(b.m_externalTorqueImpulse), relPos);
+}
+}  // namespace
+
+void ContactSolver::convertManifold(btPersistentManifold& m, const RowSettings& settings) {
   btCollisionObject* objectA = const_cast<btCollisionObject*>(m.getBody0());
   btCollisionObject* objectB = const_cast<btCollisionObject*>(m.getBody1());
-  const int idA = getOrInitSolverBody(*objectA, info.m_timeStep);
-  const int idB = getOrInitSolverBody(*objectB, info.m_timeStep);
+  const int idA = getOrInitSolverBody(*objectA, settings.info.m_timeStep);
+  const int idB = getOrInitSolverBody(*objectB, settings.info.m_timeStep);
   btSolverBody& bodyA = m_tmpSolverBodyPool[idA];
   btSolverBody& bodyB = m_tmpSolverBodyPool[idB];
   // Two static things: nothing to solve.
   if (bodyA.m_invMass.fuzzyZero() && bodyB.m_invMass.fuzzyZero()) return;
+  const Lanes originA = load(objectA->getWorldTransform().getOrigin());
+  const Lanes originB = load(objectB->getWorldTransform().getOrigin());
   for (int j = 0; j < m.getNumContacts(); ++j) {
     btManifoldPoint& cp = m.getContactPoint(j);
     if (!(cp.getDistance() <= m.getContactProcessingThreshold())) continue;
@@ -64,106 +111,93 @@ void ContactSolver::convertManifold(btPersistentManifold& m, const btContactSolv
     contact.m_solverBodyIdA = idA;
     contact.m_solverBodyIdB = idB;
     contact.m_originalContactPoint = &cp;
-    const PointSide a{&bodyA, bodyA.m_originalBody, cp.getPositionWorldOnA() - objectA->getWorldTransform().getOrigin()};
-    const PointSide b{&bodyB, bodyB.m_originalBody, cp.getPositionWorldOnB() - objectB->getWorldTransform().getOrigin()};
-    // The sliding velocity at the point, for the friction direction.
-    btVector3 velA, velB;
-    bodyA.getVelocityInLocalPointNoDelta(a.relPos, velA);
-    bodyB.getVelocityInLocalPointNoDelta(b.relPos, velB);
-    const btVector3 vel = velA - velB;
-    const btScalar relVel = cp.m_normalWorldOnB.dot(vel);
-    const btScalar relaxation = info.m_sor;
-    setUpContactRow(contact, bodyA, bodyB, a, b, cp, info);
+    const PointSide a(bodyA, load(cp.getPositionWorldOnA()) - originA);
+    const PointSide b(bodyB, load(cp.getPositionWorldOnB()) - originB);
+    // The sliding velocity at the point gives the friction direction.
+    const Lanes normal = load(cp.m_normalWorldOnB);
+    const Lanes vel = velocityAt(bodyA, a.relPos) - velocityAt(bodyB, b.relPos);
+    const btScalar relVel = dot(normal, vel);
+    setUpContactRow(contact, a, b, cp, settings);
     contact.m_frictionIndex = m_tmpSolverContactFrictionConstraintPool.size();
-    cp.m_lateralFrictionDir1 = vel - cp.m_normalWorldOnB * relVel;
-    const btScalar slide2 = cp.m_lateralFrictionDir1.length2();
-    if (slide2 > SIMD_EPSILON)
-      cp.m_lateralFrictionDir1 *= 1.f / btSqrt(slide2);
-    else
+    Lanes slide = vel - normal * splat(relVel);
+    const btScalar slide2 = dot(slide, slide);
+    if (slide2 > SIMD_EPSILON) {
+      slide = slide * splat(1.f / btSqrt(slide2));
+      put(cp.m_lateralFrictionDir1, slide);
+    } else {
+      put(cp.m_lateralFrictionDir1, slide);
       btPlaneSpace1(cp.m_normalWorldOnB, cp.m_lateralFrictionDir1, cp.m_lateralFrictionDir2);
+      slide = load(cp.m_lateralFrictionDir1);
+    }
     btSolverConstraint& friction = m_tmpSolverContactFrictionConstraintPool.expandNonInitializing();
     friction.m_frictionIndex = contactIndex;
-    setUpFrictionRow(friction, idA, idB, a, b, cp.m_lateralFrictionDir1, cp, relaxation);
+    setUpFrictionRow(friction, idA, idB, a, b, slide, cp, settings.relaxation);
     // Bullet clears the friction row's impulse once more here (it is 0 already).
     m_tmpSolverContactFrictionConstraintPool[contact.m_frictionIndex].m_appliedImpulse = 0.f;
   }
 }
 
-namespace {
-// body->getInvInertiaTensorWorld() * axis * body->getAngularFactor().
-btVector3 angularComponent(const btRigidBody& body, const btVector3& axis) {
-  return body.getInvInertiaTensorWorld() * axis * body.getAngularFactor();
-}
-}  // namespace
-
 // Bullet's setupContactConstraint without contact stiffness, per-point
 // CFM or ERP.
-void ContactSolver::setUpContactRow(btSolverConstraint& c, btSolverBody& bodyA, btSolverBody& bodyB,
-                                    const PointSide& a, const PointSide& b, btManifoldPoint& cp,
-                                    const btContactSolverInfo& info) {
-  const btVector3& normal = cp.m_normalWorldOnB;
-  const btScalar relaxation = info.m_sor;
-  const btScalar invTimeStep = btScalar(1) / info.m_timeStep;
-  const btScalar erp = info.m_erp2;
-  const btScalar cfm = info.m_globalCfm * invTimeStep;
-  const btVector3 torqueAxisA = a.relPos.cross(normal);
-  c.m_angularComponentA = a.body ? angularComponent(*a.body, torqueAxisA) : btVector3(0, 0, 0);
-  const btVector3 torqueAxisB = b.relPos.cross(normal);
-  c.m_angularComponentB = b.body ? angularComponent(*b.body, -torqueAxisB) : btVector3(0, 0, 0);
+void ContactSolver::setUpContactRow(btSolverConstraint& c, const PointSide& a, const PointSide& b, btManifoldPoint& cp,
+                                    const RowSettings& s) {
+  const btContactSolverInfo& info = s.info;
+  const Lanes normal = load(cp.m_normalWorldOnB);
+  const Lanes torqueAxisA = cross(a.relPos, normal);
+  const Lanes torqueAxisB = cross(b.relPos, normal);
+  const Lanes angularA = a.body ? a.angularComponent(torqueAxisA) : splat(0);
+  const Lanes angularB = b.body ? b.angularComponent(-torqueAxisB) : splat(0);
+  put(c.m_angularComponentA, angularA);
+  put(c.m_angularComponentB, angularB);
   btScalar denomA = 0.f, denomB = 0.f;
-  if (a.body) denomA = a.body->getInvMass() + normal.dot(c.m_angularComponentA.cross(a.relPos));
-  if (b.body) denomB = b.body->getInvMass() + normal.dot((-c.m_angularComponentB).cross(b.relPos));
-  c.m_jacDiagABInv = relaxation / (denomA + denomB + cfm);
-  if (a.body) {
-    c.m_contactNormal1 = normal;
-    c.m_relpos1CrossNormal = torqueAxisA;
-  } else {
-    c.m_contactNormal1.setZero();
-    c.m_relpos1CrossNormal.setZero();
-  }
-  if (b.body) {
-    c.m_contactNormal2 = -normal;
-    c.m_relpos2CrossNormal = -torqueAxisB;
-  } else {
-    c.m_contactNormal2.setZero();
-    c.m_relpos2CrossNormal.setZero();
-  }
+  if (a.body) denomA = a.body->getInvMass() + dot(normal, cross(angularA, a.relPos));
+  if (b.body) denomB = b.body->getInvMass() + dot(normal, cross(-angularB, b.relPos));
+  c.m_jacDiagABInv = s.relaxation / (denomA + denomB + s.cfm);
+  const Lanes normalA = a.body ? normal : splat(0);
+  const Lanes crossA = a.body ? torqueAxisA : splat(0);
+  const Lanes normalB = b.body ? -normal : splat(0);
+  const Lanes crossB = b.body ? -torqueAxisB : splat(0);
+  if (a.body) c.m_contactNormal1 = cp.m_normalWorldOnB;
+  else put(c.m_contactNormal1, normalA);
+  put(c.m_relpos1CrossNormal, crossA);
+  put(c.m_contactNormal2, normalB);
+  put(c.m_relpos2CrossNormal, crossB);
   const btScalar penetration = cp.getDistance() + info.m_linearSlop;
   // Restitution from the bodies' own velocities at the point.
-  const btVector3 velA = a.body ? a.body->getVelocityInLocalPoint(a.relPos) : btVector3(0, 0, 0);
-  const btVector3 velB = b.body ? b.body->getVelocityInLocalPoint(b.relPos) : btVector3(0, 0, 0);
-  const btScalar approach = normal.dot(velA - velB);
+  const Lanes velA =
+      a.body ? load(a.body->getLinearVelocity()) + cross(load(a.body->getAngularVelocity()), a.relPos) : splat(0);
+  const Lanes velB =
+      b.body ? load(b.body->getLinearVelocity()) + cross(load(b.body->getAngularVelocity()), b.relPos) : splat(0);
+  const btScalar approach = dot(normal, velA - velB);
   c.m_friction = cp.m_combinedFriction;
   btScalar restitution = restitutionCurve(approach, cp.m_combinedRestitution, info.m_restitutionVelocityThreshold);
   if (restitution <= btScalar(0.)) restitution = 0.f;
+  const btSolverBody& bodyA = a.solverBody;
+  const btSolverBody& bodyB = b.solverBody;
   if (info.m_solverMode & SOLVER_USE_WARMSTARTING) {
     c.m_appliedImpulse = cp.m_appliedImpulse * info.m_warmstartingFactor;
-    if (a.body)
-      bodyA.internalApplyImpulse(c.m_contactNormal1 * bodyA.internalGetInvMass(), c.m_angularComponentA,
-                                 c.m_appliedImpulse);
-    if (b.body)
-      bodyB.internalApplyImpulse(-c.m_contactNormal2 * bodyB.internalGetInvMass(), -c.m_angularComponentB,
-                                 -(btScalar)c.m_appliedImpulse);
+    if (a.body) a.applyImpulse(normalA * load(bodyA.m_invMass), angularA, c.m_appliedImpulse);
+    if (b.body) b.applyImpulse(-normalB * load(bodyB.m_invMass), -angularB, -(btScalar)c.m_appliedImpulse);
   } else {
     c.m_appliedImpulse = 0.f;
   }
   c.m_appliedPushImpulse = 0.f;
-  const btVector3& forceA = bodyA.m_originalBody ? bodyA.m_externalForceImpulse : kZero;
-  const btVector3& torqueA = bodyA.m_originalBody ? bodyA.m_externalTorqueImpulse : kZero;
-  const btVector3& forceB = bodyB.m_originalBody ? bodyB.m_externalForceImpulse : kZero;
-  const btVector3& torqueB = bodyB.m_originalBody ? bodyB.m_externalTorqueImpulse : kZero;
-  const btScalar velADotN = c.m_contactNormal1.dot(bodyA.m_linearVelocity + forceA) +
-                            c.m_relpos1CrossNormal.dot(bodyA.m_angularVelocity + torqueA);
-  const btScalar velBDotN = c.m_contactNormal2.dot(bodyB.m_linearVelocity + forceB) +
-                            c.m_relpos2CrossNormal.dot(bodyB.m_angularVelocity + torqueB);
-  const btScalar relVel = velADotN + velBDotN;
+  const bool movesA = bodyA.m_originalBody, movesB = bodyB.m_originalBody;
+  const Lanes forceA = movesA ? load(bodyA.m_externalForceImpulse) : splat(0);
+  const Lanes torqueA = movesA ? load(bodyA.m_externalTorqueImpulse) : splat(0);
+  const Lanes forceB = movesB ? load(bodyB.m_externalForceImpulse) : splat(0);
+  const Lanes torqueB = movesB ? load(bodyB.m_externalTorqueImpulse) : splat(0);
+  const Lanes d = lanes::dots(
+      normalA * (load(bodyA.m_linearVelocity) + forceA), crossA * (load(bodyA.m_angularVelocity) + torqueA),
+      normalB * (load(bodyB.m_linearVelocity) + forceB), crossB * (load(bodyB.m_angularVelocity) + torqueB));
+  const btScalar relVel = (d[0] + d[1]) + (d[2] + d[3]);
   btScalar positionalError = 0.f;
   btScalar velocityError = restitution - relVel;
   if (penetration > 0) {
     positionalError = 0;
-    velocityError -= penetration * invTimeStep;
+    velocityError -= penetration * s.invTimeStep;
   } else {
-    positionalError = -penetration * erp * invTimeStep;
+    positionalError = -penetration * s.erp * s.invTimeStep;
   }
   const btScalar penetrationImpulse = positionalError * c.m_jacDiagABInv;
   const btScalar velocityImpulse = velocityError * c.m_jacDiagABInv;
@@ -174,7 +208,7 @@ void ContactSolver::setUpContactRow(btSolverConstraint& c, btSolverBody& bodyA, 
     c.m_rhs = velocityImpulse;
     c.m_rhsPenetration = penetrationImpulse;
   }
-  c.m_cfm = cfm * c.m_jacDiagABInv;
+  c.m_cfm = s.cfm * c.m_jacDiagABInv;
   c.m_lowerLimit = 0;
   c.m_upperLimit = 1e10f;
 }
@@ -182,44 +216,37 @@ void ContactSolver::setUpContactRow(btSolverConstraint& c, btSolverBody& bodyA, 
 // Bullet's setupFrictionConstraint with no target velocity, no CFM and no
 // friction anchor.
 void ContactSolver::setUpFrictionRow(btSolverConstraint& c, int idA, int idB, const PointSide& a, const PointSide& b,
-                                     const btVector3& axis, const btManifoldPoint& cp, btScalar relaxation) {
+                                     Lanes axis, const btManifoldPoint& cp, btScalar relaxation) {
   c.m_solverBodyIdA = idA;
   c.m_solverBodyIdB = idB;
   c.m_friction = cp.m_combinedFriction;
   c.m_originalContactPoint = nullptr;
   c.m_appliedImpulse = 0.f;
   c.m_appliedPushImpulse = 0.f;
-  if (a.body) {
-    c.m_contactNormal1 = axis;
-    c.m_relpos1CrossNormal = a.relPos.cross(c.m_contactNormal1);
-    c.m_angularComponentA = angularComponent(*a.body, c.m_relpos1CrossNormal);
-  } else {
-    c.m_contactNormal1.setZero();
-    c.m_relpos1CrossNormal.setZero();
-    c.m_angularComponentA.setZero();
-  }
-  if (b.body) {
-    c.m_contactNormal2 = -axis;
-    c.m_relpos2CrossNormal = b.relPos.cross(c.m_contactNormal2);
-    c.m_angularComponentB = angularComponent(*b.body, c.m_relpos2CrossNormal);
-  } else {
-    c.m_contactNormal2.setZero();
-    c.m_relpos2CrossNormal.setZero();
-    c.m_angularComponentB.setZero();
-  }
+  const Lanes normalA = a.body ? axis : splat(0);
+  const Lanes crossA = a.body ? cross(a.relPos, axis) : splat(0);
+  const Lanes angularA = a.body ? a.angularComponent(crossA) : splat(0);
+  const Lanes normalB = b.body ? -axis : splat(0);
+  const Lanes crossB = b.body ? cross(b.relPos, normalB) : splat(0);
+  const Lanes angularB = b.body ? b.angularComponent(crossB) : splat(0);
+  put(c.m_contactNormal1, normalA);
+  put(c.m_relpos1CrossNormal, crossA);
+  put(c.m_angularComponentA, angularA);
+  put(c.m_contactNormal2, normalB);
+  put(c.m_relpos2CrossNormal, crossB);
+  put(c.m_angularComponentB, angularB);
   btScalar denomA = 0.f, denomB = 0.f;
-  if (a.body) denomA = a.body->getInvMass() + axis.dot(c.m_angularComponentA.cross(a.relPos));
-  if (b.body) denomB = b.body->getInvMass() + axis.dot((-c.m_angularComponentB).cross(b.relPos));
+  if (a.body) denomA = a.body->getInvMass() + dot(axis, cross(angularA, a.relPos));
+  if (b.body) denomB = b.body->getInvMass() + dot(axis, cross(-angularB, b.relPos));
   c.m_jacDiagABInv = relaxation / (denomA + denomB);
-  const btSolverBody& bodyA = *a.solverBody;
-  const btSolverBody& bodyB = *b.solverBody;
-  const btScalar velADotN =
-      c.m_contactNormal1.dot(a.body ? bodyA.m_linearVelocity + bodyA.m_externalForceImpulse : btVector3(0, 0, 0)) +
-      c.m_relpos1CrossNormal.dot(a.body ? bodyA.m_angularVelocity : btVector3(0, 0, 0));
-  const btScalar velBDotN =
-      c.m_contactNormal2.dot(b.body ? bodyB.m_linearVelocity + bodyB.m_externalForceImpulse : btVector3(0, 0, 0)) +
-      c.m_relpos2CrossNormal.dot(b.body ? bodyB.m_angularVelocity : btVector3(0, 0, 0));
-  const btScalar relVel = velADotN + velBDotN;
+  const btSolverBody& bodyA = a.solverBody;
+  const btSolverBody& bodyB = b.solverBody;
+  const Lanes d =
+      lanes::dots(normalA * (a.body ? load(bodyA.m_linearVelocity) + load(bodyA.m_externalForceImpulse) : splat(0)),
+                  crossA * (a.body ? load(bodyA.m_angularVelocity) : splat(0)),
+                  normalB * (b.body ? load(bodyB.m_linearVelocity) + load(bodyB.m_externalForceImpulse) : splat(0)),
+                  crossB * (b.body ? load(bodyB.m_angularVelocity) : splat(0)));
+  const btScalar relVel = (d[0] + d[1]) + (d[2] + d[3]);
   const btScalar velocityError = btScalar(0) - relVel;
   const btScalar velocityImpulse = velocityError * c.m_jacDiagABInv;
   c.m_rhs = btScalar(0) + velocityImpulse;
