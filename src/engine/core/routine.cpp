@@ -130,6 +130,7 @@ RoutineId RoutineScheduler::start(Component* owner, Routine r) {
   s.generation = generation;
   s.inUse = true;
   s.owner = owner;
+  if (owner) owner->ownedRoutines_ = true;
   auto h = r.release();
   h.promise().slot = &s;
   s.root = h;
@@ -175,6 +176,7 @@ bool RoutineScheduler::isRunning(RoutineId id) const {
 }
 
 void RoutineScheduler::stopAll(Component* owner) {
+  if (owner && !owner->ownedRoutines_) return;
   for (uint32_t i = 0; i < slots_.size(); ++i) {
     detail::Slot& s = *slots_[i];
     if (!s.inUse || s.owner != owner) continue;

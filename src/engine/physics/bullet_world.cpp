@@ -6,6 +6,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "engine/core/portable_trig.h"
@@ -83,6 +84,7 @@ bool joinsIslands(const btCollisionObject& o) {
 
 IslandManager::IslandManager() {
   constexpr int kBodies = 1024;  // as the solver's lists: a crowded level's moving bodies
+  members_.reserve(kBodies);
   touchesAwake_.reserve(kBodies);
   root_.reserve(kBodies);
   kept_.reserve(kBodies);
@@ -90,13 +92,16 @@ IslandManager::IslandManager() {
 
 void IslandManager::updateActivationState(btCollisionWorld* world, btDispatcher*) {
   btCollisionObjectArray& objects = world->getCollisionObjectArray();
-  int count = 0;
+  members_.clear();
   for (int i = 0; i < objects.size(); ++i) {
     btCollisionObject& o = *objects[i];
-    o.setIslandTag(joinsIslands(o) ? count++ : -1);
-    o.setCompanionId(-1);
+    const bool joins = joinsIslands(o);
+    o.setIslandTag(joins ? static_cast<int>(members_.size()) : -1);
+    o.setCompanionId(joins ? -1 : -2);  // what storing the islands leaves on the others
     o.setHitFraction(1);
+    if (joins) members_.push_back(i);
   }
+  const int count = static_cast<int>(members_.size());
   initUnionFind(count);
   touchesAwake_.assign(count, 0);
   // Bodies the broadphase paired share an island, as in Bullet. Something
@@ -104,7 +109,8 @@ void IslandManager::updateActivationState(btCollisionWorld* world, btDispatcher*
   // still reaches the island it touches: the contact is solved, or wakes it.
   btOverlappingPairCache& pairs = *world->getPairCache();
   const btBroadphasePair* pair = pairs.getOverlappingPairArrayPtr();
-  for (int i = 0; i < pairs.getNumOverlappingPairs(); ++i) {
+  const int pairCount = pairs.getNumOverlappingPairs();
+  for (int i = 0; i < pairCount; ++i) {
     const auto* a = static_cast<const btCollisionObject*>(pair[i].m_pProxy0->m_clientObject);
     const auto* b = static_cast<const btCollisionObject*>(pair[i].m_pProxy1->m_clientObject);
     if (!a || !b) continue;
@@ -126,12 +132,9 @@ void IslandManager::storeIslandActivationState(btCollisionWorld* world) {
   // its root says so for all of it.
   root_.resize(count);
   kept_.assign(count, -1);
-  for (int i = 0, e = 0; i < objects.size(); ++i) {
-    const btCollisionObject& o = *objects[i];
-    if (!joinsIslands(o)) continue;
+  for (int e = 0; e < count; ++e) {
     root_[e] = islands.find(e);
-    if (o.getActivationState() != ISLAND_SLEEPING || touchesAwake_[e]) kept_[root_[e]] = 0;
-    ++e;
+    if (objects[members_[e]]->getActivationState() != ISLAND_SLEEPING || touchesAwake_[e]) kept_[root_[e]] = 0;
   }
   // The elements that stay are renumbered in order, so islands keep their
   // order, and each points straight at its root.
@@ -139,20 +142,18 @@ void IslandManager::storeIslandActivationState(btCollisionWorld* world) {
   for (int e = 0; e < count; ++e)
     if (kept_[root_[e]] >= 0) kept_[e] = kept++;
   islands.reset(kept);
-  for (int i = 0, e = 0; i < objects.size(); ++i) {
-    btCollisionObject& o = *objects[i];
-    const bool joins = joinsIslands(o);
-    const int at = joins ? kept_[e++] : -1;
+  for (int e = 0; e < count; ++e) {
+    btCollisionObject& o = *objects[members_[e]];
+    const int at = kept_[e];
     if (at < 0) {
       o.setIslandTag(-1);
       o.setCompanionId(-2);
       continue;
     }
     btElement& element = islands.getElement(at);
-    element.m_id = kept_[root_[e - 1]];
-    element.m_sz = i;  // where the island walk finds the object
+    element.m_id = kept_[root_[e]];
+    element.m_sz = members_[e];  // where the island walk finds the object
     o.setIslandTag(element.m_id);
-    o.setCompanionId(-1);
   }
 }
 
@@ -168,19 +169,35 @@ DragWorld::DragWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase
 // Bullet's integration without its own continuous collision (no body of
 // ours asks Bullet for it): each body moves by its velocity, a swept one
 // only as far as its first hit.
+namespace {
+template <class T>
+bool sameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// Whether the pose predicted for `body` this step is the one it ends the
+// step at: a full step, from the same pose with the same velocities.
+bool predictionHolds(const btRigidBody& body, const PhysicsObject& o, int step) {
+  return o.predictedStep == step && o.sweptFraction == 1 && sameBits(body.getLinearVelocity(), o.predictedLinear) &&
+         sameBits(body.getAngularVelocity(), o.predictedAngular) && sameBits(body.getWorldTransform(), o.predictedFrom);
+}
+}  // namespace
+
 void DragWorld::integrateTransforms(btScalar timeStep) {
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     btRigidBody* body = m_nonStaticRigidBodies[i];
     if (!body->isActive() || body->isStaticOrKinematicObject()) continue;
     btScalar fraction = 1;
-    if (PhysicsObject* o = PhysicsObject::of(body)) {
+    PhysicsObject* o = PhysicsObject::of(body);
+    if (o) {
       if (o->linearKeep != 1.0f) body->setLinearVelocity(body->getLinearVelocity() * o->linearKeep);
       if (o->angularKeep != 1.0f) body->setAngularVelocity(body->getAngularVelocity() * o->angularKeep);
       fraction = o->sweptFraction;
     }
     body->setHitFraction(1);
     btTransform predicted;
-    body->predictIntegratedTransform(timeStep * fraction, predicted);
+    if (o && predictionHolds(*body, *o, steps_)) predicted = body->getInterpolationWorldTransform();
+    else body->predictIntegratedTransform(timeStep * fraction, predicted);
     body->proceedToTransform(predicted);
   }
 }
@@ -256,7 +273,7 @@ int movedPass(const btCollisionObject& object, int pass) {
   if (o->checkedPass == pass) return o->movedPass;
   o->checkedPass = pass;
   const btTransform& now = object.getWorldTransform();
-  const btScalar reach = object.getCollisionShape()->getAngularMotionDisc();
+  const btScalar reach = o->reach;
   const btMatrix3x3 turn = now.getBasis() - o->restPose.getBasis();
   const btScalar turned2 = turn[0].length2() + turn[1].length2() + turn[2].length2();
   constexpr btScalar drift2 = DragWorld::kRestDrift * DragWorld::kRestDrift;
@@ -307,14 +324,36 @@ void DragWorld::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& disp
   if (PhysicsObject* o = swept(b)) sweep(*o, *b, *a, info);
 }
 
+void PairDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
+                                               btDispatcher* dispatcher) {
+  // Bullet's walk visits them sorted: ours keeps to the array's order.
+  if (info.m_deterministicOverlappingPairs)
+    return btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
+  // Re-read each pass, as Bullet does: the array is the cache's own.
+  btBroadphasePairArray& array = pairs->getOverlappingPairArray();
+  for (int i = 0; i < array.size(); ++i) {
+    btBroadphasePair& pair = array[i];
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (a->isActive() || b->isActive()) DragWorld::nearCallback(pair, *this, info);
+  }
+}
+
 void DragWorld::predictUnconstraintMotion(btScalar timeStep) {
+  ++steps_;
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     btRigidBody* body = m_nonStaticRigidBodies[i];
     // Sleeping and parked bodies do not move: nothing to predict.
     if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
     if (body->getLinearDamping() != 0 || body->getAngularDamping() != 0) body->applyDamping(timeStep);
     body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
-    if (PhysicsObject* o = PhysicsObject::of(body)) o->sweptFraction = 1;
+    if (PhysicsObject* o = PhysicsObject::of(body)) {
+      o->sweptFraction = 1;
+      o->predictedStep = steps_;
+      o->predictedFrom = body->getWorldTransform();
+      o->predictedLinear = body->getLinearVelocity();
+      o->predictedAngular = body->getAngularVelocity();
+    }
   }
 }
 
@@ -370,6 +409,22 @@ void DragWorld::updateActivationState(btScalar timeStep) {
   }
 }
 
+void DragWorld::saveKinematicState(btScalar timeStep) {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody& body = *m_nonStaticRigidBodies[i];
+    if (body.isKinematicObject() && body.getActivationState() != ISLAND_SLEEPING) body.saveKinematicState(timeStep);
+  }
+}
+
+void DragWorld::synchronizeMotionStates() {}
+
+void DragWorld::park(btRigidBody& body) { m_nonStaticRigidBodies.remove(&body); }
+
+void DragWorld::unpark(btRigidBody& body) {
+  if (m_nonStaticRigidBodies.findLinearSearch(&body) == m_nonStaticRigidBodies.size())
+    m_nonStaticRigidBodies.push_back(&body);
+}
+
 void DragWorld::removeRigidBody(btRigidBody* body) {
   wakeTouching(*body);
   btDiscreteDynamicsWorld::removeRigidBody(body);
@@ -387,14 +442,22 @@ void DragWorld::dropContacts(btCollisionObject& object) {
 }
 
 void DragWorld::wakeTouching(const btCollisionObject& object) {
+  const auto wakeOther = [&object](const btPersistentManifold& m) {
+    const btCollisionObject* other = m.getBody0() == &object   ? m.getBody1()
+                                     : m.getBody1() == &object ? m.getBody0()
+                                                               : nullptr;
+    if (other && !other->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(other)->activate();
+  };
+  // The tracker lists the manifolds with points, a fraction of the
+  // dispatcher's, which also holds every pair apart.
+  if (const PhysicsObject* o = PhysicsObject::of(&object); o && o->tracker) {
+    for (const btPersistentManifold* m : o->tracker->manifoldsWithPoints()) wakeOther(*m);
+    return;
+  }
   btDispatcher& dispatcher = *getDispatcher();
   for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
-    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-    if (m->getNumContacts() == 0) continue;
-    const btCollisionObject* other = m->getBody0() == &object   ? m->getBody1()
-                                     : m->getBody1() == &object ? m->getBody0()
-                                                                : nullptr;
-    if (other && !other->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(other)->activate();
+    const btPersistentManifold& m = *dispatcher.getManifoldByIndexInternal(i);
+    if (m.getNumContacts() > 0) wakeOther(m);
   }
 }
 
@@ -409,7 +472,7 @@ BulletWorld::BulletWorld() {
   usePortableTrig();  // Bullet's sines and cosines are ours: the same in every build
   installCallbacks();
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
-  dispatcher.setNearCallback(DragWorld::nearCallback);
+  dispatcher.setNearCallback(DragWorld::nearCallback);  // for Bullet's sorted walk
   configureWorld(world);
 }
 

@@ -11,6 +11,7 @@
 
 #include "engine/core/math.h"
 #include "engine/physics/contact_solver.h"
+#include "engine/physics/dbvt_broadphase.h"
 
 namespace eg {
 class Collider;
@@ -88,6 +89,13 @@ struct PhysicsObject {
   float sweepAfter = 0;
   float sweepRadius = 0;
   float sweptFraction = 1;  // of this step's move, before the first hit
+  // What this step's pose was predicted from, before the solver: a body the
+  // solver left alone (a shot in free flight) ends the step at the pose
+  // predicted, with no second integration.
+  int predictedStep = 0;  // the world's step that prediction was for
+  btTransform predictedFrom = btTransform::getIdentity();
+  btVector3 predictedLinear{0, 0, 0};
+  btVector3 predictedAngular{0, 0, 0};
   // A dynamic body's velocities averaged over about kStillWindow.
   btVector3 recentLinear{0, 0, 0};
   btVector3 recentAngular{0, 0, 0};
@@ -97,6 +105,9 @@ struct PhysicsObject {
   int movedPass = 0;
   int checkedPass = 0;
   bool hasRestPose = false;  // false: leaves it at the next look (new, or a new shape)
+  // Its shape's farthest point from the centre (Bullet's angular motion
+  // disc), kept with the shape: the rest test needs it at every look.
+  btScalar reach = 0;
 };
 
 // Whether two of our objects may touch at all: layers that collide, not two
@@ -145,6 +156,7 @@ public:
 
 private:
   // By union-find element, reused each step.
+  std::vector<int> members_;        // its object's place in the world's list
   std::vector<char> touchesAwake_;  // paired with something awake that islands do not merge
   std::vector<int> root_;           // its island's root
   std::vector<int> kept_;           // its element after the sleeping islands drop out, or -1
@@ -167,6 +179,12 @@ public:
   void dropContacts(btCollisionObject& object);
   // Bodies resting on something that leaves must not sleep on in the air.
   void wakeTouching(const btCollisionObject& object);
+  // A parked body (switched off, DISABLE_SIMULATION) leaves the list of
+  // moving bodies every step walks several times, and comes back when it is
+  // unparked. Each walk treats its bodies one by one, so their order in the
+  // list changes nothing.
+  void park(btRigidBody& body);
+  void unpark(btRigidBody& body);
 
   // The dispatcher's pair callback: Bullet's narrowphase, then the sweeps.
   // A pair whose objects both stayed within kRestDrift of where its contacts
@@ -190,9 +208,27 @@ protected:
   // parked bodies: all it would do for them is run a sleep timer that
   // unparking resets.
   void updateActivationState(btScalar timeStep) override;
+  // Bullet's walks every collision object for the kinematic bodies; they
+  // are all in the list of moving bodies.
+  void saveKinematicState(btScalar timeStep) override;
+  // No body of ours has a motion state: poses go back through the physics
+  // system's write-back, so Bullet's walk would find nothing to do.
+  void synchronizeMotionStates() override;
 
 private:
   int passes_ = 0;
+  int steps_ = 0;  // counted where each step predicts its motion
+};
+
+// Bullet's dispatcher walking the pairs itself: most pairs of a crowded
+// level are asleep on both sides and leave at a glance, without the two
+// virtual calls a pair Bullet's walk makes. The rest go to
+// DragWorld::nearCallback in the pairs' order, as with Bullet's walk.
+class PairDispatcher final : public btCollisionDispatcher {
+public:
+  using btCollisionDispatcher::btCollisionDispatcher;
+  void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
+                                 btDispatcher* dispatcher) override;
 };
 
 // One scene's Bullet world. Members die in reverse order: the world first,
@@ -207,9 +243,9 @@ struct BulletWorld {
   static constexpr int kPoolSize = 1024;
   static btDefaultCollisionConstructionInfo poolSizes();
   btDefaultCollisionConfiguration configuration{poolSizes()};
-  btCollisionDispatcher dispatcher{&configuration};
+  PairDispatcher dispatcher{&configuration};
   OverlapFilter filter;
-  btDbvtBroadphase broadphase;
+  DbvtBroadphase broadphase;
   ContactSolver solver;
   DragWorld world{&dispatcher, &broadphase, &solver, &configuration};
 };

@@ -33,6 +33,8 @@ public:
   void forget(const Collider& c);
   // Everything goes (the Bullet world is being torn down).
   void clear();
+  // Every manifold of the world with points (its objects all ours), by address.
+  const std::vector<btPersistentManifold*>& manifoldsWithPoints() const { return withPoints_; }
   // Room for `pairs` touching pairs (and as many manifolds and events).
   void reserve(std::size_t pairs);
   // After a step: delivers the step's begins, then drops pairs that ended.
