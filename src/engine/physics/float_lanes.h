@@ -38,8 +38,8 @@ inline void put(btVector3& v, Lanes value) {
 // v's x, y and z from `value`, w as it was (btVector3's += and *=).
 inline void putXyz(btVector3& v, Lanes value) {
   const LaneMask xyz{-1, -1, -1, 0};
-  const Lanes kept = reinterpret_cast<Lanes>((reinterpret_cast<LaneMask>(value) & xyz) |
-                                             (reinterpret_cast<LaneMask>(load(v)) & ~xyz));
+  const Lanes kept =
+      reinterpret_cast<Lanes>((reinterpret_cast<LaneMask>(value) & xyz) | (reinterpret_cast<LaneMask>(load(v)) & ~xyz));
   std::memcpy(v.m_floats, &kept, sizeof kept);
 }
 
@@ -68,8 +68,6 @@ inline Lanes cross(Lanes a, Lanes b) {
 }
 
 // m * v: each row's dot product with v.
-inline Lanes times(const btMatrix3x3& m, Lanes v) {
-  return dots(load(m[0]) * v, load(m[1]) * v, load(m[2]) * v, v);
-}
+inline Lanes times(const btMatrix3x3& m, Lanes v) { return dots(load(m[0]) * v, load(m[1]) * v, load(m[2]) * v, v); }
 
 }  // namespace eg::detail::lanes
