@@ -11,6 +11,7 @@
 
 #include "engine/core/math.h"
 #include "engine/physics/contact_solver.h"
+#include "engine/physics/dbvt_broadphase.h"
 
 namespace eg {
 class Collider;
@@ -254,7 +255,7 @@ struct BulletWorld {
   btDefaultCollisionConfiguration configuration{poolSizes()};
   PairDispatcher dispatcher{&configuration};
   OverlapFilter filter;
-  btDbvtBroadphase broadphase;
+  DbvtBroadphase broadphase;
   ContactSolver solver;
   DragWorld world{&dispatcher, &broadphase, &solver, &configuration};
 };
