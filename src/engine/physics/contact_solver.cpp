@@ -5,36 +5,14 @@
 // is left as it was (Bullet's scalar vectors never write it).
 #include "engine/physics/contact_solver.h"
 
-#include <cstring>
+#include "engine/physics/float_lanes.h"
 
 namespace eg::detail {
 
 namespace {
-// Four floats in one register where the target has them; GCC and Clang
-// (also for the browser) lower this to per-lane scalar code otherwise.
-using Lanes = float __attribute__((vector_size(16)));
-using LaneMask = int __attribute__((vector_size(16)));
-
-Lanes lanes(const btVector3& v) {
-  Lanes l;
-  std::memcpy(&l, v.m_floats, sizeof l);
-  return l;
-}
-
-Lanes splat(btScalar s) { return Lanes{s, s, s, s}; }
-
-// The dot products of four pairs at once, from their lane-wise products:
-// x + y, then + z, as btVector3::dot sums them.
-Lanes dots(Lanes p0, Lanes p1, Lanes p2, Lanes p3) {
-  const Lanes xy01 = __builtin_shufflevector(p0, p1, 0, 4, 1, 5);
-  const Lanes xy23 = __builtin_shufflevector(p2, p3, 0, 4, 1, 5);
-  const Lanes zw01 = __builtin_shufflevector(p0, p1, 2, 6, 3, 7);
-  const Lanes zw23 = __builtin_shufflevector(p2, p3, 2, 6, 3, 7);
-  const Lanes x = __builtin_shufflevector(xy01, xy23, 0, 1, 4, 5);
-  const Lanes y = __builtin_shufflevector(xy01, xy23, 2, 3, 6, 7);
-  const Lanes z = __builtin_shufflevector(zw01, zw23, 0, 1, 4, 5);
-  return x + y + z;
-}
+using lanes::dots;
+using lanes::Lanes;
+using lanes::splat;
 
 // Which velocities a row works on: the solve's own, or the split impulse's
 // push and turn that only correct positions.
@@ -51,14 +29,6 @@ struct PushVelocities {
   static btScalar rhs(const btSolverConstraint& c) { return c.m_rhsPenetration; }
 };
 
-// v's x, y and z from `value`; w stays as it was, as btVector3's += keeps it.
-void storeXyz(btVector3& v, Lanes value) {
-  const LaneMask xyz{-1, -1, -1, 0};
-  const Lanes kept = reinterpret_cast<Lanes>((reinterpret_cast<LaneMask>(value) & xyz) |
-                                             (reinterpret_cast<LaneMask>(lanes(v)) & ~xyz));
-  std::memcpy(v.m_floats, &kept, sizeof kept);
-}
-
 // One body of a row as the loops hold it: the velocities being solved, in
 // registers while rows in a row act on the same pair (a manifold's points
 // follow each other), and what scales the impulses it takes. Only x, y and
@@ -68,16 +38,16 @@ struct Side {
   void load(btSolverBody& b) {
     body = &b;
     moves = b.m_originalBody != nullptr;
-    linear = lanes(V::linear(b));
-    angular = lanes(V::angular(b));
-    invMass = lanes(b.m_invMass);
-    linearFactor = lanes(b.m_linearFactor);
-    angularFactor = lanes(b.m_angularFactor);
+    linear = lanes::load(V::linear(b));
+    angular = lanes::load(V::angular(b));
+    invMass = lanes::load(b.m_invMass);
+    linearFactor = lanes::load(b.m_linearFactor);
+    angularFactor = lanes::load(b.m_angularFactor);
   }
   void store() const {
     if (!moves) return;
-    storeXyz(V::linear(*body), linear);
-    storeXyz(V::angular(*body), angular);
+    lanes::putXyz(V::linear(*body), linear);
+    lanes::putXyz(V::angular(*body), angular);
   }
   // btSolverBody::internalApplyImpulse: (normal * invMass) * impulse *
   // linearFactor and angular * (impulse * angularFactor), grouped as there.
@@ -85,8 +55,8 @@ struct Side {
   void push(const btVector3& normal, const btVector3& angularComponent, btScalar impulse) {
     if (!moves) return;
     const Lanes i = splat(impulse);
-    linear += lanes(normal) * invMass * i * linearFactor;
-    angular += lanes(angularComponent) * (i * angularFactor);
+    linear += lanes::load(normal) * invMass * i * linearFactor;
+    angular += lanes::load(angularComponent) * (i * angularFactor);
   }
 
   btSolverBody* body = nullptr;
@@ -101,8 +71,8 @@ template <class V, bool kUpperLimit>
   btScalar& applied = V::applied(c);
   btScalar delta = V::rhs(c) - applied * c.m_cfm;
   // n1.dvA + r1.wA and n2.dvB + r2.wB.
-  const Lanes d = dots(lanes(c.m_contactNormal1) * a.linear, lanes(c.m_relpos1CrossNormal) * a.angular,
-                       lanes(c.m_contactNormal2) * b.linear, lanes(c.m_relpos2CrossNormal) * b.angular);
+  const Lanes d = dots(lanes::load(c.m_contactNormal1) * a.linear, lanes::load(c.m_relpos1CrossNormal) * a.angular,
+                       lanes::load(c.m_contactNormal2) * b.linear, lanes::load(c.m_relpos2CrossNormal) * b.angular);
   const btScalar dv1 = d[0] + d[1];
   const btScalar dv2 = d[2] + d[3];
   delta -= dv1 * c.m_jacDiagABInv;

@@ -6,6 +6,8 @@
 #pragma once
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/physics/float_lanes.h"
+
 namespace eg::detail {
 
 // Bullet's row kernels: a contact's normal row (impulse at least its lower
@@ -17,7 +19,8 @@ btScalar solvePenetrationRow(btSolverBody& a, btSolverBody& b, const btSolverCon
 
 // For islands of contacts only, without a random row order and without
 // interleaving contacts with friction (our worlds' settings), the passes
-// run our loops; anything else is Bullet's own. Its step lists are sized up
+// run our loops, and plain contacts get their rows from our set-up;
+// anything else is Bullet's own. Its step lists are sized up
 // front for a crowded level, so a busier moment than any before in the scene
 // does not grow them in play.
 class ContactSolver final : public btSequentialImpulseConstraintSolver {
@@ -33,9 +36,21 @@ protected:
                                                      btTypedConstraint** constraints, int numConstraints,
                                                      const btContactSolverInfo& info, btIDebugDraw* debug) override;
 
+  void convertContacts(btPersistentManifold** manifolds, int count, const btContactSolverInfo& info) override;
+
 private:
+  struct PointSide;
+  struct RowSettings;
   // Whether our loops reproduce Bullet's for this solve.
   bool ownLoops(int numConstraints, const btContactSolverInfo& info) const;
+  // Whether our set-up reproduces Bullet's for this manifold.
+  bool ownSetup(const btPersistentManifold& manifold, const btContactSolverInfo& info) const;
+  // A contact row and its friction row for each point of the manifold.
+  void convertManifold(btPersistentManifold& manifold, const RowSettings& settings);
+  void setUpContactRow(btSolverConstraint& row, const PointSide& a, const PointSide& b, btManifoldPoint& point,
+                       const RowSettings& settings);
+  static void setUpFrictionRow(btSolverConstraint& row, int idA, int idB, const PointSide& a, const PointSide& b,
+                               lanes::Lanes axis, const btManifoldPoint& point, btScalar relaxation);
 };
 
 }  // namespace eg::detail

@@ -143,6 +143,14 @@ struct SolverWorld {
     return *body;
   }
 
+  void step() {
+    btTransform t = slab->getWorldTransform();
+    t.getOrigin() += btVector3(0.02f, 0, 0.01f);
+    slab->setWorldTransform(t);
+    world.stepSimulation(1.0f / 60, 0);
+  }
+
+  btRigidBody* slab = nullptr;
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
@@ -151,8 +159,9 @@ struct SolverWorld {
 };
 
 // A floor, a pile of boxes and balls, a wall of boxes and things thrown hard
-// into them (deep penetrations take the split impulse), and optionally a
-// hinged pair, whose island Bullet's own passes solve.
+// into them (deep penetrations take the split impulse), a box riding a
+// kinematic slab, and optionally a jointed pair, whose island Bullet's own
+// passes solve.
 void build(SolverWorld& w, btCollisionShape& floor, btCollisionShape& box, btCollisionShape& ball, bool joint) {
   w.add(floor, 0, {0, -1, 0});
   for (int i = 0; i < 24; ++i)
@@ -160,6 +169,12 @@ void build(SolverWorld& w, btCollisionShape& floor, btCollisionShape& box, btCol
   for (int i = 0; i < 6; ++i) w.add(box, 2, btVector3(6, 0.5f + i, 0));
   w.add(ball, 5, {6, 3, -12}, {0, 0, 60});
   w.add(box, 3, {-1, 9, 0}, {0, -40, 0});
+  // A kinematic slab sliding under a box: moving, of zero inverse mass.
+  btRigidBody& slab = w.add(box, 0, {10, 0.5f, 0});
+  slab.setCollisionFlags(slab.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+  slab.setActivationState(DISABLE_DEACTIVATION);
+  w.slab = &slab;
+  w.add(box, 1, {10, 1.6f, 0});
   if (joint) {
     btRigidBody& a = w.add(box, 1, {-6, 4, 0});
     btRigidBody& b = w.add(box, 1, {-6, 2, 0});
@@ -192,8 +207,8 @@ TEST(ContactSolverTest, WorldsStepAsWithBulletsSolver) {
     build(theirs, floor, box, ball, joint);
     build(ours, floor, box, ball, joint);
     for (int step = 0; step < 300; ++step) {
-      theirs.world.stepSimulation(1.0f / 60, 0);
-      ours.world.stepSimulation(1.0f / 60, 0);
+      theirs.step();
+      ours.step();
       ASSERT_EQ(state(theirs.world), state(ours.world)) << "step " << step << (joint ? " with a joint" : "");
     }
   }
