@@ -2,21 +2,13 @@
 // and a comparison gives the same answer however it is computed.
 #include "engine/physics/dbvt_broadphase.h"
 
-#include <cstring>
+#include "engine/physics/float_lanes.h"
 
 namespace eg::detail {
 
 namespace {
-// Four floats compared lane by lane; GCC and Clang both build these, the
-// browser build too (as plain scalar code there).
-using Lanes = float __attribute__((vector_size(16)));
-using LaneMask = int __attribute__((vector_size(16)));
-
-Lanes lanes(const btVector3& v) {
-  Lanes l;
-  std::memcpy(&l, v.m_floats, sizeof l);
-  return l;
-}
+using lanes::LaneMask;
+using lanes::Lanes;
 
 // A box as lanes x, y, z; the fourth lane is whatever the vector holds.
 struct Box {
@@ -26,7 +18,7 @@ struct Box {
 // Bullet's Intersect: a.lo <= b.hi and a.hi >= b.lo on every axis, false
 // where either is NaN. The fourth lane takes no part.
 bool overlaps(const btDbvtVolume& node, const Box& box) {
-  const LaneMask fits = (lanes(node.Mins()) <= box.hi) & (lanes(node.Maxs()) >= box.lo);
+  const LaneMask fits = (lanes::load(node.Mins()) <= box.hi) & (lanes::load(node.Maxs()) >= box.lo);
   return (fits[0] & fits[1] & fits[2]) != 0;
 }
 
@@ -132,7 +124,7 @@ void DbvtBroadphase::finishUpdate(btDbvtProxy& proxy, const btVector3& aabbMin, 
 void DbvtBroadphase::pairWithOverlapping(const btDbvt& tree, btDbvtProxy& proxy) {
   if (!tree.m_root) return;
   const btDbvtNode* own = proxy.leaf;
-  const Box box{lanes(own->volume.Mins()), lanes(own->volume.Maxs())};
+  const Box box{lanes::load(own->volume.Mins()), lanes::load(own->volume.Maxs())};
   size_t depth = 0;
   stack_[depth++] = tree.m_root;
   do {
