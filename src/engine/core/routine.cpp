@@ -65,7 +65,7 @@ void WaitAwaiter<W>::await_suspend(coro::coroutine_handle<> h) noexcept {
   } else {
     static_assert(std::is_same_v<W, WaitPhysicsStep>);
     slot->wait = WaitKind::physics;
-    slot->wakePhysicsStep = RoutineScheduler::current().physicsSteps() + 1;
+    slot->wakePhysicsStep = RoutineScheduler::current().physicsStepToWaitFor();
   }
 }
 template struct WaitAwaiter<WaitSeconds>;
@@ -213,6 +213,7 @@ void RoutineScheduler::resumeDue() {
 
 void RoutineScheduler::resumeAfterPhysicsStep() {
   ++physicsSteps_;
+  if (!physicsWaits_) return;
   const auto n = static_cast<uint32_t>(slots_.size());
   for (uint32_t i = 0; i < n; ++i) {
     detail::Slot& s = *slots_[i];

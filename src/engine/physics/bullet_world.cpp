@@ -30,8 +30,8 @@ bool childLayersTouch(const btCollisionShape* a, const btCollisionShape* b) {
 // Bullet calls these when a manifold gets its first point and when it loses
 // its last; the tracker turns them into begin events after the step.
 void manifoldStarted(btPersistentManifold* const& m) {
-  const auto* a = PhysicsObject::of(m->getBody0());
-  const auto* b = PhysicsObject::of(m->getBody1());
+  auto* a = PhysicsObject::of(m->getBody0());
+  auto* b = PhysicsObject::of(m->getBody1());
   if (a && b && a->tracker && a->tracker == b->tracker) a->tracker->started(*m, *a, *b);
 }
 
@@ -68,11 +68,14 @@ bool canTouch(const PhysicsObject& a, const PhysicsObject& b) {
 }
 
 bool OverlapFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+  // Our objects' proxies carry their layers and the layers they collide
+  // with (as Bullet's group and mask, kept in step with the objects' own):
+  // pairs on layers that never meet part here, without a look at the objects.
+  if ((p0->m_collisionFilterGroup & p1->m_collisionFilterMask) == 0) return false;
   const auto* a = PhysicsObject::of(static_cast<const btCollisionObject*>(p0->m_clientObject));
   const auto* b = PhysicsObject::of(static_cast<const btCollisionObject*>(p1->m_clientObject));
   if (a && b) return canTouch(*a, *b);
-  return (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) != 0 &&
-         (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) != 0;
+  return (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) != 0;
 }
 
 namespace {
@@ -164,11 +167,29 @@ DragWorld::DragWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase
   m_islandManager->~btSimulationIslandManager();
   btAlignedFree(m_islandManager);
   m_islandManager = new (btAlignedAlloc(sizeof(IslandManager), 16)) IslandManager;
+  touching_.reserve(64);  // more than any one object of ours touches
 }
 
 // Bullet's integration without its own continuous collision (no body of
 // ours asks Bullet for it): each body moves by its velocity, a swept one
 // only as far as its first hit.
+void integratePose(const btTransform& from, const btQuaternion& fromTurn, const btVector3& v, const btVector3& w,
+                   btScalar dt, btTransform& to) {
+  to.setOrigin(from.getOrigin() + v * dt);
+  btScalar angle = 0;
+  if (const btScalar angle2 = w.length2(); angle2 > SIMD_EPSILON) angle = btSqrt(angle2);
+  if (angle * dt > ANGULAR_MOTION_THRESHOLD) angle = ANGULAR_MOTION_THRESHOLD / dt;
+  // sin(angle * dt / 2) / angle, by its series near 0
+  const btVector3 axis = angle < btScalar(0.001)
+                             ? w * (btScalar(0.5) * dt - (dt * dt * dt) * (btScalar(0.020833333333)) * angle * angle)
+                             : w * (btSin(btScalar(0.5) * angle * dt) / angle);
+  const btQuaternion turn(axis.x(), axis.y(), axis.z(), btCos(angle * dt * btScalar(0.5)));
+  btQuaternion turned = turn * fromTurn;
+  turned.safeNormalize();
+  if (turned.length2() > SIMD_EPSILON) to.setRotation(turned);
+  else to.setBasis(from.getBasis());
+}
+
 namespace {
 template <class T>
 bool sameBits(const T& a, const T& b) {
@@ -177,8 +198,8 @@ bool sameBits(const T& a, const T& b) {
 
 // Whether the pose predicted for `body` this step is the one it ends the
 // step at: a full step, from the same pose with the same velocities.
-bool predictionHolds(const btRigidBody& body, const PhysicsObject& o, int step) {
-  return o.predictedStep == step && o.sweptFraction == 1 && sameBits(body.getLinearVelocity(), o.predictedLinear) &&
+bool predictionHolds(const btRigidBody& body, const PhysicsObject& o) {
+  return o.sweptFraction == 1 && sameBits(body.getLinearVelocity(), o.predictedLinear) &&
          sameBits(body.getAngularVelocity(), o.predictedAngular) && sameBits(body.getWorldTransform(), o.predictedFrom);
 }
 }  // namespace
@@ -196,8 +217,17 @@ void DragWorld::integrateTransforms(btScalar timeStep) {
     }
     body->setHitFraction(1);
     btTransform predicted;
-    if (o && predictionHolds(*body, *o, steps_)) predicted = body->getInterpolationWorldTransform();
-    else body->predictIntegratedTransform(timeStep * fraction, predicted);
+    if (!o || o->predictedStep != steps_) {
+      body->predictIntegratedTransform(timeStep * fraction, predicted);
+    } else if (predictionHolds(*body, *o)) {
+      predicted = body->getInterpolationWorldTransform();
+    } else {
+      // The solver may have pushed it out of a penetration: then its turn is new.
+      const btTransform& from = body->getWorldTransform();
+      btQuaternion turn = o->predictedTurn;
+      if (!sameBits(from.getBasis(), o->predictedFrom.getBasis())) from.getBasis().getRotation(turn);
+      integratePose(from, turn, body->getLinearVelocity(), body->getAngularVelocity(), timeStep * fraction, predicted);
+    }
     body->proceedToTransform(predicted);
   }
 }
@@ -346,14 +376,19 @@ void DragWorld::predictUnconstraintMotion(btScalar timeStep) {
     // Sleeping and parked bodies do not move: nothing to predict.
     if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
     if (body->getLinearDamping() != 0 || body->getAngularDamping() != 0) body->applyDamping(timeStep);
-    body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
-    if (PhysicsObject* o = PhysicsObject::of(body)) {
-      o->sweptFraction = 1;
-      o->predictedStep = steps_;
-      o->predictedFrom = body->getWorldTransform();
-      o->predictedLinear = body->getLinearVelocity();
-      o->predictedAngular = body->getAngularVelocity();
+    PhysicsObject* o = PhysicsObject::of(body);
+    if (!o) {
+      body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+      continue;
     }
+    o->sweptFraction = 1;
+    o->predictedStep = steps_;
+    o->predictedFrom = body->getWorldTransform();
+    o->predictedFrom.getBasis().getRotation(o->predictedTurn);
+    o->predictedLinear = body->getLinearVelocity();
+    o->predictedAngular = body->getAngularVelocity();
+    integratePose(o->predictedFrom, o->predictedTurn, o->predictedLinear, o->predictedAngular, timeStep,
+                  body->getInterpolationWorldTransform());
   }
 }
 
@@ -448,10 +483,11 @@ void DragWorld::wakeTouching(const btCollisionObject& object) {
                                                                : nullptr;
     if (other && !other->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(other)->activate();
   };
-  // The tracker lists the manifolds with points, a fraction of the
-  // dispatcher's, which also holds every pair apart.
+  // The tracker lists each object's manifolds with points; the dispatcher's
+  // list also holds every pair apart.
   if (const PhysicsObject* o = PhysicsObject::of(&object); o && o->tracker) {
-    for (const btPersistentManifold* m : o->tracker->manifoldsWithPoints()) wakeOther(*m);
+    o->tracker->manifoldsTouching(*o, touching_);
+    for (const btPersistentManifold* m : touching_) wakeOther(*m);
     return;
   }
   btDispatcher& dispatcher = *getDispatcher();

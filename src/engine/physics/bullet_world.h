@@ -94,6 +94,7 @@ struct PhysicsObject {
   // predicted, with no second integration.
   int predictedStep = 0;  // the world's step that prediction was for
   btTransform predictedFrom = btTransform::getIdentity();
+  btQuaternion predictedTurn = btQuaternion::getIdentity();  // predictedFrom's rotation
   btVector3 predictedLinear{0, 0, 0};
   btVector3 predictedAngular{0, 0, 0};
   // A dynamic body's velocities averaged over about kStillWindow.
@@ -105,10 +106,18 @@ struct PhysicsObject {
   int movedPass = 0;
   int checkedPass = 0;
   bool hasRestPose = false;  // false: leaves it at the next look (new, or a new shape)
+  int touching = -1;         // its first manifold with points, in its tracker's list
   // Its shape's farthest point from the centre (Bullet's angular motion
   // disc), kept with the shape: the rest test needs it at every look.
   btScalar reach = 0;
 };
+
+// Bullet's step of a pose by velocities `v` and `w` over `dt` (its
+// exponential map, btTransformUtil::integrateTransform, operation for
+// operation), with the rotation of `from` given: a body integrated twice in
+// a step from one pose works it out once.
+void integratePose(const btTransform& from, const btQuaternion& fromTurn, const btVector3& v, const btVector3& w,
+                   btScalar dt, btTransform& to);
 
 // Whether two of our objects may touch at all: layers that collide, not two
 // pieces of one body, not two static things, and something to solve or report.
@@ -216,6 +225,7 @@ protected:
   void synchronizeMotionStates() override;
 
 private:
+  std::vector<btPersistentManifold*> touching_;  // reused by wakeTouching
   int passes_ = 0;
   int steps_ = 0;  // counted where each step predicts its motion
 };
