@@ -94,12 +94,10 @@ bool DbvtBroadphase::reachAhead(btDbvtProxy& proxy, btDbvtVolume& aabb, const bt
   return true;
 }
 
-bool DbvtBroadphase::stepBoundsOverlap(const btBroadphasePair& pair) {
+bool DbvtBroadphase::reachingPairOverlaps(const btBroadphasePair& pair) {
   const auto& a = static_cast<const btDbvtProxy&>(*pair.m_pProxy0);
   const auto& b = static_cast<const btDbvtProxy&>(*pair.m_pProxy1);
-  const bool aheadA = reachesAhead(a), aheadB = reachesAhead(b);
-  if (!aheadA && !aheadB) return true;
-  return Intersect(aheadA ? stepBounds(a) : a.leaf->volume, aheadB ? stepBounds(b) : b.leaf->volume);
+  return Intersect(reachesAhead(a) ? stepBounds(a) : a.leaf->volume, reachesAhead(b) ? stepBounds(b) : b.leaf->volume);
 }
 
 btDbvtVolume DbvtBroadphase::stepBounds(const btDbvtProxy& proxy) {
