@@ -181,6 +181,8 @@ private:
   // ---- the finger
   void pressButton(eg::Node* button);
   void liftFinger();
+  void putFingerDown(float x);
+  void aimFinger(float aimX, bool tapping);
   eg::Vec2 fingerAt(float x) const;
 
   // Per scene
@@ -216,6 +218,7 @@ private:
   float aimedDistance_ = 0;  // along the road to it
   // The finger
   bool fingerDown_ = false;
+  int fingerFrames_ = 0;  // since it last went down or up
   eg::Vec2 fingerPos_{0};
 
   // Over the run

@@ -330,6 +330,26 @@ TEST(AutoplayBot, NamesTheEnemyBulletThatKilledTheGunAndWhoFiredIt) {
   EXPECT_EQ(log.count("fired by EnemyGun at"), 1);
 }
 
+TEST(AutoplayBot, NamesTheBlockTheGunRanIntoThoughTheBlowThrewItAway) {
+  PlayScene s({.highestLevelCompleted = 0, .seed = 7});
+  eg::Node& cube = content::cubeShape(s.h.world);  // there before the bot marks the level's blocks
+  cube.setPosition({40, 0.5f, 0});
+  BotRun run(s, 1);
+  for (int i = 0; i < 60 * 20 && AppState::gameState != GS::playing; ++i) s.frames(1);
+  ASSERT_EQ(AppState::gameState, GS::playing);
+  // The gun meets the cube, and the blow throws the cube far off before the report.
+  cube.setPosition(PlayScene::gun().node().position() + eg::Vec3{0, 0.5f, 1});
+  PlayScene::gun().onTriggerBegin(*cube.get<eg::Collider>());
+  cube.setPosition(PlayScene::gun().node().position() + eg::Vec3{-20, 0.5f, 0});
+  eg::log::Capture log;
+  run.run(60 * 5);
+  ASSERT_FALSE(run.lines.empty());
+  EXPECT_EQ(nlohmann::json::parse(run.lines[0])["result"], "died");
+  EXPECT_EQ(log.count("Autoplay: died at frame"), 1);
+  EXPECT_EQ(log.count(": ran into Cube at "), 1);
+  EXPECT_EQ(log.count("hazard"), 0);
+}
+
 TEST(AutoplayBot, StopsAfterItsLastAttemptWhenEveryAttemptDies) {
   PlayScene s({.highestLevelCompleted = 0, .seed = 7});
   // A deadly wall across the track just past the start, kept over the reloads.
@@ -350,7 +370,7 @@ TEST(AutoplayBot, StopsAfterItsLastAttemptWhenEveryAttemptDies) {
   }
   EXPECT_FALSE(run.bot.completed());
   EXPECT_EQ(log.count("Autoplay: died at frame"), 2);
-  EXPECT_EQ(log.count("so a hazard (layer 16)"), 2);
+  EXPECT_EQ(log.count("ran into DeadlyWall at (0.0, 1.0, 30.0), a hazard (layer 16)"), 2);
   // No third attempt: the run is over with the scene it died in.
   EXPECT_EQ(AppState::deathsSinceLastLevelCompletion, 2);
 }
