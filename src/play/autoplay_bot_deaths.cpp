@@ -200,6 +200,8 @@ void AutoplayBot::describeDeath(ShooterPlaySceneController& c) const {
     const SnippetPlace p = snippetAt(*manager, road);
     line += " (snippet " + std::to_string(p.index) + " of the level's list, " + fmt("%.1f", p.into) + " into it)";
   }
+  // The side cannons' boost drives the gun faster: less time for everything ahead.
+  if (c.gunScript->forwardSpeed > Gun::normalForwardSpeed * 1.01f) line += " at boost speed";
 
   // What the gun's trigger met, as the gun recorded it (it may have been
   // thrown well away since); where that node is gone, what is at the gun now.
