@@ -395,6 +395,7 @@ void DragWorld::predictUnconstraintMotion(btScalar timeStep) {
 void DragWorld::createPredictiveContacts(btScalar) {}
 
 bool stillByRecentMotion(const btRigidBody& body, const PhysicsObject& o) {
+  if (o.movedByCode) return false;
   const btVector3& v = body.getLinearVelocity();
   const btVector3& w = body.getAngularVelocity();
   const btScalar lin2 = body.getLinearSleepingThreshold() * body.getLinearSleepingThreshold();
@@ -411,6 +412,7 @@ void updateStillTime(btRigidBody& body, btScalar timeStep) {
   if (state == ISLAND_SLEEPING || state == DISABLE_DEACTIVATION) return;
   PhysicsObject* o = PhysicsObject::of(&body);
   if (!o) return body.updateDeactivation(timeStep);
+  o->movedByCode = false;
   const btVector3& v = body.getLinearVelocity();
   const btVector3& w = body.getAngularVelocity();
   const btScalar blend = std::min<btScalar>(1, timeStep / kStillWindow);
