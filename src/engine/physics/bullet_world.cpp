@@ -119,7 +119,7 @@ void IslandManager::updateActivationState(btCollisionWorld* world, btDispatcher*
     if (!a || !b) continue;
     const int ta = a->getIslandTag(), tb = b->getIslandTag();
     if (ta >= 0 && tb >= 0 && a->mergesSimulationIslands() && b->mergesSimulationIslands()) {
-      getUnionFind().unite(ta, tb);
+      if (DbvtBroadphase::stepBoundsOverlap(pair[i])) getUnionFind().unite(ta, tb);
       continue;
     }
     if (ta >= 0 && b->getActivationState() != ISLAND_SLEEPING) touchesAwake_[ta] = 1;
@@ -346,6 +346,8 @@ void DragWorld::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& disp
   const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
   // A pair asleep on both sides changes nothing and has nothing to sweep.
   if (!dispatcher.needsCollision(a, b)) return;
+  // A fast shot's pair with what lies further along its path waits.
+  if (!pair.m_algorithm && !DbvtBroadphase::stepBoundsOverlap(pair)) return;
   if (!keepContactsAtRest(pair, *a, *b, info.m_stepCount)) {
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
     pair.m_internalTmpValue = info.m_stepCount;
