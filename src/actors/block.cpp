@@ -30,9 +30,7 @@ eg::Routine Block::maintainInitialValues(float scale, eg::Quat rot) {
   co_await eg::WaitSeconds{0.1f};
 
   for (int i = 0; i < 20; ++i) {
-    body->setRotation(rot);
-    body->setAngularVelocity(eg::Vec3{0});
-    body->setPosition({hold.x, node().position().y, hold.z});
+    holdInPlace(hold, rot);
     if (i < 19) co_await eg::WaitSeconds{0.1f};
   }
   body->setAngularDrag(angularDrag);
@@ -44,6 +42,31 @@ eg::Routine Block::maintainInitialValues(float scale, eg::Quat rot) {
     body->sleep();
     if (i < 3) co_await eg::WaitSeconds{0.25f};
   }
+}
+
+namespace {
+// Within a millimetre and a milliradian of the hold pose, a correction
+// would change nothing a player could see.
+constexpr float kHoldSlack = 0.001f;
+
+bool nearPose(const eg::Node& n, eg::Vec3 at, eg::Quat rot) {
+  const eg::Quat q = n.rotation();
+  const float sign = glm::dot(q, rot) < 0 ? -1.0f : 1.0f;  // q and -q are one turn
+  // For small turns |q - rot| is half the angle between them.
+  return glm::length(n.position() - at) <= kHoldSlack && glm::length(q - sign * rot) <= kHoldSlack / 2;
+}
+}  // namespace
+
+void Block::holdInPlace(eg::Vec3 hold, eg::Quat rot) {
+  const eg::Vec3 at{hold.x, node().position().y, hold.z};
+  const bool inPlace = nearPose(node(), at, rot);
+  // A write would wake it, and the whole stack it rests in.
+  if (inPlace && body->isSleeping()) return;
+  body->setRotation(rot);
+  body->setAngularVelocity(eg::Vec3{0});
+  body->setPosition(at);
+  // Come to rest where it belongs: no need to wait out the time to sleep.
+  if (inPlace) body->sleepIfStill();
 }
 
 void Block::onTriggerBegin(eg::Collider& other) {

@@ -35,4 +35,10 @@ public:
   void onStart() override;
   // A blast volume reaching the block throws it away from the blast.
   void onTriggerBegin(eg::Collider& other) override;
+
+private:
+  // One of the hold's corrections: back to the hold's x, z and rotation,
+  // free to settle in y. A block asleep there is left alone; one come to
+  // rest there sleeps at once.
+  void holdInPlace(eg::Vec3 hold, eg::Quat rot);
 };

@@ -78,6 +78,22 @@ TEST_F(TrackScene, TheHoldPutsAKnockedBlockBackAndSleepsItAfterwards) {
   EXPECT_NEAR(cube.position().y, 0.5f, 0.05f);
 }
 
+// A stack at rest sleeps early in the hold, and the hold's later
+// corrections leave it asleep: a write would wake the whole stack.
+TEST_F(TrackScene, TheHoldLetsAStackAtRestSleepEarlyAndLeavesItAsleep) {
+  floor(7, 20);
+  std::vector<eg::Node*> stack;
+  for (int level = 0; level < 3; ++level)
+    stack.push_back(&placeBlock(content::cubeShape(h.world), {0, 0.52f + 1.02f * level, 0}));
+  seconds(0.45f);  // short of the time to sleep for a body left alone
+  for (eg::Node* cube : stack) EXPECT_TRUE(bodyOf(*cube).isSleeping()) << cube->name();
+  for (int frame = 0; frame < 100; ++frame) {  // the rest of the twenty corrections
+    h.frames(1);
+    for (eg::Node* cube : stack) ASSERT_TRUE(bodyOf(*cube).isSleeping()) << "woken on frame " << frame;
+  }
+  for (int level = 0; level < 3; ++level) EXPECT_NEAR(stack[level]->position().y, 0.5f + level, 0.03f);
+}
+
 // A stack that has settled and gone to sleep still goes over when shot:
 // sleep, solver and continuous-collision settings must leave shots their bite.
 TEST_F(TrackScene, ShotsToppleASettledStack) {

@@ -76,6 +76,7 @@ public:
 private:
   friend class Node;
   friend class World;
+  friend class RoutineScheduler;
   void updateActive();
   Node* node_ = nullptr;
   bool enabled_ = true;
@@ -83,6 +84,9 @@ private:
   bool started_ = false;
   bool destroyed_ = false;
   bool queuedForStart_ = false;
+  // Set once it owns a routine: most components never do, and stopping the
+  // routines of one that never did needs no search through them.
+  bool ownedRoutines_ = false;
 };
 
 }  // namespace eg

@@ -65,7 +65,7 @@ void WaitAwaiter<W>::await_suspend(coro::coroutine_handle<> h) noexcept {
   } else {
     static_assert(std::is_same_v<W, WaitPhysicsStep>);
     slot->wait = WaitKind::physics;
-    slot->wakePhysicsStep = RoutineScheduler::current().physicsSteps() + 1;
+    slot->wakePhysicsStep = RoutineScheduler::current().physicsStepToWaitFor();
   }
 }
 template struct WaitAwaiter<WaitSeconds>;
@@ -130,6 +130,7 @@ RoutineId RoutineScheduler::start(Component* owner, Routine r) {
   s.generation = generation;
   s.inUse = true;
   s.owner = owner;
+  if (owner) owner->ownedRoutines_ = true;
   auto h = r.release();
   h.promise().slot = &s;
   s.root = h;
@@ -175,6 +176,7 @@ bool RoutineScheduler::isRunning(RoutineId id) const {
 }
 
 void RoutineScheduler::stopAll(Component* owner) {
+  if (owner && !owner->ownedRoutines_) return;
   for (uint32_t i = 0; i < slots_.size(); ++i) {
     detail::Slot& s = *slots_[i];
     if (!s.inUse || s.owner != owner) continue;
@@ -211,6 +213,7 @@ void RoutineScheduler::resumeDue() {
 
 void RoutineScheduler::resumeAfterPhysicsStep() {
   ++physicsSteps_;
+  if (!physicsWaits_) return;
   const auto n = static_cast<uint32_t>(slots_.size());
   for (uint32_t i = 0; i < n; ++i) {
     detail::Slot& s = *slots_[i];

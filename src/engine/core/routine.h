@@ -165,7 +165,11 @@ public:
   void resumeAfterPhysicsStep();
   bool isRunning(RoutineId id) const;
   std::size_t runningCount() const { return running_; }
-  uint64_t physicsSteps() const { return physicsSteps_; }
+  // The step a routine starting to wait for a physics step now wakes after.
+  uint64_t physicsStepToWaitFor() {
+    physicsWaits_ = true;
+    return physicsSteps_ + 1;
+  }
 
   static RoutineScheduler& current();
 
@@ -182,6 +186,9 @@ private:
   std::vector<uint32_t> free_;
   std::size_t running_ = 0;
   uint64_t physicsSteps_ = 0;
+  // Set once any routine waits for a physics step: the game's never do, so
+  // most steps need not look through every routine for one due.
+  bool physicsWaits_ = false;
 };
 
 }  // namespace eg

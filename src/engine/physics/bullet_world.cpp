@@ -6,6 +6,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "engine/core/portable_trig.h"
@@ -29,8 +30,8 @@ bool childLayersTouch(const btCollisionShape* a, const btCollisionShape* b) {
 // Bullet calls these when a manifold gets its first point and when it loses
 // its last; the tracker turns them into begin events after the step.
 void manifoldStarted(btPersistentManifold* const& m) {
-  const auto* a = PhysicsObject::of(m->getBody0());
-  const auto* b = PhysicsObject::of(m->getBody1());
+  auto* a = PhysicsObject::of(m->getBody0());
+  auto* b = PhysicsObject::of(m->getBody1());
   if (a && b && a->tracker && a->tracker == b->tracker) a->tracker->started(*m, *a, *b);
 }
 
@@ -67,11 +68,14 @@ bool canTouch(const PhysicsObject& a, const PhysicsObject& b) {
 }
 
 bool OverlapFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+  // Our objects' proxies carry their layers and the layers they collide
+  // with (as Bullet's group and mask, kept in step with the objects' own):
+  // pairs on layers that never meet part here, without a look at the objects.
+  if ((p0->m_collisionFilterGroup & p1->m_collisionFilterMask) == 0) return false;
   const auto* a = PhysicsObject::of(static_cast<const btCollisionObject*>(p0->m_clientObject));
   const auto* b = PhysicsObject::of(static_cast<const btCollisionObject*>(p1->m_clientObject));
   if (a && b) return canTouch(*a, *b);
-  return (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) != 0 &&
-         (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) != 0;
+  return (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) != 0;
 }
 
 namespace {
@@ -83,6 +87,7 @@ bool joinsIslands(const btCollisionObject& o) {
 
 IslandManager::IslandManager() {
   constexpr int kBodies = 1024;  // as the solver's lists: a crowded level's moving bodies
+  members_.reserve(kBodies);
   touchesAwake_.reserve(kBodies);
   root_.reserve(kBodies);
   kept_.reserve(kBodies);
@@ -90,13 +95,16 @@ IslandManager::IslandManager() {
 
 void IslandManager::updateActivationState(btCollisionWorld* world, btDispatcher*) {
   btCollisionObjectArray& objects = world->getCollisionObjectArray();
-  int count = 0;
+  members_.clear();
   for (int i = 0; i < objects.size(); ++i) {
     btCollisionObject& o = *objects[i];
-    o.setIslandTag(joinsIslands(o) ? count++ : -1);
-    o.setCompanionId(-1);
+    const bool joins = joinsIslands(o);
+    o.setIslandTag(joins ? static_cast<int>(members_.size()) : -1);
+    o.setCompanionId(joins ? -1 : -2);  // what storing the islands leaves on the others
     o.setHitFraction(1);
+    if (joins) members_.push_back(i);
   }
+  const int count = static_cast<int>(members_.size());
   initUnionFind(count);
   touchesAwake_.assign(count, 0);
   // Bodies the broadphase paired share an island, as in Bullet. Something
@@ -104,13 +112,14 @@ void IslandManager::updateActivationState(btCollisionWorld* world, btDispatcher*
   // still reaches the island it touches: the contact is solved, or wakes it.
   btOverlappingPairCache& pairs = *world->getPairCache();
   const btBroadphasePair* pair = pairs.getOverlappingPairArrayPtr();
-  for (int i = 0; i < pairs.getNumOverlappingPairs(); ++i) {
+  const int pairCount = pairs.getNumOverlappingPairs();
+  for (int i = 0; i < pairCount; ++i) {
     const auto* a = static_cast<const btCollisionObject*>(pair[i].m_pProxy0->m_clientObject);
     const auto* b = static_cast<const btCollisionObject*>(pair[i].m_pProxy1->m_clientObject);
     if (!a || !b) continue;
     const int ta = a->getIslandTag(), tb = b->getIslandTag();
     if (ta >= 0 && tb >= 0 && a->mergesSimulationIslands() && b->mergesSimulationIslands()) {
-      getUnionFind().unite(ta, tb);
+      if (DbvtBroadphase::stepBoundsOverlap(pair[i])) getUnionFind().unite(ta, tb);
       continue;
     }
     if (ta >= 0 && b->getActivationState() != ISLAND_SLEEPING) touchesAwake_[ta] = 1;
@@ -126,12 +135,9 @@ void IslandManager::storeIslandActivationState(btCollisionWorld* world) {
   // its root says so for all of it.
   root_.resize(count);
   kept_.assign(count, -1);
-  for (int i = 0, e = 0; i < objects.size(); ++i) {
-    const btCollisionObject& o = *objects[i];
-    if (!joinsIslands(o)) continue;
+  for (int e = 0; e < count; ++e) {
     root_[e] = islands.find(e);
-    if (o.getActivationState() != ISLAND_SLEEPING || touchesAwake_[e]) kept_[root_[e]] = 0;
-    ++e;
+    if (objects[members_[e]]->getActivationState() != ISLAND_SLEEPING || touchesAwake_[e]) kept_[root_[e]] = 0;
   }
   // The elements that stay are renumbered in order, so islands keep their
   // order, and each points straight at its root.
@@ -139,20 +145,18 @@ void IslandManager::storeIslandActivationState(btCollisionWorld* world) {
   for (int e = 0; e < count; ++e)
     if (kept_[root_[e]] >= 0) kept_[e] = kept++;
   islands.reset(kept);
-  for (int i = 0, e = 0; i < objects.size(); ++i) {
-    btCollisionObject& o = *objects[i];
-    const bool joins = joinsIslands(o);
-    const int at = joins ? kept_[e++] : -1;
+  for (int e = 0; e < count; ++e) {
+    btCollisionObject& o = *objects[members_[e]];
+    const int at = kept_[e];
     if (at < 0) {
       o.setIslandTag(-1);
       o.setCompanionId(-2);
       continue;
     }
     btElement& element = islands.getElement(at);
-    element.m_id = kept_[root_[e - 1]];
-    element.m_sz = i;  // where the island walk finds the object
+    element.m_id = kept_[root_[e]];
+    element.m_sz = members_[e];  // where the island walk finds the object
     o.setIslandTag(element.m_id);
-    o.setCompanionId(-1);
   }
 }
 
@@ -163,24 +167,67 @@ DragWorld::DragWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase
   m_islandManager->~btSimulationIslandManager();
   btAlignedFree(m_islandManager);
   m_islandManager = new (btAlignedAlloc(sizeof(IslandManager), 16)) IslandManager;
+  touching_.reserve(64);  // more than any one object of ours touches
 }
 
 // Bullet's integration without its own continuous collision (no body of
 // ours asks Bullet for it): each body moves by its velocity, a swept one
 // only as far as its first hit.
+void integratePose(const btTransform& from, const btQuaternion& fromTurn, const btVector3& v, const btVector3& w,
+                   btScalar dt, btTransform& to) {
+  to.setOrigin(from.getOrigin() + v * dt);
+  btScalar angle = 0;
+  if (const btScalar angle2 = w.length2(); angle2 > SIMD_EPSILON) angle = btSqrt(angle2);
+  if (angle * dt > ANGULAR_MOTION_THRESHOLD) angle = ANGULAR_MOTION_THRESHOLD / dt;
+  // sin(angle * dt / 2) / angle, by its series near 0
+  const btVector3 axis = angle < btScalar(0.001)
+                             ? w * (btScalar(0.5) * dt - (dt * dt * dt) * (btScalar(0.020833333333)) * angle * angle)
+                             : w * (btSin(btScalar(0.5) * angle * dt) / angle);
+  const btQuaternion turn(axis.x(), axis.y(), axis.z(), btCos(angle * dt * btScalar(0.5)));
+  btQuaternion turned = turn * fromTurn;
+  turned.safeNormalize();
+  if (turned.length2() > SIMD_EPSILON) to.setRotation(turned);
+  else to.setBasis(from.getBasis());
+}
+
+namespace {
+template <class T>
+bool sameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// Whether the pose predicted for `body` this step is the one it ends the
+// step at: a full step, from the same pose with the same velocities.
+bool predictionHolds(const btRigidBody& body, const PhysicsObject& o) {
+  return o.sweptFraction == 1 && sameBits(body.getLinearVelocity(), o.predictedLinear) &&
+         sameBits(body.getAngularVelocity(), o.predictedAngular) && sameBits(body.getWorldTransform(), o.predictedFrom);
+}
+}  // namespace
+
 void DragWorld::integrateTransforms(btScalar timeStep) {
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     btRigidBody* body = m_nonStaticRigidBodies[i];
     if (!body->isActive() || body->isStaticOrKinematicObject()) continue;
     btScalar fraction = 1;
-    if (PhysicsObject* o = PhysicsObject::of(body)) {
+    PhysicsObject* o = PhysicsObject::of(body);
+    if (o) {
       if (o->linearKeep != 1.0f) body->setLinearVelocity(body->getLinearVelocity() * o->linearKeep);
       if (o->angularKeep != 1.0f) body->setAngularVelocity(body->getAngularVelocity() * o->angularKeep);
       fraction = o->sweptFraction;
     }
     body->setHitFraction(1);
     btTransform predicted;
-    body->predictIntegratedTransform(timeStep * fraction, predicted);
+    if (!o || o->predictedStep != steps_) {
+      body->predictIntegratedTransform(timeStep * fraction, predicted);
+    } else if (predictionHolds(*body, *o)) {
+      predicted = body->getInterpolationWorldTransform();
+    } else {
+      // The solver may have pushed it out of a penetration: then its turn is new.
+      const btTransform& from = body->getWorldTransform();
+      btQuaternion turn = o->predictedTurn;
+      if (!sameBits(from.getBasis(), o->predictedFrom.getBasis())) from.getBasis().getRotation(turn);
+      integratePose(from, turn, body->getLinearVelocity(), body->getAngularVelocity(), timeStep * fraction, predicted);
+    }
     body->proceedToTransform(predicted);
   }
 }
@@ -256,7 +303,7 @@ int movedPass(const btCollisionObject& object, int pass) {
   if (o->checkedPass == pass) return o->movedPass;
   o->checkedPass = pass;
   const btTransform& now = object.getWorldTransform();
-  const btScalar reach = object.getCollisionShape()->getAngularMotionDisc();
+  const btScalar reach = o->reach;
   const btMatrix3x3 turn = now.getBasis() - o->restPose.getBasis();
   const btScalar turned2 = turn[0].length2() + turn[1].length2() + turn[2].length2();
   constexpr btScalar drift2 = DragWorld::kRestDrift * DragWorld::kRestDrift;
@@ -299,6 +346,8 @@ void DragWorld::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& disp
   const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
   // A pair asleep on both sides changes nothing and has nothing to sweep.
   if (!dispatcher.needsCollision(a, b)) return;
+  // A fast shot's pair with what lies further along its path waits.
+  if (!pair.m_algorithm && !DbvtBroadphase::stepBoundsOverlap(pair)) return;
   if (!keepContactsAtRest(pair, *a, *b, info.m_stepCount)) {
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
     pair.m_internalTmpValue = info.m_stepCount;
@@ -307,18 +356,56 @@ void DragWorld::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& disp
   if (PhysicsObject* o = swept(b)) sweep(*o, *b, *a, info);
 }
 
+void PairDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
+                                               btDispatcher* dispatcher) {
+  // Bullet's walk visits them sorted: ours keeps to the array's order.
+  if (info.m_deterministicOverlappingPairs)
+    return btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
+  // Re-read each pass, as Bullet does: the array is the cache's own.
+  btBroadphasePairArray& array = pairs->getOverlappingPairArray();
+  for (int i = 0; i < array.size(); ++i) {
+    btBroadphasePair& pair = array[i];
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (a->isActive() || b->isActive()) DragWorld::nearCallback(pair, *this, info);
+  }
+}
+
 void DragWorld::predictUnconstraintMotion(btScalar timeStep) {
+  ++steps_;
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     btRigidBody* body = m_nonStaticRigidBodies[i];
     // Sleeping and parked bodies do not move: nothing to predict.
     if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
     if (body->getLinearDamping() != 0 || body->getAngularDamping() != 0) body->applyDamping(timeStep);
-    body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
-    if (PhysicsObject* o = PhysicsObject::of(body)) o->sweptFraction = 1;
+    PhysicsObject* o = PhysicsObject::of(body);
+    if (!o) {
+      body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+      continue;
+    }
+    o->sweptFraction = 1;
+    o->predictedStep = steps_;
+    o->predictedFrom = body->getWorldTransform();
+    o->predictedFrom.getBasis().getRotation(o->predictedTurn);
+    o->predictedLinear = body->getLinearVelocity();
+    o->predictedAngular = body->getAngularVelocity();
+    integratePose(o->predictedFrom, o->predictedTurn, o->predictedLinear, o->predictedAngular, timeStep,
+                  body->getInterpolationWorldTransform());
   }
 }
 
 void DragWorld::createPredictiveContacts(btScalar) {}
+
+bool stillByRecentMotion(const btRigidBody& body, const PhysicsObject& o) {
+  if (o.movedByCode) return false;
+  const btVector3& v = body.getLinearVelocity();
+  const btVector3& w = body.getAngularVelocity();
+  const btScalar lin2 = body.getLinearSleepingThreshold() * body.getLinearSleepingThreshold();
+  const btScalar ang2 = body.getAngularSleepingThreshold() * body.getAngularSleepingThreshold();
+  constexpr btScalar jolt2 = kStillJolt * kStillJolt;
+  return o.recentLinear.length2() < lin2 && o.recentAngular.length2() < ang2 && v.length2() < jolt2 * lin2 &&
+         w.length2() < jolt2 * ang2;
+}
 
 namespace {
 // Bullet's updateDeactivation, with stillness judged on recent motion.
@@ -327,17 +414,13 @@ void updateStillTime(btRigidBody& body, btScalar timeStep) {
   if (state == ISLAND_SLEEPING || state == DISABLE_DEACTIVATION) return;
   PhysicsObject* o = PhysicsObject::of(&body);
   if (!o) return body.updateDeactivation(timeStep);
+  o->movedByCode = false;
   const btVector3& v = body.getLinearVelocity();
   const btVector3& w = body.getAngularVelocity();
   const btScalar blend = std::min<btScalar>(1, timeStep / kStillWindow);
   o->recentLinear += (v - o->recentLinear) * blend;
   o->recentAngular += (w - o->recentAngular) * blend;
-  const btScalar lin2 = body.getLinearSleepingThreshold() * body.getLinearSleepingThreshold();
-  const btScalar ang2 = body.getAngularSleepingThreshold() * body.getAngularSleepingThreshold();
-  constexpr btScalar jolt2 = kStillJolt * kStillJolt;
-  const bool still = o->recentLinear.length2() < lin2 && o->recentAngular.length2() < ang2 &&
-                     v.length2() < jolt2 * lin2 && w.length2() < jolt2 * ang2;
-  if (still) {
+  if (stillByRecentMotion(body, *o)) {
     body.setDeactivationTime(body.getDeactivationTime() + timeStep);
   } else {
     body.setDeactivationTime(0);
@@ -365,6 +448,22 @@ void DragWorld::updateActivationState(btScalar timeStep) {
   }
 }
 
+void DragWorld::saveKinematicState(btScalar timeStep) {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody& body = *m_nonStaticRigidBodies[i];
+    if (body.isKinematicObject() && body.getActivationState() != ISLAND_SLEEPING) body.saveKinematicState(timeStep);
+  }
+}
+
+void DragWorld::synchronizeMotionStates() {}
+
+void DragWorld::park(btRigidBody& body) { m_nonStaticRigidBodies.remove(&body); }
+
+void DragWorld::unpark(btRigidBody& body) {
+  if (m_nonStaticRigidBodies.findLinearSearch(&body) == m_nonStaticRigidBodies.size())
+    m_nonStaticRigidBodies.push_back(&body);
+}
+
 void DragWorld::removeRigidBody(btRigidBody* body) {
   wakeTouching(*body);
   btDiscreteDynamicsWorld::removeRigidBody(body);
@@ -382,14 +481,23 @@ void DragWorld::dropContacts(btCollisionObject& object) {
 }
 
 void DragWorld::wakeTouching(const btCollisionObject& object) {
+  const auto wakeOther = [&object](const btPersistentManifold& m) {
+    const btCollisionObject* other = m.getBody0() == &object   ? m.getBody1()
+                                     : m.getBody1() == &object ? m.getBody0()
+                                                               : nullptr;
+    if (other && !other->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(other)->activate();
+  };
+  // The tracker lists each object's manifolds with points; the dispatcher's
+  // list also holds every pair apart.
+  if (const PhysicsObject* o = PhysicsObject::of(&object); o && o->tracker) {
+    o->tracker->manifoldsTouching(*o, touching_);
+    for (const btPersistentManifold* m : touching_) wakeOther(*m);
+    return;
+  }
   btDispatcher& dispatcher = *getDispatcher();
   for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
-    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-    if (m->getNumContacts() == 0) continue;
-    const btCollisionObject* other = m->getBody0() == &object   ? m->getBody1()
-                                     : m->getBody1() == &object ? m->getBody0()
-                                                                : nullptr;
-    if (other && !other->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(other)->activate();
+    const btPersistentManifold& m = *dispatcher.getManifoldByIndexInternal(i);
+    if (m.getNumContacts() > 0) wakeOther(m);
   }
 }
 
@@ -400,20 +508,11 @@ btDefaultCollisionConstructionInfo BulletWorld::poolSizes() {
   return info;
 }
 
-ReservedSolver::ReservedSolver() {
-  constexpr int kBodies = 1024, kContacts = 2048;
-  m_tmpSolverBodyPool.reserve(kBodies);
-  m_tmpSolverContactConstraintPool.reserve(kContacts);
-  m_tmpSolverContactFrictionConstraintPool.reserve(2 * kContacts);
-  m_orderTmpConstraintPool.reserve(kContacts);
-  m_orderFrictionConstraintPool.reserve(2 * kContacts);
-}
-
 BulletWorld::BulletWorld() {
   usePortableTrig();  // Bullet's sines and cosines are ours: the same in every build
   installCallbacks();
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
-  dispatcher.setNearCallback(DragWorld::nearCallback);
+  dispatcher.setNearCallback(DragWorld::nearCallback);  // for Bullet's sorted walk
   configureWorld(world);
 }
 

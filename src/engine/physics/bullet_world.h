@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/physics/contact_solver.h"
+#include "engine/physics/dbvt_broadphase.h"
 
 namespace eg {
 class Collider;
@@ -19,6 +21,7 @@ class RigidBody;
 namespace eg::detail {
 
 class ContactTracker;
+struct PhysicsObject;
 
 // ---- conversions
 inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
@@ -43,6 +46,10 @@ inline constexpr int kSolverIterations = 10;
 // that starts to fall or topple is never put to sleep by the average's lag.
 inline constexpr float kStillWindow = 0.1f;  // s
 inline constexpr float kStillJolt = 3.0f;
+// Whether `body` (ours, `o`) counts as still: not moved by code since its
+// last step, its recent velocities under its sleep speeds and no single
+// step faster than kStillJolt times them.
+bool stillByRecentMotion(const btRigidBody& body, const PhysicsObject& o);
 // Gives a body the engine's sleep thresholds. Bullet's own continuous
 // collision stays off: ours is DragWorld's sweep.
 void configureBody(btRigidBody& body);
@@ -83,16 +90,36 @@ struct PhysicsObject {
   float sweepAfter = 0;
   float sweepRadius = 0;
   float sweptFraction = 1;  // of this step's move, before the first hit
+  // What this step's pose was predicted from, before the solver: a body the
+  // solver left alone (a shot in free flight) ends the step at the pose
+  // predicted, with no second integration.
+  int predictedStep = 0;  // the world's step that prediction was for
+  btTransform predictedFrom = btTransform::getIdentity();
+  btQuaternion predictedTurn = btQuaternion::getIdentity();  // predictedFrom's rotation
+  btVector3 predictedLinear{0, 0, 0};
+  btVector3 predictedAngular{0, 0, 0};
   // A dynamic body's velocities averaged over about kStillWindow.
   btVector3 recentLinear{0, 0, 0};
   btVector3 recentAngular{0, 0, 0};
+  bool movedByCode = false;  // a real move since its last step: not still, whatever its speeds
   // Contacts kept at rest: the pose its pairs were last worked out near,
   // the collision pass it last left that pose in, and the pass that looked.
   btTransform restPose = btTransform::getIdentity();
   int movedPass = 0;
   int checkedPass = 0;
   bool hasRestPose = false;  // false: leaves it at the next look (new, or a new shape)
+  int touching = -1;         // its first manifold with points, in its tracker's list
+  // Its shape's farthest point from the centre (Bullet's angular motion
+  // disc), kept with the shape: the rest test needs it at every look.
+  btScalar reach = 0;
 };
+
+// Bullet's step of a pose by velocities `v` and `w` over `dt` (its
+// exponential map, btTransformUtil::integrateTransform, operation for
+// operation), with the rotation of `from` given: a body integrated twice in
+// a step from one pose works it out once.
+void integratePose(const btTransform& from, const btQuaternion& fromTurn, const btVector3& v, const btVector3& w,
+                   btScalar dt, btTransform& to);
 
 // Whether two of our objects may touch at all: layers that collide, not two
 // pieces of one body, not two static things, and something to solve or report.
@@ -140,6 +167,7 @@ public:
 
 private:
   // By union-find element, reused each step.
+  std::vector<int> members_;        // its object's place in the world's list
   std::vector<char> touchesAwake_;  // paired with something awake that islands do not merge
   std::vector<int> root_;           // its island's root
   std::vector<int> kept_;           // its element after the sleeping islands drop out, or -1
@@ -162,6 +190,12 @@ public:
   void dropContacts(btCollisionObject& object);
   // Bodies resting on something that leaves must not sleep on in the air.
   void wakeTouching(const btCollisionObject& object);
+  // A parked body (switched off, DISABLE_SIMULATION) leaves the list of
+  // moving bodies every step walks several times, and comes back when it is
+  // unparked. Each walk treats its bodies one by one, so their order in the
+  // list changes nothing.
+  void park(btRigidBody& body);
+  void unpark(btRigidBody& body);
 
   // The dispatcher's pair callback: Bullet's narrowphase, then the sweeps.
   // A pair whose objects both stayed within kRestDrift of where its contacts
@@ -185,16 +219,28 @@ protected:
   // parked bodies: all it would do for them is run a sleep timer that
   // unparking resets.
   void updateActivationState(btScalar timeStep) override;
+  // Bullet's walks every collision object for the kinematic bodies; they
+  // are all in the list of moving bodies.
+  void saveKinematicState(btScalar timeStep) override;
+  // No body of ours has a motion state: poses go back through the physics
+  // system's write-back, so Bullet's walk would find nothing to do.
+  void synchronizeMotionStates() override;
 
 private:
+  std::vector<btPersistentManifold*> touching_;  // reused by wakeTouching
   int passes_ = 0;
+  int steps_ = 0;  // counted where each step predicts its motion
 };
 
-// Bullet's solver with its step lists sized up front for a crowded level,
-// so a busier moment than any before in the scene does not grow them in play.
-class ReservedSolver final : public btSequentialImpulseConstraintSolver {
+// Bullet's dispatcher walking the pairs itself: most pairs of a crowded
+// level are asleep on both sides and leave at a glance, without the two
+// virtual calls a pair Bullet's walk makes. The rest go to
+// DragWorld::nearCallback in the pairs' order, as with Bullet's walk.
+class PairDispatcher final : public btCollisionDispatcher {
 public:
-  ReservedSolver();
+  using btCollisionDispatcher::btCollisionDispatcher;
+  void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
+                                 btDispatcher* dispatcher) override;
 };
 
 // One scene's Bullet world. Members die in reverse order: the world first,
@@ -209,10 +255,10 @@ struct BulletWorld {
   static constexpr int kPoolSize = 1024;
   static btDefaultCollisionConstructionInfo poolSizes();
   btDefaultCollisionConfiguration configuration{poolSizes()};
-  btCollisionDispatcher dispatcher{&configuration};
+  PairDispatcher dispatcher{&configuration};
   OverlapFilter filter;
-  btDbvtBroadphase broadphase;
-  ReservedSolver solver;
+  DbvtBroadphase broadphase;
+  ContactSolver solver;
   DragWorld world{&dispatcher, &broadphase, &solver, &configuration};
 };
 

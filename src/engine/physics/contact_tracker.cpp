@@ -32,10 +32,70 @@ std::vector<ContactTracker::Manifold>::const_iterator ContactTracker::findManifo
   return it != manifolds_.end() && it->manifold == m ? it : manifolds_.end();
 }
 
-void ContactTracker::started(btPersistentManifold& m, const PhysicsObject& a, const PhysicsObject& b) {
-  if (const auto at = std::lower_bound(withPoints_.begin(), withPoints_.end(), &m);
-      at == withPoints_.end() || *at != &m)
-    withPoints_.insert(at, &m);
+int ContactTracker::slotOf(const btPersistentManifold& m) const {
+  const int slot = m.m_companionIdA - 1;
+  return slot >= 0 && slot < static_cast<int>(touches_.size()) && touches_[slot].manifold == &m ? slot : -1;
+}
+
+void ContactTracker::link(btPersistentManifold& m, PhysicsObject& a, PhysicsObject& b) {
+  if (&a == &b) return;  // never paired: canTouch keeps an object from itself
+  int slot = freeTouch_;
+  if (slot >= 0) {
+    freeTouch_ = touches_[slot].next[0];
+  } else {
+    slot = static_cast<int>(touches_.size());
+    touches_.emplace_back();
+  }
+  Touch& t = touches_[slot];
+  t.manifold = &m;
+  t.objects[0] = &a;
+  t.objects[1] = &b;
+  for (int side = 0; side < 2; ++side) {
+    PhysicsObject& o = *t.objects[side];
+    t.prev[side] = -1;
+    t.next[side] = o.touching;
+    if (o.touching >= 0) {
+      Touch& head = touches_[o.touching];
+      head.prev[head.objects[0] == &o ? 0 : 1] = slot;
+    }
+    o.touching = slot;
+  }
+  m.m_companionIdA = slot + 1;
+}
+
+void ContactTracker::unlink(int slot) {
+  Touch& t = touches_[slot];
+  for (int side = 0; side < 2; ++side) {
+    PhysicsObject& o = *t.objects[side];
+    const int prev = t.prev[side], next = t.next[side];
+    if (prev >= 0) {
+      Touch& p = touches_[prev];
+      p.next[p.objects[0] == &o ? 0 : 1] = next;
+    } else {
+      o.touching = next;
+    }
+    if (next >= 0) {
+      Touch& n = touches_[next];
+      n.prev[n.objects[0] == &o ? 0 : 1] = prev;
+    }
+  }
+  t.manifold->m_companionIdA = 0;
+  t.manifold = nullptr;
+  t.next[0] = freeTouch_;
+  freeTouch_ = slot;
+}
+
+void ContactTracker::manifoldsTouching(const PhysicsObject& o, std::vector<btPersistentManifold*>& out) const {
+  out.clear();
+  for (int slot = o.touching; slot >= 0;) {
+    const Touch& t = touches_[slot];
+    out.push_back(t.manifold);
+    slot = t.next[t.objects[0] == &o ? 0 : 1];
+  }
+}
+
+void ContactTracker::started(btPersistentManifold& m, PhysicsObject& a, PhysicsObject& b) {
+  if (slotOf(m) < 0) link(m, a, b);
   // Bullet calls this right after adding the manifold's first point, whose
   // child indices tell which colliders of a compound met.
   const btManifoldPoint& p = m.getContactPoint(0);
@@ -56,9 +116,7 @@ void ContactTracker::started(btPersistentManifold& m, const PhysicsObject& a, co
 }
 
 void ContactTracker::ended(const btPersistentManifold& m) {
-  if (const auto at = std::lower_bound(withPoints_.begin(), withPoints_.end(), &m);
-      at != withPoints_.end() && *at == &m)
-    withPoints_.erase(at);
+  if (const int slot = slotOf(m); slot >= 0) unlink(slot);
   const auto it = findManifold(&m);
   if (it == manifolds_.end()) return;
   const Key key = it->key;
@@ -68,10 +126,10 @@ void ContactTracker::ended(const btPersistentManifold& m) {
 }
 
 void ContactTracker::clearPointsOf(const btCollisionObject& object) {
-  // Clearing ends the manifold, which takes it off withPoints_: gather first.
-  clearing_.clear();
-  for (btPersistentManifold* m : withPoints_)
-    if (m->getBody0() == &object || m->getBody1() == &object) clearing_.push_back(m);
+  const PhysicsObject* o = PhysicsObject::of(&object);
+  if (!o) return;
+  // Clearing ends the manifold, which takes it off the lists: gather first.
+  manifoldsTouching(*o, clearing_);
   for (btPersistentManifold* m : clearing_) m->clearManifold();
 }
 
@@ -80,7 +138,8 @@ void ContactTracker::forget(const Collider& c) {
 }
 
 void ContactTracker::clear() {
-  withPoints_.clear();
+  touches_.clear();
+  freeTouch_ = -1;
   pairs_.clear();
   manifolds_.clear();
   begins_.clear();
@@ -93,7 +152,7 @@ void ContactTracker::reserve(std::size_t pairs) {
   begins_.reserve(pairs);
   delivering_.reserve(pairs);
   ended_.reserve(pairs);
-  withPoints_.reserve(pairs);
+  touches_.reserve(pairs);
   clearing_.reserve(pairs);
 }
 

@@ -23,7 +23,7 @@ struct PhysicsObject;
 class ContactTracker {
 public:
   // From Bullet: manifold `m` between objects a (its body 0) and b got its first point.
-  void started(btPersistentManifold& m, const PhysicsObject& a, const PhysicsObject& b);
+  void started(btPersistentManifold& m, PhysicsObject& a, PhysicsObject& b);
   // From Bullet: manifold `m` lost its last point or is going away.
   void ended(const btPersistentManifold& m);
   // Forgets the contact points of `object`, whose shape changed size: they
@@ -31,8 +31,11 @@ public:
   void clearPointsOf(const btCollisionObject& object);
   // `c` left the world: its pairs end now; queued begins for it are dropped.
   void forget(const Collider& c);
-  // Everything goes (the Bullet world is being torn down).
+  // Everything goes (the Bullet world is being torn down, and every
+  // object of ours with it).
   void clear();
+  // Puts in `out` every manifold with points that `o` is on.
+  void manifoldsTouching(const PhysicsObject& o, std::vector<btPersistentManifold*>& out) const;
   // Room for `pairs` touching pairs (and as many manifolds and events).
   void reserve(std::size_t pairs);
   // After a step: delivers the step's begins, then drops pairs that ended.
@@ -76,9 +79,22 @@ private:
   std::vector<Begin> begins_;
   std::vector<Begin> delivering_;  // begins_ of the step being delivered
   std::vector<Key> ended_;
-  // Every manifold of the world with points, by address: resting stacks
-  // keep theirs, but the dispatcher's list also holds every pair apart.
-  std::vector<btPersistentManifold*> withPoints_;
+  // Every manifold of the world with points, on a list of each of its two
+  // objects (side 0: its body 0's), so what one object touches is found
+  // without a search: the dispatcher's list also holds every pair apart.
+  // A manifold's slot (+ 1) is kept in its spare companion id, which
+  // Bullet's own pipeline never reads and a new manifold starts at 0.
+  struct Touch {
+    btPersistentManifold* manifold;
+    PhysicsObject* objects[2];
+    int next[2];
+    int prev[2];
+  };
+  int slotOf(const btPersistentManifold& m) const;
+  void link(btPersistentManifold& m, PhysicsObject& a, PhysicsObject& b);
+  void unlink(int slot);
+  std::vector<Touch> touches_;
+  int freeTouch_ = -1;  // first free slot, chained through next[0]
   std::vector<btPersistentManifold*> clearing_;
 };
 

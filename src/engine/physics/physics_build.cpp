@@ -140,6 +140,7 @@ void Physics::buildOwnObject(Collider& c) {
   o.trigger = c.trigger_;
   state->shape = c.makeShape(c.builtScale_);
   state->shape->setUserIndex(c.builtLayer_);
+  o.reach = state->shape->getAngularMotionDisc();
   state->object3d = std::make_unique<btCollisionObject>();
   btCollisionObject& co = *state->object3d;
   o.attach(co);
@@ -206,6 +207,7 @@ void Physics::rebuildBody(RigidBody& b) {
     s.rigidBody->setCollisionShape(built.shape.get());
   }
   s.shape = std::move(built.shape);  // the old shape goes only now that Bullet let go of it
+  s.object.reach = s.shape->getAngularMotionDisc();
   // The old children go after the compound that held them; each list keeps its room.
   s.childShapes.clear();
   std::move(built.children.begin(), built.children.end(), std::back_inserter(s.childShapes));
@@ -276,6 +278,7 @@ void Physics::park(RigidBody& b) {
   rb.setAngularVelocity(btVector3(0, 0, 0));
   rb.clearForces();
   rb.forceActivationState(DISABLE_SIMULATION);
+  bullet_->world.park(rb);
   s.awake = false;
   b.parked_ = std::move(b.state_);
   b.parkedIn_ = this;
@@ -295,6 +298,7 @@ void Physics::unpark(RigidBody& b) {
   rb.getBroadphaseHandle()->m_collisionFilterGroup = static_cast<int>(s.object.layers);
   rb.getBroadphaseHandle()->m_collisionFilterMask = static_cast<int>(s.object.collidesWith);
   rb.forceActivationState(ACTIVE_TAG);
+  bullet_->world.unpark(rb);
   rb.setDeactivationTime(0);
   rb.setLinearVelocity(toBt(b.velocity_));
   rb.setAngularVelocity(toBt(b.angularVelocity_));
@@ -421,6 +425,7 @@ bool Physics::rescaleInPlace(Collider& c) {
     if (!c.rescaleShape(*c.own_->shape, scale)) return false;
     c.builtScale_ = scale;
     c.own_->object.hasRestPose = false;  // its contacts are worked out anew
+    c.own_->object.reach = c.own_->shape->getAngularMotionDisc();
     contacts_.clearPointsOf(*c.own_->object3d);
     placeOwnObject(c);
     return true;
@@ -432,6 +437,7 @@ bool Physics::rescaleInPlace(Collider& c) {
   if (s.offsetCenter || !c.rescaleShape(*s.shape, scale)) return false;
   c.builtScale_ = scale;
   s.object.hasRestPose = false;
+  s.object.reach = s.shape->getAngularMotionDisc();
   s.shape->calculateLocalInertia(1.0f, s.unitInertia);
   btRigidBody& rb = *s.rigidBody;
   setSweep(*b, smallestHalfExtent(*s.shape));
@@ -450,6 +456,7 @@ void Physics::setSweep(RigidBody& b, float smallestHalfExtent) {
   o.sweepAfter = swept ? smallestHalfExtent : 0;
   o.sweepRadius = swept ? 0.8f * smallestHalfExtent : 0;
   o.sweptFraction = 1;
+  b.state_->rigidBody->setCcdSweptSphereRadius(o.sweepRadius);
 }
 
 void Physics::destroyBody(RigidBody& b) {

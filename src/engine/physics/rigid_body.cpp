@@ -2,6 +2,7 @@
 // built, and wait on the component until then.
 #include "engine/physics/rigid_body.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -166,6 +167,19 @@ void RigidBody::sleep() {
     velocity_ = angularVelocity_ = pendingForce_ = Vec3{0};
     asleep_ = true;
   }
+}
+
+bool RigidBody::sleepIfStill() {
+  btRigidBody* rb = bulletOf(state_);
+  if (!rb || kinematic_) return false;
+  const int state = rb->getActivationState();
+  if (state == ISLAND_SLEEPING) return true;
+  if (state == DISABLE_DEACTIVATION || state == DISABLE_SIMULATION) return false;
+  if (!detail::stillByRecentMotion(*rb, state_->object)) return false;
+  // As if it had waited: its island sleeps once every member wants to.
+  rb->setActivationState(WANTS_DEACTIVATION);
+  rb->setDeactivationTime(std::max<btScalar>(rb->getDeactivationTime(), detail::kTimeToSleep));
+  return true;
 }
 
 void RigidBody::wakeUp() {

@@ -75,6 +75,10 @@ public:
   // Stops the body and puts it to sleep.
   void sleep();
   void wakeUp();
+  // A body that is still now (slower than the sleep speeds of late, as the
+  // world judges it) stops waiting out the time to sleep: it sleeps as soon
+  // as all it rests on or against may sleep too. Returns whether it was still.
+  bool sleepIfStill();
 
   void onEnable() override;
   void onDisable() override;

@@ -144,6 +144,33 @@ TEST(SleepTest, NothingSleepsInMidFallOrMidTopple) {
   EXPECT_TRUE(toppling.isSleeping());
 }
 
+// A body told it may sleep once still skips the wait, but never sleeps in
+// mid-fall, nor while anything it rests on or against still moves.
+TEST(SleepTest, SleepIfStillSkipsTheWaitOnlyWhereAllIsStill) {
+  PhysicsScene s;
+  s.floor();
+  std::vector<RigidBody*> stack;
+  for (int i = 0; i < 3; ++i) stack.push_back(&s.box("crate" + std::to_string(i), {0, 0.5f + i, 0}));
+  RigidBody& falling = s.box("falling", {5, 6, 0});
+  RigidBody& lifted = s.box("lifted", {-5, 0.5f, 0});
+  s.steps(12);  // the stack at rest, far from done waiting to sleep
+  EXPECT_FALSE(falling.sleepIfStill());
+  EXPECT_TRUE(stack.front()->sleepIfStill());
+  s.steps(2);
+  for (const RigidBody* b : stack) EXPECT_FALSE(b->isSleeping()) << "the crates above are still waiting";
+  for (RigidBody* b : stack) EXPECT_TRUE(b->sleepIfStill());
+  s.steps(2);
+  for (const RigidBody* b : stack) EXPECT_TRUE(b->isSleeping()) << b->node().name();
+  EXPECT_FALSE(falling.isSleeping());
+  // At rest but lifted by code into mid-air: not still, it must fall.
+  ASSERT_FALSE(lifted.isSleeping());
+  lifted.setPosition({-5, 4, 0});
+  EXPECT_FALSE(lifted.sleepIfStill());
+  s.steps(120);
+  EXPECT_NEAR(falling.node().position().y, 0.5f, 0.05f) << "it fell all the way";
+  EXPECT_NEAR(lifted.node().position().y, 0.5f, 0.05f) << "it fell from where code put it";
+}
+
 TEST(RaycastTest, HitsTheNearestColliderOnTheChosenLayers) {
   PhysicsScene s;
   s.floor({0, 0, 4}, Vec3{1}, 3, "near");
