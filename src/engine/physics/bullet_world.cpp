@@ -119,7 +119,7 @@ void IslandManager::updateActivationState(btCollisionWorld* world, btDispatcher*
     if (!a || !b) continue;
     const int ta = a->getIslandTag(), tb = b->getIslandTag();
     if (ta >= 0 && tb >= 0 && a->mergesSimulationIslands() && b->mergesSimulationIslands()) {
-      getUnionFind().unite(ta, tb);
+      if (DbvtBroadphase::stepBoundsOverlap(pair[i])) getUnionFind().unite(ta, tb);
       continue;
     }
     if (ta >= 0 && b->getActivationState() != ISLAND_SLEEPING) touchesAwake_[ta] = 1;
@@ -347,6 +347,8 @@ void DragWorld::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& disp
   const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
   // A pair asleep on both sides changes nothing and has nothing to sweep.
   if (!dispatcher.needsCollision(a, b)) return;
+  // A fast shot's pair with what lies further along its path waits.
+  if (!pair.m_algorithm && !DbvtBroadphase::stepBoundsOverlap(pair)) return;
   if (!keepContactsAtRest(pair, *a, *b, info.m_stepCount)) {
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
     pair.m_internalTmpValue = info.m_stepCount;
@@ -396,6 +398,7 @@ void DragWorld::predictUnconstraintMotion(btScalar timeStep) {
 void DragWorld::createPredictiveContacts(btScalar) {}
 
 bool stillByRecentMotion(const btRigidBody& body, const PhysicsObject& o) {
+  if (o.movedByCode) return false;
   const btVector3& v = body.getLinearVelocity();
   const btVector3& w = body.getAngularVelocity();
   const btScalar lin2 = body.getLinearSleepingThreshold() * body.getLinearSleepingThreshold();
@@ -412,6 +415,7 @@ void updateStillTime(btRigidBody& body, btScalar timeStep) {
   if (state == ISLAND_SLEEPING || state == DISABLE_DEACTIVATION) return;
   PhysicsObject* o = PhysicsObject::of(&body);
   if (!o) return body.updateDeactivation(timeStep);
+  o->movedByCode = false;
   const btVector3& v = body.getLinearVelocity();
   const btVector3& w = body.getAngularVelocity();
   const btScalar blend = std::min<btScalar>(1, timeStep / kStillWindow);

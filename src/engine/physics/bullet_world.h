@@ -46,8 +46,9 @@ inline constexpr int kSolverIterations = 10;
 // that starts to fall or topple is never put to sleep by the average's lag.
 inline constexpr float kStillWindow = 0.1f;  // s
 inline constexpr float kStillJolt = 3.0f;
-// Whether `body` (ours, `o`) counts as still: its recent velocities under
-// its sleep speeds and no single step faster than kStillJolt times them.
+// Whether `body` (ours, `o`) counts as still: not moved by code since its
+// last step, its recent velocities under its sleep speeds and no single
+// step faster than kStillJolt times them.
 bool stillByRecentMotion(const btRigidBody& body, const PhysicsObject& o);
 // Gives a body the engine's sleep thresholds. Bullet's own continuous
 // collision stays off: ours is DragWorld's sweep.
@@ -100,6 +101,7 @@ struct PhysicsObject {
   // A dynamic body's velocities averaged over about kStillWindow.
   btVector3 recentLinear{0, 0, 0};
   btVector3 recentAngular{0, 0, 0};
+  bool movedByCode = false;  // a real move since its last step: not still, whatever its speeds
   // Contacts kept at rest: the pose its pairs were last worked out near,
   // the collision pass it last left that pose in, and the pass that looked.
   btTransform restPose = btTransform::getIdentity();

@@ -1,11 +1,6 @@
-// Bullet's solver passes for contact islands, with the same arithmetic as
-// Bullet's scalar code in the same order: lane-wise products and sums of
-// four floats are exactly the scalar ones, dot products are summed x, y, z
-// as Bullet sums them, and the fourth lane of every vector Bullet adds to
-// is left as it was (Bullet's scalar vectors never write it).
+// Bullet's solver passes for contact islands: the same rows in the same
+// order, each with Bullet's arithmetic (see float_lanes.h).
 #include "engine/physics/contact_solver.h"
-
-#include "engine/physics/float_lanes.h"
 
 namespace eg::detail {
 

@@ -1,8 +1,9 @@
 // Internal to the physics layer: Bullet's sequential impulse solver with its
-// hot loops written out. Debian's Bullet is built without SIMD, and its row
-// loop pays two calls a row (a wrapper, then the kernel through a pointer).
-// Ours solves the same rows in the same order with the same float
-// operations, so every result is bit for bit Bullet's own.
+// hot parts written out. Debian's Bullet is built without SIMD; its row loop
+// pays two calls a row (a wrapper, then the kernel through a pointer), and
+// its set-up a call per row. Ours builds and solves the same rows in the same
+// order with the same float operations, four lanes at a time where Bullet
+// works on x, y and z, so every result is bit for bit Bullet's own.
 #pragma once
 #include <btBulletDynamicsCommon.h>
 
@@ -18,11 +19,11 @@ btScalar solveFrictionRow(btSolverBody& a, btSolverBody& b, const btSolverConstr
 btScalar solvePenetrationRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& row);
 
 // For islands of contacts only, without a random row order and without
-// interleaving contacts with friction (our worlds' settings), the passes
-// run our loops, and plain contacts get their rows from our set-up;
-// anything else is Bullet's own. Its step lists are sized up
-// front for a crowded level, so a busier moment than any before in the scene
-// does not grow them in play.
+// interleaving contacts with friction (our worlds' settings), the passes run
+// our loops, and plain contacts get their rows from our set-up; anything
+// else is Bullet's own. Its step lists are sized up front for a crowded
+// level, so a busier moment than any before in the scene does not grow them
+// in play.
 class ContactSolver final : public btSequentialImpulseConstraintSolver {
 public:
   ContactSolver();

@@ -6,30 +6,7 @@
 // same order. Any other manifold takes Bullet's own path.
 #include "engine/physics/contact_solver.h"
 
-#include "engine/physics/float_lanes.h"
-
 namespace eg::detail {
-
-namespace {
-constexpr int kOwnSetupModes = SOLVER_USE_2_FRICTION_DIRECTIONS | SOLVER_ENABLE_FRICTION_DIRECTION_CACHING |
-                               SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION;
-
-bool plainFriction(const btCollisionObject& o) {
-  return !o.hasAnisotropicFriction(btCollisionObject::CF_ANISOTROPIC_FRICTION |
-                                   btCollisionObject::CF_ANISOTROPIC_ROLLING_FRICTION);
-}
-
-}  // namespace
-
-bool ContactSolver::ownSetup(const btPersistentManifold& m, const btContactSolverInfo& info) const {
-  if (info.m_solverMode & kOwnSetupModes) return false;
-  if (!plainFriction(*m.getBody0()) || !plainFriction(*m.getBody1())) return false;
-  for (int j = 0; j < m.getNumContacts(); ++j) {
-    const btManifoldPoint& cp = m.getContactPoint(j);
-    if (cp.m_contactPointFlags != 0 || cp.m_combinedRollingFriction > 0.f) return false;
-  }
-  return true;
-}
 
 namespace {
 using lanes::cross;
@@ -39,7 +16,26 @@ using lanes::load;
 using lanes::put;
 using lanes::splat;
 using lanes::times;
+
+// Solver modes whose friction rows Bullet makes otherwise.
+constexpr int kOtherFrictionModes = SOLVER_USE_2_FRICTION_DIRECTIONS | SOLVER_ENABLE_FRICTION_DIRECTION_CACHING |
+                                    SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION;
+
+bool plainFriction(const btCollisionObject& o) {
+  return !o.hasAnisotropicFriction(btCollisionObject::CF_ANISOTROPIC_FRICTION |
+                                   btCollisionObject::CF_ANISOTROPIC_ROLLING_FRICTION);
+}
 }  // namespace
+
+bool ContactSolver::ownSetup(const btPersistentManifold& m, const btContactSolverInfo& info) const {
+  if (info.m_solverMode & kOtherFrictionModes) return false;
+  if (!plainFriction(*m.getBody0()) || !plainFriction(*m.getBody1())) return false;
+  for (int j = 0; j < m.getNumContacts(); ++j) {
+    const btManifoldPoint& cp = m.getContactPoint(j);
+    if (cp.m_contactPointFlags != 0 || cp.m_combinedRollingFriction > 0.f) return false;
+  }
+  return true;
+}
 
 // One side of a contact point as its rows see it.
 struct ContactSolver::PointSide {

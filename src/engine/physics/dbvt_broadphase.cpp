@@ -2,21 +2,13 @@
 // and a comparison gives the same answer however it is computed.
 #include "engine/physics/dbvt_broadphase.h"
 
-#include <cstring>
+#include "engine/physics/float_lanes.h"
 
 namespace eg::detail {
 
 namespace {
-// Four floats compared lane by lane; GCC and Clang both build these, the
-// browser build too (as plain scalar code there).
-using Lanes = float __attribute__((vector_size(16)));
-using LaneMask = int __attribute__((vector_size(16)));
-
-Lanes lanes(const btVector3& v) {
-  Lanes l;
-  std::memcpy(&l, v.m_floats, sizeof l);
-  return l;
-}
+using lanes::LaneMask;
+using lanes::Lanes;
 
 // A box as lanes x, y, z; the fourth lane is whatever the vector holds.
 struct Box {
@@ -26,7 +18,7 @@ struct Box {
 // Bullet's Intersect: a.lo <= b.hi and a.hi >= b.lo on every axis, false
 // where either is NaN. The fourth lane takes no part.
 bool overlaps(const btDbvtVolume& node, const Box& box) {
-  const LaneMask fits = (lanes(node.Mins()) <= box.hi) & (lanes(node.Maxs()) >= box.lo);
+  const LaneMask fits = (lanes::load(node.Mins()) <= box.hi) & (lanes::load(node.Maxs()) >= box.lo);
   return (fits[0] & fits[1] & fits[2]) != 0;
 }
 
@@ -67,7 +59,8 @@ void DbvtBroadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbM
       if (delta[0] < 0) velocity[0] = -velocity[0];
       if (delta[1] < 0) velocity[1] = -velocity[1];
       if (delta[2] < 0) velocity[2] = -velocity[2];
-      leafMoved = m_sets[DYNAMIC_SET].update(proxy.leaf, aabb, velocity, gDbvtMargin);
+      leafMoved = reachesAhead(proxy) ? reachAhead(proxy, aabb, delta)
+                                      : m_sets[DYNAMIC_SET].update(proxy.leaf, aabb, velocity, gDbvtMargin);
     } else {  // teleported
       m_sets[DYNAMIC_SET].update(proxy.leaf, aabb);
       leafMoved = true;
@@ -93,6 +86,27 @@ void DbvtBroadphase::setAabbForceUpdate(btBroadphaseProxy* absproxy, const btVec
   finishUpdate(proxy, aabbMin, aabbMax, true);
 }
 
+bool DbvtBroadphase::reachAhead(btDbvtProxy& proxy, btDbvtVolume& aabb, const btVector3& stepMove) {
+  if (proxy.leaf->volume.Contain(aabb)) return false;
+  aabb.Expand(btVector3(gDbvtMargin, gDbvtMargin, gDbvtMargin));
+  aabb.SignedExpand(stepMove * kStepsAhead);
+  m_sets[DYNAMIC_SET].update(proxy.leaf, aabb);
+  return true;
+}
+
+bool DbvtBroadphase::stepBoundsOverlap(const btBroadphasePair& pair) {
+  const auto& a = static_cast<const btDbvtProxy&>(*pair.m_pProxy0);
+  const auto& b = static_cast<const btDbvtProxy&>(*pair.m_pProxy1);
+  const bool aheadA = reachesAhead(a), aheadB = reachesAhead(b);
+  if (!aheadA && !aheadB) return true;
+  return Intersect(aheadA ? stepBounds(a) : a.leaf->volume, aheadB ? stepBounds(b) : b.leaf->volume);
+}
+
+btDbvtVolume DbvtBroadphase::stepBounds(const btDbvtProxy& proxy) {
+  const btVector3 margin(gDbvtMargin, gDbvtMargin, gDbvtMargin);
+  return btDbvtVolume::FromMM(proxy.m_aabbMin - margin, proxy.m_aabbMax + margin);
+}
+
 void DbvtBroadphase::finishUpdate(btDbvtProxy& proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                                   bool leafMoved) {
   unlink(proxy, m_stageRoots[proxy.stage]);
@@ -110,7 +124,7 @@ void DbvtBroadphase::finishUpdate(btDbvtProxy& proxy, const btVector3& aabbMin, 
 void DbvtBroadphase::pairWithOverlapping(const btDbvt& tree, btDbvtProxy& proxy) {
   if (!tree.m_root) return;
   const btDbvtNode* own = proxy.leaf;
-  const Box box{lanes(own->volume.Mins()), lanes(own->volume.Maxs())};
+  const Box box{lanes::load(own->volume.Mins()), lanes::load(own->volume.Maxs())};
   size_t depth = 0;
   stack_[depth++] = tree.m_root;
   do {

@@ -2,6 +2,7 @@
 // Internal to the physics layer.
 #pragma once
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 
 #include <vector>
 
@@ -24,7 +25,23 @@ public:
   void setAabbForceUpdate(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                           btDispatcher* dispatcher);
 
+  // A fast body's leaf reaches this many steps ahead along its path, so it
+  // is not put back in the tree and searched for pairs every step.
+  static constexpr float kStepsAhead = 8;
+  // Whether the pair's objects overlap as their step's own bounds (a leaf
+  // one step long, as Bullet's would be) and not only by a long leaf.
+  static bool stepBoundsOverlap(const btBroadphasePair& pair);
+
 private:
+  // Bodies with continuous collision (the fast shots) reach ahead; the
+  // body's swept ball radius says so (Bullet's own sweep is off).
+  static bool reachesAhead(const btBroadphaseProxy& proxy) {
+    const auto* o = static_cast<const btCollisionObject*>(proxy.m_clientObject);
+    return o && o->getCcdSweptSphereRadius() > 0;
+  }
+  // Moves a far-reaching proxy's leaf once its bounds leave it.
+  bool reachAhead(btDbvtProxy& proxy, btDbvtVolume& aabb, const btVector3& stepMove);
+  static btDbvtVolume stepBounds(const btDbvtProxy& proxy);
   // Files the proxy's new bounds under the current stage and, if its leaf
   // moved in the tree, pairs it with what it now overlaps.
   void finishUpdate(btDbvtProxy& proxy, const btVector3& aabbMin, const btVector3& aabbMax, bool leafMoved);

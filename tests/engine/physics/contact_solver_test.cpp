@@ -160,8 +160,8 @@ struct SolverWorld {
 
 // A floor, a pile of boxes and balls, a wall of boxes and things thrown hard
 // into them (deep penetrations take the split impulse), a box riding a
-// kinematic slab, and optionally a jointed pair, whose island Bullet's own
-// passes solve.
+// kinematic slab, a ball with rolling friction, and optionally a jointed
+// pair, whose island Bullet's own passes solve.
 void build(SolverWorld& w, btCollisionShape& floor, btCollisionShape& box, btCollisionShape& ball, bool joint) {
   w.add(floor, 0, {0, -1, 0});
   for (int i = 0; i < 24; ++i)
@@ -175,6 +175,10 @@ void build(SolverWorld& w, btCollisionShape& floor, btCollisionShape& box, btCol
   slab.setActivationState(DISABLE_DEACTIVATION);
   w.slab = &slab;
   w.add(box, 1, {10, 1.6f, 0});
+  // A ball with rolling friction (Bullet's own set-up, our passes) rolling out.
+  btRigidBody& roller = w.add(ball, 10, {-10, 0.5f, 4}, {3, 0, 0});
+  roller.setRollingFriction(0.05f);
+  roller.setSpinningFriction(0.05f);
   if (joint) {
     btRigidBody& a = w.add(box, 1, {-6, 4, 0});
     btRigidBody& b = w.add(box, 1, {-6, 2, 0});

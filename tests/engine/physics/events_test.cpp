@@ -243,3 +243,19 @@ TEST(ContactEventsTest, FastBodyRemovedRightAfterAPredictedHitLeavesNothingBehin
   }
   EXPECT_EQ(s.physics.bodyCount(), 0);
 }
+
+TEST(ContactEventsTest, AShotStoppedByAWallLeavesWhatSleepsBehindItAsleep) {
+  // A fast shot's broadphase bounds reach past the wall; only what its flight
+  // really comes near may wake.
+  PhysicsScene s;
+  s.floor();
+  s.floor({0, 1, 3}, {4, 2, 1}, 0, "wall");
+  RigidBody& behind = s.box("behind", {0, 0.5f, 4.5f});
+  s.steps(600);
+  ASSERT_TRUE(behind.isSleeping());
+  s.shot({0, 0.5f, 0}, {0, 0, 60});
+  for (int i = 0; i < 30; ++i) {
+    s.steps(1);
+    ASSERT_TRUE(behind.isSleeping()) << "woken at step " << i;
+  }
+}
