@@ -184,6 +184,8 @@ public:
   // With our IslandManager in place of Bullet's.
   DragWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
             btCollisionConfiguration* configuration);
+  void addRigidBody(btRigidBody* body) override;
+  void addRigidBody(btRigidBody* body, int group, int mask) override;
   void removeRigidBody(btRigidBody* body) override;
   void removeCollisionObject(btCollisionObject* object) override;
   // Ends every pair and contact of an object that stays in the world.
@@ -219,14 +221,17 @@ protected:
   // parked bodies: all it would do for them is run a sleep timer that
   // unparking resets.
   void updateActivationState(btScalar timeStep) override;
-  // Bullet's walks every collision object for the kinematic bodies; they
-  // are all in the list of moving bodies.
+  // Bullet's walks every collision object for the kinematic bodies; ours
+  // keeps a list of them (a body's kind is set before it joins the world,
+  // and changing it rebuilds the body).
   void saveKinematicState(btScalar timeStep) override;
   // No body of ours has a motion state: poses go back through the physics
   // system's write-back, so Bullet's walk would find nothing to do.
   void synchronizeMotionStates() override;
 
 private:
+  void noteKinematic(btRigidBody& body);
+  std::vector<btRigidBody*> kinematic_;          // those of the moving bodies
   std::vector<btPersistentManifold*> touching_;  // reused by wakeTouching
   int passes_ = 0;
   int steps_ = 0;  // counted where each step predicts its motion
