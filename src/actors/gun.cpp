@@ -113,6 +113,7 @@ eg::Routine Gun::kickBackRoutine() {
 void Gun::onTriggerBegin(eg::Collider& other) {
   const int layer = other.layer();
   if (!died && !reachedTheFinish && (layer == kBlockLayer || layer == kDeadlyLayer)) {
+    killedBy = other.node().id();
     die();
   } else if (layer == kTurnTriggerLayer) {
     startTurn(other);

@@ -6,6 +6,7 @@
 //
 // Its collider is a trigger volume: what enters it is judged by layer.
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -58,6 +59,9 @@ public:
 
   // ---- state
   bool died = false;
+  // The id of the node whose collider the gun died of (0: none yet); what
+  // killed it may have moved well away by the time anyone asks.
+  uint64_t killedBy = 0;
   bool reachedTheFinish = false;
   bool performingTurn = false;
   // The vehicle's transform, for whatever flies towards the player (coins).

@@ -42,6 +42,11 @@ constexpr int kBossLayer = 11;
 constexpr int kTurnLayer = 18;
 // Gun speed along the road, units per real second (0.1 a step, 120 steps).
 constexpr float kRoadSpeed = 12;
+// Taps: the finger is down this many frames, then up as many. One (30 taps
+// a second) is faster than a person taps, but each release adds to the shot
+// timer, and slower taps lose the boss fights of levels 45 and 55; at four,
+// taps fire no faster than a held finger.
+constexpr int kTapFrames = 1;
 // Time allowed for one attempt beyond driving the road once and a half.
 constexpr float kAllowanceSlackSeconds = 60;
 // A button is pressed once it has held its size this many frames (pop-ins done).
@@ -283,25 +288,30 @@ void AutoplayBot::onPlaying(ShooterPlaySceneController& c) {
     liftFinger();
     return;
   }
-  const float centre = eg::Screen::width() / 2.0f;
-  // An enemy gun gets taps, which fire faster than a held finger; measured
-  // from the screen's centre, a tap lands at the aim it swings to.
+  // An enemy gun gets taps, which fire faster than a held finger.
   const bool tapping = !c.deviceIsIpad && aimedAt_ && aimedAt_->kind == Kind::enemyGun;
-  const float aimX = autoplay::fingerXForSwing(swing, c.deviceIsIpad ? c.mouseDownX : centre,
-                                               ShooterPlaySceneController::swingDpi(), eg::Screen::width());
-  if (tapping && fingerDown_) {
-    liftFinger();
+  const float reference = c.deviceIsIpad ? c.mouseDownX : eg::Screen::width() / 2.0f;
+  aimFinger(autoplay::fingerXForSwing(swing, reference, ShooterPlaySceneController::swingDpi(), eg::Screen::width()),
+            tapping);
+}
+
+// Held, the finger follows the aim; tapping, it also goes up and down every
+// kTapFrames, each tap landing where the aim is (measured from the screen's
+// centre, a tap's position is its swing).
+void AutoplayBot::aimFinger(float aimX, bool tapping) {
+  ++fingerFrames_;
+  if (tapping && fingerFrames_ >= kTapFrames) {
+    if (fingerDown_) liftFinger();
+    else putFingerDown(aimX);
     return;
   }
   if (!fingerDown_) {
     // Held: down at the centre, straight ahead whichever reference the controller uses.
-    fingerPos_ = fingerAt(tapping ? aimX : centre);
-    input->injectDown(fingerPos_);
-    fingerDown_ = true;
+    if (!tapping) putFingerDown(eg::Screen::width() / 2.0f);
     return;
   }
   fingerPos_ = fingerAt(aimX);
-  input->injectMove(fingerPos_);
+  eg::Input::current()->injectMove(fingerPos_);
 }
 
 // The power-ups go where the lane is crowded: the triple shot as soon as a
@@ -478,10 +488,12 @@ float AutoplayBot::wantedSwing(ShooterPlaySceneController& c) {
   const std::optional<Aim> target =
       bestTarget(road, gunPos, c.gunRotOffset, c.bulletStartingSpeed * eg::Time::timeScale());
   std::optional<Aim> aim = threat;
+  // The margin is one of time: boosted, the gun meets the nearest block sooner.
+  const float targetMargin = kTargetFirstMargin * std::max(1.0f, gunSpeed_ / kRoadSpeed);
   const bool targetFirst =
       threat && target &&
       ((target->dangerIn && threat->distance > roadBeforeBlock(c, *target)) ||
-       (target->what->kind != Kind::lootBox && target->distance + kTargetFirstMargin < threat->distance));
+       (target->what->kind != Kind::lootBox && target->distance + targetMargin < threat->distance));
   if (!threat || targetFirst) aim = target;
   float swing = 0;
   if (aim) {
@@ -621,7 +633,15 @@ void AutoplayBot::liftFinger() {
   if (!fingerDown_) return;
   if (eg::Input* input = eg::Input::current()) input->injectUp(fingerPos_);
   fingerDown_ = false;
+  fingerFrames_ = 0;
   pressing_ = nullptr;
+}
+
+void AutoplayBot::putFingerDown(float x) {
+  fingerPos_ = fingerAt(x);
+  eg::Input::current()->injectDown(fingerPos_);
+  fingerDown_ = true;
+  fingerFrames_ = 0;
 }
 
 // Down on the button where the menu camera shows it, up two frames later:

@@ -109,7 +109,8 @@ public:
   // How far down the road it looks: a straight shot flies 3 s at 100
   // units per real second, so blocks this far ahead can be hit already.
   float lookahead = 250;
-  // A target is shot first when it is this much nearer than the nearest block across the lane.
+  // A target is shot first when it is this much nearer than the nearest block
+  // across the lane (at the normal speed; more while the gun is boosted).
   static constexpr float kTargetFirstMargin = 15;
   static constexpr float kLaneHalfWidth = 1.0f;              // the gun's trigger half-width and a margin
   static constexpr float kGunBottom = 0.1f, kGunTop = 1.3f;  // the gun's height band above its origin
@@ -181,6 +182,8 @@ private:
   // ---- the finger
   void pressButton(eg::Node* button);
   void liftFinger();
+  void putFingerDown(float x);
+  void aimFinger(float aimX, bool tapping);
   eg::Vec2 fingerAt(float x) const;
 
   // Per scene
@@ -216,6 +219,7 @@ private:
   float aimedDistance_ = 0;  // along the road to it
   // The finger
   bool fingerDown_ = false;
+  int fingerFrames_ = 0;  // since it last went down or up
   eg::Vec2 fingerPos_{0};
 
   // Over the run

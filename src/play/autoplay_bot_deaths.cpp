@@ -4,6 +4,7 @@
 // height band, whether a shot at muzzle height can hit it at all; or the
 // enemy bullet at the gun and who fired it) and what the bot was aiming
 // at. It is what tells a bot's fault from a level's.
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 
@@ -57,13 +58,15 @@ SnippetPlace snippetAt(const ShooterLevelManager& manager, float distance) {
   return place;
 }
 
-// The block with a part inside (or just outside) the gun's trigger box, and that part's height band.
+// A block the gun ran into, and the height band of its part nearest the gun.
 struct Touch {
   const AutoplaySighting* block = nullptr;
   float low = 0, high = 0;
 };
 
-Touch blockTouching(const ShooterPlaySceneController& c) {
+// The block with a part inside (or just outside) the gun's trigger box; or,
+// given the block the gun died of, that block wherever it has gone since.
+Touch blockTouching(const ShooterPlaySceneController& c, const AutoplaySighting* known = nullptr) {
   Touch touch;
   const auto* trigger = c.gun->get<eg::BoxCollider>();
   if (!trigger) return touch;
@@ -71,7 +74,8 @@ Touch blockTouching(const ShooterPlaySceneController& c) {
   const eg::Vec3 hi = trigger->center() + trigger->size() / 2.0f + eg::Vec3{kTouchMargin};
   float nearest = std::numeric_limits<float>::max();
   for (const AutoplaySighting* s : AutoplaySighting::all()) {
-    if (s->kind != AutoplaySighting::Kind::block || !s->node().activeInHierarchy()) continue;
+    if (s->kind != AutoplaySighting::Kind::block) continue;
+    if (known ? s != known : !s->node().activeInHierarchy()) continue;
     for (const AutoplaySighting::Part& part : s->parts) {
       const autoplay::PartView v =
           autoplay::viewPart(part.node->worldMatrix(), part.min, part.max, c.gun->position().y);
@@ -81,7 +85,7 @@ Touch blockTouching(const ShooterPlaySceneController& c) {
         pmin = glm::min(pmin, local);
         pmax = glm::max(pmax, local);
       }
-      if (glm::any(glm::lessThan(pmax, lo)) || glm::any(glm::greaterThan(pmin, hi))) continue;
+      if (!known && (glm::any(glm::lessThan(pmax, lo)) || glm::any(glm::greaterThan(pmin, hi)))) continue;
       const float d = glm::length(v.middle - c.gun->position());
       if (d < nearest) {
         nearest = d;
@@ -90,6 +94,17 @@ Touch blockTouching(const ShooterPlaySceneController& c) {
     }
   }
   return touch;
+}
+
+// The block sighting a node belongs to (itself or one of its parents).
+const AutoplaySighting* blockOf(const eg::Node& n) {
+  for (const eg::Node* p = &n; p; p = p->parent())
+    if (const auto* s = p->get<AutoplaySighting>()) return s->kind == AutoplaySighting::Kind::block ? s : nullptr;
+  return nullptr;
+}
+
+bool isEnemyBullet(const ShooterPlaySceneController& c, const eg::Node& n) {
+  return std::find(c.enemyBullets.begin(), c.enemyBullets.end(), &n) != c.enemyBullets.end();
 }
 
 // The enemy bullet at the gun (the nearest live one within kEnemyShotNear).
@@ -135,8 +150,7 @@ std::string fmt(const char* format, double a, double b = 0, double c = 0) {
 }
 
 // "hit by an enemy bullet ... fired by ...", or the hazard it must have been.
-std::string enemyShotReport(const ShooterPlaySceneController& c) {
-  const eg::Node* bullet = enemyBulletAt(c);
+std::string enemyShotReport(const eg::Node* bullet) {
   if (!bullet) return ": no block at the gun, so a hazard (layer 16)";
   const eg::Vec3 p = bullet->position();
   const auto* body = bullet->get<eg::RigidBody>();
@@ -152,6 +166,30 @@ std::string enemyShotReport(const ShooterPlaySceneController& c) {
   return line;
 }
 
+// "ran into <block> at ...": where it is, its part's height band, how the bot saw it.
+std::string blockReport(const ShooterPlaySceneController& c, const Touch& touch) {
+  const AutoplaySighting& block = *touch.block;
+  const eg::Vec3 p = block.node().position();
+  const eg::Vec3 local = c.gun->inverseTransformPoint(p);
+  std::string line = ": ran into " + block.node().name() + " at " + fmt("(%.1f, %.1f, %.1f)", p.x, p.y, p.z) +
+                     fmt(", its part from %.2f to %.2f above the road", touch.low, touch.high) +
+                     fmt(", %.2f right of the gun", local.x);
+  if (touch.high < kMuzzleHeight - kBulletRadius) line += ", too low for a straight shot";
+  if (block.laneFrames > 0)
+    line += fmt(", in the lane from %.1f ahead for %.1f s, aimed at for %.1f s", block.laneEntryDistance,
+                block.laneFrames / 60.0, block.aimedFrames / 60.0);
+  else line += ", never seen in the lane";
+  return line;
+}
+
+// Something deadly that is neither a block of the level nor an enemy bullet.
+std::string otherKillerReport(const eg::Node& n) {
+  const eg::Vec3 p = n.position();
+  const std::string where = fmt(" at (%.1f, %.1f, %.1f)", p.x, p.y, p.z);
+  if (n.layer() == Gun::kDeadlyLayer) return ": ran into " + n.name() + where + ", a hazard (layer 16)";
+  return ": ran into " + n.name() + where + " (layer " + std::to_string(n.layer()) + "), not a block of the level";
+}
+
 }  // namespace
 
 void AutoplayBot::describeDeath(ShooterPlaySceneController& c) const {
@@ -162,22 +200,21 @@ void AutoplayBot::describeDeath(ShooterPlaySceneController& c) const {
     const SnippetPlace p = snippetAt(*manager, road);
     line += " (snippet " + std::to_string(p.index) + " of the level's list, " + fmt("%.1f", p.into) + " into it)";
   }
+  // The side cannons' boost drives the gun faster: less time for everything ahead.
+  if (c.gunScript->forwardSpeed > Gun::normalForwardSpeed * 1.01f) line += " at boost speed";
 
-  const Touch touch = blockTouching(c);
-  const AutoplaySighting* killer = touch.block;
-  if (!killer) {
-    line += enemyShotReport(c);
+  // What the gun's trigger met, as the gun recorded it (it may have been
+  // thrown well away since); where that node is gone, what is at the gun now.
+  const eg::Node* met = c.gunScript->killedBy ? world().findById(c.gunScript->killedBy) : nullptr;
+  const AutoplaySighting* metBlock = met ? blockOf(*met) : nullptr;
+  const AutoplaySighting* killer = nullptr;
+  if (met && !metBlock) {
+    line += isEnemyBullet(c, *met) ? enemyShotReport(met) : otherKillerReport(*met);
+  } else if (const Touch touch = blockTouching(c, metBlock); touch.block) {
+    killer = touch.block;
+    line += blockReport(c, touch);
   } else {
-    const eg::Vec3 p = killer->node().position();
-    const eg::Vec3 local = c.gun->inverseTransformPoint(p);
-    line += ": ran into " + killer->node().name() + " at " + fmt("(%.1f, %.1f, %.1f)", p.x, p.y, p.z) +
-            fmt(", its part from %.2f to %.2f above the road", touch.low, touch.high) +
-            fmt(", %.2f right of the gun", local.x);
-    if (touch.high < kMuzzleHeight - kBulletRadius) line += ", too low for a straight shot";
-    if (killer->laneFrames > 0)
-      line += fmt(", in the lane from %.1f ahead for %.1f s, aimed at for %.1f s", killer->laneEntryDistance,
-                  killer->laneFrames / 60.0, killer->aimedFrames / 60.0);
-    else line += ", never seen in the lane";
+    line += enemyShotReport(enemyBulletAt(c));
   }
   if (aimedAt_ && aimedAt_ != killer) line += "; the bot was aiming at " + aimedAt_->node().name();
   eg::log::info(line);

@@ -311,6 +311,39 @@ TEST(AutoplayBot, ShootsAnEnemyGunBesideTheLaneBeforeItsShotsCanMeetTheGun) {
   EXPECT_EQ(line["enemyGunsDestroyed"], 1);
 }
 
+TEST(AutoplayBot, LeavesABombForTheBlockBehindItWhenBoostedTowardsThem) {
+  // A bomb 30 ahead (2 right) and a cube across the lane 50 ahead (1 left),
+  // on a track cleared of the level's blocks and targets: at the normal
+  // speed the bomb is well nearer and gets the gun; at the boost's speed the
+  // cube comes too soon for that.
+  for (const bool boosted : {false, true}) {
+    PlayScene s({.highestLevelCompleted = 0, .seed = 7});
+    s.frames(1);
+    for (Block* b : s.h.world.findComponents<Block>()) b->node().setActive(false);
+    for (LootBox* b : s.h.world.findComponents<LootBox>()) b->node().setActive(false);
+    // Made before the bot marks the level's blocks and targets, put in place once the gun drives.
+    eg::Node& cube = content::cubeShape(s.h.world);
+    cube.setPosition({40, 0.5f, 0});
+    LevelItemRecord r;
+    r.type = LevelItemType::bomb;
+    eg::Node& bomb = *createLevelItem(s.h.world, content::levelTemplates(), r, nullptr);
+    bomb.setPosition({-40, 0, 0});
+    BotRun run(s, 1);
+    for (int i = 0; i < 60 * 20 && AppState::gameState != GS::playing; ++i) s.frames(1);
+    ASSERT_EQ(AppState::gameState, GS::playing);
+    Gun& gun = PlayScene::gun();
+    if (boosted) gun.forwardSpeed = Gun::normalForwardSpeed * 2.5f;  // as the side cannons' boost drives it
+    const eg::Vec3 ahead = gun.forwardDirection, right{ahead.z, 0, -ahead.x};
+    const eg::Vec3 at = gun.node().position();
+    cube.setPosition(at + ahead * 50.0f - right + eg::Vec3{0, 0.5f, 0});
+    bomb.setPosition(at + ahead * 30.0f + right * 2.0f);
+    s.frames(10);
+    const float swing = PlayScene::controller().gunRotY;
+    if (boosted) EXPECT_LT(swing, 0) << "boosted: aims at the cube";
+    else EXPECT_GT(swing, 2) << "normal speed: aims at the bomb";
+  }
+}
+
 TEST(AutoplayBot, NamesTheEnemyBulletThatKilledTheGunAndWhoFiredIt) {
   PlayScene s({.highestLevelCompleted = 0, .seed = 7});
   BotRun run(s, 1);
@@ -328,6 +361,26 @@ TEST(AutoplayBot, NamesTheEnemyBulletThatKilledTheGunAndWhoFiredIt) {
   EXPECT_EQ(line["enemyGunsDestroyed"], 0);
   EXPECT_EQ(log.count("hit by an enemy bullet at"), 1);
   EXPECT_EQ(log.count("fired by EnemyGun at"), 1);
+}
+
+TEST(AutoplayBot, NamesTheBlockTheGunRanIntoThoughTheBlowThrewItAway) {
+  PlayScene s({.highestLevelCompleted = 0, .seed = 7});
+  eg::Node& cube = content::cubeShape(s.h.world);  // there before the bot marks the level's blocks
+  cube.setPosition({40, 0.5f, 0});
+  BotRun run(s, 1);
+  for (int i = 0; i < 60 * 20 && AppState::gameState != GS::playing; ++i) s.frames(1);
+  ASSERT_EQ(AppState::gameState, GS::playing);
+  // The gun meets the cube, and the blow throws the cube far off before the report.
+  cube.setPosition(PlayScene::gun().node().position() + eg::Vec3{0, 0.5f, 1});
+  PlayScene::gun().onTriggerBegin(*cube.get<eg::Collider>());
+  cube.setPosition(PlayScene::gun().node().position() + eg::Vec3{-20, 0.5f, 0});
+  eg::log::Capture log;
+  run.run(60 * 5);
+  ASSERT_FALSE(run.lines.empty());
+  EXPECT_EQ(nlohmann::json::parse(run.lines[0])["result"], "died");
+  EXPECT_EQ(log.count("Autoplay: died at frame"), 1);
+  EXPECT_EQ(log.count(": ran into Cube at "), 1);
+  EXPECT_EQ(log.count("hazard"), 0);
 }
 
 TEST(AutoplayBot, StopsAfterItsLastAttemptWhenEveryAttemptDies) {
@@ -350,7 +403,7 @@ TEST(AutoplayBot, StopsAfterItsLastAttemptWhenEveryAttemptDies) {
   }
   EXPECT_FALSE(run.bot.completed());
   EXPECT_EQ(log.count("Autoplay: died at frame"), 2);
-  EXPECT_EQ(log.count("so a hazard (layer 16)"), 2);
+  EXPECT_EQ(log.count("ran into DeadlyWall at (0.0, 1.0, 30.0), a hazard (layer 16)"), 2);
   // No third attempt: the run is over with the scene it died in.
   EXPECT_EQ(AppState::deathsSinceLastLevelCompletion, 2);
 }

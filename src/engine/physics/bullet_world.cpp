@@ -168,6 +168,7 @@ DragWorld::DragWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase
   btAlignedFree(m_islandManager);
   m_islandManager = new (btAlignedAlloc(sizeof(IslandManager), 16)) IslandManager;
   touching_.reserve(64);  // more than any one object of ours touches
+  kinematic_.reserve(64);
 }
 
 // Bullet's integration without its own continuous collision (no body of
@@ -397,6 +398,7 @@ void DragWorld::predictUnconstraintMotion(btScalar timeStep) {
 void DragWorld::createPredictiveContacts(btScalar) {}
 
 bool stillByRecentMotion(const btRigidBody& body, const PhysicsObject& o) {
+  if (o.movedByCode) return false;
   const btVector3& v = body.getLinearVelocity();
   const btVector3& w = body.getAngularVelocity();
   const btScalar lin2 = body.getLinearSleepingThreshold() * body.getLinearSleepingThreshold();
@@ -413,6 +415,7 @@ void updateStillTime(btRigidBody& body, btScalar timeStep) {
   if (state == ISLAND_SLEEPING || state == DISABLE_DEACTIVATION) return;
   PhysicsObject* o = PhysicsObject::of(&body);
   if (!o) return body.updateDeactivation(timeStep);
+  o->movedByCode = false;
   const btVector3& v = body.getLinearVelocity();
   const btVector3& w = body.getAngularVelocity();
   const btScalar blend = std::min<btScalar>(1, timeStep / kStillWindow);
@@ -447,22 +450,42 @@ void DragWorld::updateActivationState(btScalar timeStep) {
 }
 
 void DragWorld::saveKinematicState(btScalar timeStep) {
-  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-    btRigidBody& body = *m_nonStaticRigidBodies[i];
-    if (body.isKinematicObject() && body.getActivationState() != ISLAND_SLEEPING) body.saveKinematicState(timeStep);
-  }
+  for (btRigidBody* body : kinematic_)
+    if (body->isKinematicObject() && body->getActivationState() != ISLAND_SLEEPING) body->saveKinematicState(timeStep);
+}
+
+void DragWorld::addRigidBody(btRigidBody* body) {
+  btDiscreteDynamicsWorld::addRigidBody(body);
+  noteKinematic(*body);
+}
+
+void DragWorld::addRigidBody(btRigidBody* body, int group, int mask) {
+  btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+  noteKinematic(*body);
+}
+
+// As Bullet files the moving bodies: a shape, and not static.
+void DragWorld::noteKinematic(btRigidBody& body) {
+  if (body.isKinematicObject() && body.getCollisionShape() && !body.isStaticObject() &&
+      std::find(kinematic_.begin(), kinematic_.end(), &body) == kinematic_.end())
+    kinematic_.push_back(&body);
 }
 
 void DragWorld::synchronizeMotionStates() {}
 
-void DragWorld::park(btRigidBody& body) { m_nonStaticRigidBodies.remove(&body); }
+void DragWorld::park(btRigidBody& body) {
+  m_nonStaticRigidBodies.remove(&body);
+  std::erase(kinematic_, &body);
+}
 
 void DragWorld::unpark(btRigidBody& body) {
   if (m_nonStaticRigidBodies.findLinearSearch(&body) == m_nonStaticRigidBodies.size())
     m_nonStaticRigidBodies.push_back(&body);
+  noteKinematic(body);
 }
 
 void DragWorld::removeRigidBody(btRigidBody* body) {
+  std::erase(kinematic_, body);
   wakeTouching(*body);
   btDiscreteDynamicsWorld::removeRigidBody(body);
 }

@@ -46,8 +46,9 @@ inline constexpr int kSolverIterations = 10;
 // that starts to fall or topple is never put to sleep by the average's lag.
 inline constexpr float kStillWindow = 0.1f;  // s
 inline constexpr float kStillJolt = 3.0f;
-// Whether `body` (ours, `o`) counts as still: its recent velocities under
-// its sleep speeds and no single step faster than kStillJolt times them.
+// Whether `body` (ours, `o`) counts as still: not moved by code since its
+// last step, its recent velocities under its sleep speeds and no single
+// step faster than kStillJolt times them.
 bool stillByRecentMotion(const btRigidBody& body, const PhysicsObject& o);
 // Gives a body the engine's sleep thresholds. Bullet's own continuous
 // collision stays off: ours is DragWorld's sweep.
@@ -100,6 +101,7 @@ struct PhysicsObject {
   // A dynamic body's velocities averaged over about kStillWindow.
   btVector3 recentLinear{0, 0, 0};
   btVector3 recentAngular{0, 0, 0};
+  bool movedByCode = false;  // a real move since its last step: not still, whatever its speeds
   // Contacts kept at rest: the pose its pairs were last worked out near,
   // the collision pass it last left that pose in, and the pass that looked.
   btTransform restPose = btTransform::getIdentity();
@@ -182,6 +184,8 @@ public:
   // With our IslandManager in place of Bullet's.
   DragWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
             btCollisionConfiguration* configuration);
+  void addRigidBody(btRigidBody* body) override;
+  void addRigidBody(btRigidBody* body, int group, int mask) override;
   void removeRigidBody(btRigidBody* body) override;
   void removeCollisionObject(btCollisionObject* object) override;
   // Ends every pair and contact of an object that stays in the world.
@@ -217,14 +221,17 @@ protected:
   // parked bodies: all it would do for them is run a sleep timer that
   // unparking resets.
   void updateActivationState(btScalar timeStep) override;
-  // Bullet's walks every collision object for the kinematic bodies; they
-  // are all in the list of moving bodies.
+  // Bullet's walks every collision object for the kinematic bodies; ours
+  // keeps a list of them (a body's kind is set before it joins the world,
+  // and changing it rebuilds the body).
   void saveKinematicState(btScalar timeStep) override;
   // No body of ours has a motion state: poses go back through the physics
   // system's write-back, so Bullet's walk would find nothing to do.
   void synchronizeMotionStates() override;
 
 private:
+  void noteKinematic(btRigidBody& body);
+  std::vector<btRigidBody*> kinematic_;          // those of the moving bodies
   std::vector<btPersistentManifold*> touching_;  // reused by wakeTouching
   int passes_ = 0;
   int steps_ = 0;  // counted where each step predicts its motion

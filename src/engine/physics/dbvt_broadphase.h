@@ -30,7 +30,9 @@ public:
   static constexpr float kStepsAhead = 8;
   // Whether the pair's objects overlap as their step's own bounds (a leaf
   // one step long, as Bullet's would be) and not only by a long leaf.
-  static bool stepBoundsOverlap(const btBroadphasePair& pair);
+  static bool stepBoundsOverlap(const btBroadphasePair& pair) {
+    return !(reachesAhead(*pair.m_pProxy0) || reachesAhead(*pair.m_pProxy1)) || reachingPairOverlaps(pair);
+  }
 
 private:
   // Bodies with continuous collision (the fast shots) reach ahead; the
@@ -42,6 +44,7 @@ private:
   // Moves a far-reaching proxy's leaf once its bounds leave it.
   bool reachAhead(btDbvtProxy& proxy, btDbvtVolume& aabb, const btVector3& stepMove);
   static btDbvtVolume stepBounds(const btDbvtProxy& proxy);
+  static bool reachingPairOverlaps(const btBroadphasePair& pair);
   // Files the proxy's new bounds under the current stage and, if its leaf
   // moved in the tree, pairs it with what it now overlaps.
   void finishUpdate(btDbvtProxy& proxy, const btVector3& aabbMin, const btVector3& aabbMax, bool leafMoved);

@@ -96,7 +96,10 @@ void Physics::teleport(RigidBody& b) {
   if (!b.kinematic_) {
     if (withinStillDrift(p, toVec3(now.getOrigin()), q, toQuat(now.getRotation()), drifting))
       rb.setDeactivationTime(stillFor);
-    else bullet_->world.wakeTouching(rb);
+    else {
+      s.object.movedByCode = true;
+      bullet_->world.wakeTouching(rb);
+    }
   }
   bullet_->world.updateSingleAabb(&rb);
   s.syncedVersion = n.poseVersion();

@@ -152,6 +152,7 @@ TEST(SleepTest, SleepIfStillSkipsTheWaitOnlyWhereAllIsStill) {
   std::vector<RigidBody*> stack;
   for (int i = 0; i < 3; ++i) stack.push_back(&s.box("crate" + std::to_string(i), {0, 0.5f + i, 0}));
   RigidBody& falling = s.box("falling", {5, 6, 0});
+  RigidBody& lifted = s.box("lifted", {-5, 0.5f, 0});
   s.steps(12);  // the stack at rest, far from done waiting to sleep
   EXPECT_FALSE(falling.sleepIfStill());
   EXPECT_TRUE(stack.front()->sleepIfStill());
@@ -161,8 +162,13 @@ TEST(SleepTest, SleepIfStillSkipsTheWaitOnlyWhereAllIsStill) {
   s.steps(2);
   for (const RigidBody* b : stack) EXPECT_TRUE(b->isSleeping()) << b->node().name();
   EXPECT_FALSE(falling.isSleeping());
+  // At rest but lifted by code into mid-air: not still, it must fall.
+  ASSERT_FALSE(lifted.isSleeping());
+  lifted.setPosition({-5, 4, 0});
+  EXPECT_FALSE(lifted.sleepIfStill());
   s.steps(120);
   EXPECT_NEAR(falling.node().position().y, 0.5f, 0.05f) << "it fell all the way";
+  EXPECT_NEAR(lifted.node().position().y, 0.5f, 0.05f) << "it fell from where code put it";
 }
 
 TEST(RaycastTest, HitsTheNearestColliderOnTheChosenLayers) {
