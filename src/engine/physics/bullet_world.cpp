@@ -91,6 +91,11 @@ IslandManager::IslandManager() {
   touchesAwake_.reserve(kBodies);
   root_.reserve(kBodies);
   kept_.reserve(kBodies);
+  sorted_.reserve(kBodies);
+  ranges_.reserve(kBodies);
+  manifolds_.reserve(kBodies);
+  batchBodies_.reserve(kBodies);
+  batchManifolds_.reserve(kBodies);
 }
 
 void IslandManager::updateActivationState(btCollisionWorld* world, btDispatcher*) {
