@@ -80,7 +80,8 @@ public:
       const int height = 1 + pile % 6;
       for (int i = 0; i < 2 * height; ++i) {
         const btVector3 jitter(number(-0.1f, 0.1f), 0, number(-0.1f, 0.1f));
-        btRigidBody& body = add(i % 3 ? static_cast<btCollisionShape&>(box_) : ball_, number(0.5f, 4), at + btVector3(i % 2, 0.5f + i / 2, 0) + jitter);
+        btRigidBody& body = add(i % 3 ? static_cast<btCollisionShape&>(box_) : ball_, number(0.5f, 4),
+                                at + btVector3(i % 2, 0.5f + i / 2, 0) + jitter);
         if (pile % 4 == 1) {  // asleep as a settled pile is: long still
           body.setActivationState(ISLAND_SLEEPING);
           body.setDeactivationTime(2);
@@ -166,8 +167,8 @@ TEST(IslandsTest, SolverGetsBulletsBatchesAndWorldsStepAlike) {
         ourScene.step(step);
         theirs.stepSimulation(1.0f / 60, 0);
         ours.stepSimulation(1.0f / 60, 0);
-        const std::string where =
-            "batch size " + std::to_string(batchSize) + ", seed " + std::to_string(seed) + ", step " + std::to_string(step);
+        const std::string where = "batch size " + std::to_string(batchSize) + ", seed " + std::to_string(seed) +
+                                  ", step " + std::to_string(step);
         ASSERT_EQ(theirs.batches(), ours.batches()) << where;
         ASSERT_EQ(state(theirs), state(ours)) << where;
         batches += ours.batches().size();
