@@ -93,6 +93,7 @@ IslandManager::IslandManager() {
   kept_.reserve(kBodies);
   sorted_.reserve(kBodies);
   ranges_.reserve(kBodies);
+  islandStart_.reserve(kBodies + 1);
   manifolds_.reserve(kBodies);
   batchBodies_.reserve(kBodies);
   batchManifolds_.reserve(kBodies);

@@ -187,8 +187,9 @@ private:
   void settleIslands(btCollisionObjectArray& objects);
   void gatherManifolds(btDispatcher& dispatcher);
   // Reused each step by solveIslands.
-  btAlignedObjectArray<btElement> sorted_;          // elements sorted by island, as Bullet sorts them
+  btAlignedObjectArray<btElement> sorted_;          // elements grouped by island, islands in Bullet's order
   std::vector<Range> ranges_;                       // each island's elements, in that order
+  std::vector<int> islandStart_;                    // by island root: where its elements go in sorted_
   btAlignedObjectArray<IslandManifold> manifolds_;  // touching something awake, sorted by island
   std::vector<btCollisionObject*> batchBodies_;
   std::vector<btPersistentManifold*> batchManifolds_;

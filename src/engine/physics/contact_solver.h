@@ -40,6 +40,9 @@ protected:
   void convertContacts(btPersistentManifold** manifolds, int count, const btContactSolverInfo& info) override;
   // Bullet's, with its per-body set-up and gyroscopic term inlined.
   void convertBodies(btCollisionObject** bodies, int numBodies, const btContactSolverInfo& info) override;
+  // Bullet's, with its write-back of the bodies inlined.
+  btScalar solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int numBodies,
+                                         const btContactSolverInfo& info) override;
 
 private:
   struct PointSide;

@@ -150,4 +150,27 @@ void ContactSolver::convertBodies(btCollisionObject** bodies, int numBodies, con
   }
 }
 
+btScalar ContactSolver::solveGroupCacheFriendlyFinish(btCollisionObject**, int, const btContactSolverInfo& info) {
+  if (info.m_solverMode & SOLVER_USE_WARMSTARTING) writeBackContacts(0, m_tmpSolverContactConstraintPool.size(), info);
+  writeBackJoints(0, m_tmpSolverNonContactConstraintPool.size(), info);
+  // btSequentialImpulseConstraintSolver::writeBackBodies.
+  for (int i = 0; i < m_tmpSolverBodyPool.size(); ++i) {
+    btSolverBody& s = m_tmpSolverBodyPool[i];
+    btRigidBody* body = s.m_originalBody;
+    if (!body) continue;
+    if (info.m_splitImpulse) s.writebackVelocityAndTransform(info.m_timeStep, info.m_splitImpulseTurnErp);
+    else s.writebackVelocity();
+    body->setLinearVelocity(s.m_linearVelocity + s.m_externalForceImpulse);
+    body->setAngularVelocity(s.m_angularVelocity + s.m_externalTorqueImpulse);
+    if (info.m_splitImpulse) body->setWorldTransform(s.m_worldTransform);
+    body->setCompanionId(-1);
+  }
+  m_tmpSolverContactConstraintPool.resizeNoInitialize(0);
+  m_tmpSolverNonContactConstraintPool.resizeNoInitialize(0);
+  m_tmpSolverContactFrictionConstraintPool.resizeNoInitialize(0);
+  m_tmpSolverContactRollingFrictionConstraintPool.resizeNoInitialize(0);
+  m_tmpSolverBodyPool.resizeNoInitialize(0);
+  return 0.f;
+}
+
 }  // namespace eg::detail

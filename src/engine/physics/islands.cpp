@@ -11,10 +11,9 @@
 namespace eg::detail {
 
 namespace {
-// btUnionFindElementSortPredicate and btPersistentManifoldSortPredicate:
-// by island, and nothing else, so quickSort moves things as Bullet's does.
+// btPersistentManifoldSortPredicate: by island, and nothing else, so
+// quickSort moves the manifolds as Bullet's does.
 struct ByIsland {
-  bool operator()(const btElement& a, const btElement& b) const { return a.m_id < b.m_id; }
   template <class T>
   bool operator()(const T& a, const T& b) const {
     return a.island < b.island;
@@ -31,21 +30,25 @@ bool keepsAwake(int state) { return state == ACTIVE_TAG || state == DISABLE_DEAC
 }  // namespace
 
 void IslandManager::sortIslands() {
-  // btUnionFind::sortIslands, on our copy: each element's island root, then sorted by it.
+  // Bullet sorts the elements by island root with its quicksort, which
+  // leaves each island's bodies in an order of its own. That order only
+  // numbers the solver's bodies (each row names its two, and every body is
+  // set up and written back by itself), so ours groups them by a counting
+  // sort: the same islands in the same order, each with the same bodies.
   btUnionFind& islands = getUnionFind();
   const int count = islands.getNumElements();
+  islandStart_.assign(count + 1, 0);
+  for (int e = 0; e < count; ++e) ++islandStart_[islands.find(e) + 1];
+  ranges_.clear();
+  for (int id = 0; id < count; ++id) {
+    if (islandStart_[id + 1] > 0) ranges_.push_back({islandStart_[id], islandStart_[id] + islandStart_[id + 1]});
+    islandStart_[id + 1] += islandStart_[id];
+  }
   sorted_.resizeNoInitialize(count);
   for (int e = 0; e < count; ++e) {
     btElement element = islands.getElement(e);
     element.m_id = islands.find(e);
-    sorted_[e] = element;
-  }
-  sorted_.quickSort(ByIsland());
-  ranges_.clear();
-  for (int start = 0, end; start < count; start = end) {
-    for (end = start + 1; end < count && sorted_[end].m_id == sorted_[start].m_id; ++end) {
-    }
-    ranges_.push_back({start, end});
+    sorted_[islandStart_[element.m_id]++] = element;
   }
 }
 

@@ -1,8 +1,9 @@
 // Our island walk hands the solver what Bullet's does: the same batches of
-// the same bodies and manifolds in the same order, and the same islands put
-// to sleep and woken, so worlds step bit for bit alike.
+// the same bodies and of the same manifolds in the same order, and the same
+// islands put to sleep and woken, so worlds step bit for bit alike.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -13,14 +14,15 @@
 using namespace eg::detail;
 
 namespace {
-// Bullet's solver, noting each batch it is given: its bodies and each
-// manifold's two bodies, by their place in the world.
+// Bullet's solver, noting each batch it is given: its bodies (as a set) and
+// each manifold's two bodies (in order), by their place in the world.
 struct RecordingSolver final : btSequentialImpulseConstraintSolver {
   btScalar solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds, int numManifolds,
                       btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info,
                       btIDebugDraw* debug, btDispatcher* dispatcher) override {
     std::vector<int> batch;
     for (int i = 0; i < numBodies; ++i) batch.push_back(bodies[i]->getWorldArrayIndex());
+    std::sort(batch.begin(), batch.end());  // their order only numbers the solver's bodies
     batch.push_back(-1);
     for (int i = 0; i < numManifolds; ++i) {
       batch.push_back(manifolds[i]->getBody0()->getWorldArrayIndex());
