@@ -488,12 +488,10 @@ float AutoplayBot::wantedSwing(ShooterPlaySceneController& c) {
   const std::optional<Aim> target =
       bestTarget(road, gunPos, c.gunRotOffset, c.bulletStartingSpeed * eg::Time::timeScale());
   std::optional<Aim> aim = threat;
-  // The margin is one of time: boosted, the gun meets the nearest block sooner.
-  const float targetMargin = kTargetFirstMargin * std::max(1.0f, gunSpeed_ / kRoadSpeed);
   const bool targetFirst =
       threat && target &&
       ((target->dangerIn && threat->distance > roadBeforeBlock(c, *target)) ||
-       (target->what->kind != Kind::lootBox && target->distance + targetMargin < threat->distance));
+       (target->what->kind != Kind::lootBox && target->distance + kTargetFirstMargin < threat->distance));
   if (!threat || targetFirst) aim = target;
   float swing = 0;
   if (aim) {

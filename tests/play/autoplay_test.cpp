@@ -311,39 +311,6 @@ TEST(AutoplayBot, ShootsAnEnemyGunBesideTheLaneBeforeItsShotsCanMeetTheGun) {
   EXPECT_EQ(line["enemyGunsDestroyed"], 1);
 }
 
-TEST(AutoplayBot, LeavesABombForTheBlockBehindItWhenBoostedTowardsThem) {
-  // A bomb 30 ahead (2 right) and a cube across the lane 50 ahead (1 left),
-  // on a track cleared of the level's blocks and targets: at the normal
-  // speed the bomb is well nearer and gets the gun; at the boost's speed the
-  // cube comes too soon for that.
-  for (const bool boosted : {false, true}) {
-    PlayScene s({.highestLevelCompleted = 0, .seed = 7});
-    s.frames(1);
-    for (Block* b : s.h.world.findComponents<Block>()) b->node().setActive(false);
-    for (LootBox* b : s.h.world.findComponents<LootBox>()) b->node().setActive(false);
-    // Made before the bot marks the level's blocks and targets, put in place once the gun drives.
-    eg::Node& cube = content::cubeShape(s.h.world);
-    cube.setPosition({40, 0.5f, 0});
-    LevelItemRecord r;
-    r.type = LevelItemType::bomb;
-    eg::Node& bomb = *createLevelItem(s.h.world, content::levelTemplates(), r, nullptr);
-    bomb.setPosition({-40, 0, 0});
-    BotRun run(s, 1);
-    for (int i = 0; i < 60 * 20 && AppState::gameState != GS::playing; ++i) s.frames(1);
-    ASSERT_EQ(AppState::gameState, GS::playing);
-    Gun& gun = PlayScene::gun();
-    if (boosted) gun.forwardSpeed = Gun::normalForwardSpeed * 2.5f;  // as the side cannons' boost drives it
-    const eg::Vec3 ahead = gun.forwardDirection, right{ahead.z, 0, -ahead.x};
-    const eg::Vec3 at = gun.node().position();
-    cube.setPosition(at + ahead * 50.0f - right + eg::Vec3{0, 0.5f, 0});
-    bomb.setPosition(at + ahead * 30.0f + right * 2.0f);
-    s.frames(10);
-    const float swing = PlayScene::controller().gunRotY;
-    if (boosted) EXPECT_LT(swing, 0) << "boosted: aims at the cube";
-    else EXPECT_GT(swing, 2) << "normal speed: aims at the bomb";
-  }
-}
-
 TEST(AutoplayBot, NamesTheEnemyBulletThatKilledTheGunAndWhoFiredIt) {
   PlayScene s({.highestLevelCompleted = 0, .seed = 7});
   BotRun run(s, 1);
