@@ -91,6 +91,11 @@ IslandManager::IslandManager() {
   touchesAwake_.reserve(kBodies);
   root_.reserve(kBodies);
   kept_.reserve(kBodies);
+  sorted_.reserve(kBodies);
+  ranges_.reserve(kBodies);
+  manifolds_.reserve(kBodies);
+  batchBodies_.reserve(kBodies);
+  batchManifolds_.reserve(kBodies);
 }
 
 void IslandManager::updateActivationState(btCollisionWorld* world, btDispatcher*) {
@@ -107,7 +112,8 @@ void IslandManager::updateActivationState(btCollisionWorld* world, btDispatcher*
   const int count = static_cast<int>(members_.size());
   initUnionFind(count);
   touchesAwake_.assign(count, 0);
-  // Bodies the broadphase paired share an island, as in Bullet. Something
+  // Bodies the broadphase paired share an island, as in Bullet (a fast
+  // shot only once its step's own bounds meet the other's). Something
   // awake that does not merge (a static or kinematic object, a trigger)
   // still reaches the island it touches: the contact is solved, or wakes it.
   btOverlappingPairCache& pairs = *world->getPairCache();

@@ -164,6 +164,11 @@ public:
   IslandManager();
   void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override;
   void storeIslandActivationState(btCollisionWorld* world) override;
+  // Bullet's island walk and batching after the islands are stored:
+  // islands asleep whole put to sleep, manifolds sorted by island, each
+  // island with something awake solved in batches (islands.cpp).
+  void solveIslands(btCollisionWorld& world, btConstraintSolver& solver, const btContactSolverInfo& info,
+                    btIDebugDraw* debug);
 
 private:
   // By union-find element, reused each step.
@@ -171,6 +176,22 @@ private:
   std::vector<char> touchesAwake_;  // paired with something awake that islands do not merge
   std::vector<int> root_;           // its island's root
   std::vector<int> kept_;           // its element after the sleeping islands drop out, or -1
+  struct Range {
+    int start, end;  // an island's elements in sorted_
+  };
+  struct IslandManifold {
+    int island;  // as Bullet's manifold sort reads it
+    btPersistentManifold* manifold;
+  };
+  void sortIslands();
+  void settleIslands(btCollisionObjectArray& objects);
+  void gatherManifolds(btDispatcher& dispatcher);
+  // Reused each step by solveIslands.
+  btAlignedObjectArray<btElement> sorted_;          // elements sorted by island, as Bullet sorts them
+  std::vector<Range> ranges_;                       // each island's elements, in that order
+  btAlignedObjectArray<IslandManifold> manifolds_;  // touching something awake, sorted by island
+  std::vector<btCollisionObject*> batchBodies_;
+  std::vector<btPersistentManifold*> batchManifolds_;
 };
 
 // btDiscreteDynamicsWorld with our drag, applied after the solver has added
@@ -217,6 +238,8 @@ protected:
   // Bullet's would predict every awake body's step once more to find fast
   // movers of its own continuous collision, which no body of ours asks for.
   void createPredictiveContacts(btScalar timeStep) override;
+  // Bullet's, with the island walk our IslandManager's (joints: Bullet's own).
+  void solveConstraints(btContactSolverInfo& info) override;
   // Bullet's sleep bookkeeping with our test of stillness, passing over
   // parked bodies: all it would do for them is run a sleep timer that
   // unparking resets.

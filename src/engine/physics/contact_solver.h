@@ -38,6 +38,8 @@ protected:
                                                      const btContactSolverInfo& info, btIDebugDraw* debug) override;
 
   void convertContacts(btPersistentManifold** manifolds, int count, const btContactSolverInfo& info) override;
+  // Bullet's, with its per-body set-up and gyroscopic term inlined.
+  void convertBodies(btCollisionObject** bodies, int numBodies, const btContactSolverInfo& info) override;
 
 private:
   struct PointSide;

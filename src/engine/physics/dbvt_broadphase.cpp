@@ -94,12 +94,10 @@ bool DbvtBroadphase::reachAhead(btDbvtProxy& proxy, btDbvtVolume& aabb, const bt
   return true;
 }
 
-bool DbvtBroadphase::stepBoundsOverlap(const btBroadphasePair& pair) {
+bool DbvtBroadphase::reachingPairOverlaps(const btBroadphasePair& pair) {
   const auto& a = static_cast<const btDbvtProxy&>(*pair.m_pProxy0);
   const auto& b = static_cast<const btDbvtProxy&>(*pair.m_pProxy1);
-  const bool aheadA = reachesAhead(a), aheadB = reachesAhead(b);
-  if (!aheadA && !aheadB) return true;
-  return Intersect(aheadA ? stepBounds(a) : a.leaf->volume, aheadB ? stepBounds(b) : b.leaf->volume);
+  return Intersect(reachesAhead(a) ? stepBounds(a) : a.leaf->volume, reachesAhead(b) ? stepBounds(b) : b.leaf->volume);
 }
 
 btDbvtVolume DbvtBroadphase::stepBounds(const btDbvtProxy& proxy) {
@@ -122,22 +120,26 @@ void DbvtBroadphase::finishUpdate(btDbvtProxy& proxy, const btVector3& aabbMin, 
 }
 
 void DbvtBroadphase::pairWithOverlapping(const btDbvt& tree, btDbvtProxy& proxy) {
-  if (!tree.m_root) return;
   const btDbvtNode* own = proxy.leaf;
   const Box box{lanes::load(own->volume.Mins()), lanes::load(own->volume.Maxs())};
+  auto meets = [&](const btDbvtNode* node) { return node != own && overlaps(node->volume, box); };
+  if (!tree.m_root || !meets(tree.m_root)) return;
+  // The stack holds nodes already known to overlap. Both children of a node
+  // are tested together, so their loads from memory overlap in time; they
+  // are still visited in Bullet's order.
   size_t depth = 0;
   stack_[depth++] = tree.m_root;
   do {
     const btDbvtNode* node = stack_[--depth];
-    if (node == own || !overlaps(node->volume, box)) continue;
     if (node->isleaf()) {
       m_paircache->addOverlappingPair(static_cast<btDbvtProxy*>(node->data), &proxy);
       ++m_newpairs;
       continue;
     }
+    const bool first = meets(node->childs[0]), second = meets(node->childs[1]);
     if (depth + 2 > stack_.size()) stack_.resize(2 * stack_.size());
-    stack_[depth++] = node->childs[0];
-    stack_[depth++] = node->childs[1];
+    if (first) stack_[depth++] = node->childs[0];
+    if (second) stack_[depth++] = node->childs[1];
   } while (depth > 0);
 }
 

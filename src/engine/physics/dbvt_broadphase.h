@@ -1,5 +1,5 @@
-// Bullet's two-tree broadphase with a faster pair search for moved proxies.
-// Internal to the physics layer.
+// Bullet's two-tree broadphase with a faster pair search for moved proxies
+// and long leaves for fast shots. Internal to the physics layer.
 #pragma once
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
@@ -9,12 +9,15 @@
 namespace eg::detail {
 
 // Every step each awake body's bounds go through setAabb, and each that left
-// its leaf's fat bounds (every shot, every step) searches both trees for the
-// leaves it now overlaps. Bullet's search tests each node's box one axis at
-// a time with a branch per comparison; ours tests all three axes at once.
-// Everything else is Bullet's own: the trees change as Bullet changes them,
-// and the same pairs reach the pair cache in the same order, so the
-// simulation is the same to the bit.
+// its leaf's fat bounds searches both trees for the leaves it now overlaps.
+// Bullet's search tests each node's box one axis at a time with a branch per
+// comparison; ours tests all three axes at once and visits the nodes in
+// Bullet's order, so the same pairs reach the pair cache in the same order.
+// The one departure: a fast shot (a body with continuous collision) would
+// leave its leaf every step, so its leaf reaches kStepsAhead steps along its
+// path instead. What it pairs with early waits: its islands join, and its
+// narrowphase starts, only once its step's own bounds (Bullet's one-step
+// leaf) meet the other's, so it wakes nothing it does not come near.
 class DbvtBroadphase final : public btDbvtBroadphase {
 public:
   DbvtBroadphase();
@@ -25,12 +28,14 @@ public:
   void setAabbForceUpdate(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                           btDispatcher* dispatcher);
 
-  // A fast body's leaf reaches this many steps ahead along its path, so it
-  // is not put back in the tree and searched for pairs every step.
+  // How far a fast shot's leaf reaches, in steps of its latest move: it is
+  // put back in the tree and searched for pairs once in that many steps.
   static constexpr float kStepsAhead = 8;
   // Whether the pair's objects overlap as their step's own bounds (a leaf
   // one step long, as Bullet's would be) and not only by a long leaf.
-  static bool stepBoundsOverlap(const btBroadphasePair& pair);
+  static bool stepBoundsOverlap(const btBroadphasePair& pair) {
+    return !(reachesAhead(*pair.m_pProxy0) || reachesAhead(*pair.m_pProxy1)) || reachingPairOverlaps(pair);
+  }
 
 private:
   // Bodies with continuous collision (the fast shots) reach ahead; the
@@ -42,6 +47,7 @@ private:
   // Moves a far-reaching proxy's leaf once its bounds leave it.
   bool reachAhead(btDbvtProxy& proxy, btDbvtVolume& aabb, const btVector3& stepMove);
   static btDbvtVolume stepBounds(const btDbvtProxy& proxy);
+  static bool reachingPairOverlaps(const btBroadphasePair& pair);
   // Files the proxy's new bounds under the current stage and, if its leaf
   // moved in the tree, pairs it with what it now overlaps.
   void finishUpdate(btDbvtProxy& proxy, const btVector3& aabbMin, const btVector3& aabbMax, bool leafMoved);

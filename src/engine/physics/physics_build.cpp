@@ -456,6 +456,7 @@ void Physics::setSweep(RigidBody& b, float smallestHalfExtent) {
   o.sweepAfter = swept ? smallestHalfExtent : 0;
   o.sweepRadius = swept ? 0.8f * smallestHalfExtent : 0;
   o.sweptFraction = 1;
+  // Bullet's own sweep stays off; the radius tells the broadphase this is a fast shot.
   b.state_->rigidBody->setCcdSweptSphereRadius(o.sweepRadius);
 }
 

@@ -217,3 +217,52 @@ TEST(ContactSolverTest, WorldsStepAsWithBulletsSolver) {
     }
   }
 }
+
+namespace {
+// Bodies spinning every way, shaped every way: flat, long, with a free axis
+// (zero inverse inertia), some still, some with a spin along one axis only
+// (zeros and negative zeros), under forces and torques.
+struct SpinningBodies {
+  SpinningBodies(unsigned seed, int count) {
+    RandomRows random(seed);
+    const btVector3 shapes[] = {{1, 1, 1}, {0.1f, 2, 2}, {3, 0.02f, 0.5f}, {0, 1, 1}, {1e-6f, 1e3f, 1}};
+    for (int i = 0; i < count; ++i) {
+      const btVector3 inertia = shapes[i % 5] * random.number(0.1f, 10);
+      auto body = std::make_unique<btRigidBody>(random.number(0.1f, 20), nullptr, &shape, inertia);
+      const btVector3 axis = random.vector(1) + btVector3(0.01f, 0, 0);
+      body->setWorldTransform(btTransform(btQuaternion(axis.normalized(), random.number(-7, 7)), random.vector(5)));
+      btVector3 spin = random.vector(i % 3 ? 30 : 0.01f);
+      if (i % 7 == 0) spin = btVector3(0, -0.f, random.number(-5, 5));
+      if (i % 11 == 0) spin = btVector3(-0.f, 0, 0);
+      body->setAngularVelocity(spin);
+      body->setLinearVelocity(random.vector());
+      body->updateInertiaTensor();
+      body->applyCentralForce(random.vector(50));
+      body->applyTorque(random.vector(50));
+      objects.push_back(body.get());
+      bodies.push_back(std::move(body));
+    }
+  }
+  btSphereShape shape{0.5f};
+  std::vector<std::unique_ptr<btRigidBody>> bodies;
+  std::vector<btCollisionObject*> objects;
+};
+}  // namespace
+
+// The solver's bodies take their forces and gyroscopic turn as with Bullet's
+// set-up: a solve with nothing to solve leaves each body that and no more.
+TEST(ContactSolverTest, BodiesTakeBulletsForcesAndGyroscopicTurn) {
+  btContactSolverInfo info;
+  info.m_timeStep = 1.0f / 60;
+  SpinningBodies theirs(3, 400), ours(3, 400);
+  btSequentialImpulseConstraintSolver bullet;
+  ContactSolver solver;
+  bullet.solveGroup(theirs.objects.data(), 400, nullptr, 0, nullptr, 0, info, nullptr, nullptr);
+  solver.solveGroup(ours.objects.data(), 400, nullptr, 0, nullptr, 0, info, nullptr, nullptr);
+  for (int i = 0; i < 400; ++i) {
+    const btRigidBody& a = *theirs.bodies[i];
+    const btRigidBody& b = *ours.bodies[i];
+    EXPECT_TRUE(sameBits(&a.getAngularVelocity(), &b.getAngularVelocity(), sizeof(btVector3))) << "body " << i;
+    EXPECT_TRUE(sameBits(&a.getLinearVelocity(), &b.getLinearVelocity(), sizeof(btVector3))) << "body " << i;
+  }
+}
