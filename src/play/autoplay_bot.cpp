@@ -47,6 +47,8 @@ constexpr float kRoadSpeed = 12;
 // timer, and slower taps lose the boss fights of levels 45 and 55; at four,
 // taps fire no faster than a held finger.
 constexpr int kTapFrames = 1;
+// Tapping so, the bot fires about every sixth frame; a held finger every 15th.
+constexpr float kTapShotSeconds = 0.1f;
 // Time allowed for one attempt beyond driving the road once and a half.
 constexpr float kAllowanceSlackSeconds = 60;
 // A button is pressed once it has held its size this many frames (pop-ins done).
@@ -488,12 +490,10 @@ float AutoplayBot::wantedSwing(ShooterPlaySceneController& c) {
   const std::optional<Aim> target =
       bestTarget(road, gunPos, c.gunRotOffset, c.bulletStartingSpeed * eg::Time::timeScale());
   std::optional<Aim> aim = threat;
-  // The margin is one of time: boosted, the gun meets the nearest block sooner.
-  const float targetMargin = kTargetFirstMargin * std::max(1.0f, gunSpeed_ / kRoadSpeed);
   const bool targetFirst =
       threat && target &&
       ((target->dangerIn && threat->distance > roadBeforeBlock(c, *target)) ||
-       (target->what->kind != Kind::lootBox && target->distance + targetMargin < threat->distance));
+       (target->what->kind != Kind::lootBox && target->distance + kTargetFirstMargin < threat->distance));
   if (!threat || targetFirst) aim = target;
   float swing = 0;
   if (aim) {
@@ -613,11 +613,13 @@ std::optional<float> AutoplayBot::enemyDanger(const autoplay::Road& road, const 
 }
 
 // An enemy gun is worth its remaining hits while the nearest block leaves
-// the road they take to land and a reserve for the block.
+// the road they take to land and a reserve for the block. The bot taps at
+// an enemy gun, and taps fire faster than a held finger.
 float AutoplayBot::roadBeforeBlock(const ShooterPlaySceneController& c, const Aim& enemyGun) const {
   const auto* enemy = enemyGun.what->node().get<EnemyGun>();
   const int remaining = enemy ? std::max(EnemyGun::kHitsToDestroy - enemy->hitsTaken, 0) : EnemyGun::kHitsToDestroy;
-  return kBlockReserve + static_cast<float>(remaining) * gunSpeed_ * c.maxTimeBetweenShots;
+  const float shotSeconds = c.deviceIsIpad ? c.maxTimeBetweenShots : kTapShotSeconds;
+  return kBlockReserve + static_cast<float>(remaining) * gunSpeed_ * shotSeconds;
 }
 
 bool AutoplayBot::moreUrgent(const Aim& a, const Aim& b) {

@@ -109,8 +109,7 @@ public:
   // How far down the road it looks: a straight shot flies 3 s at 100
   // units per real second, so blocks this far ahead can be hit already.
   float lookahead = 250;
-  // A target is shot first when it is this much nearer than the nearest block
-  // across the lane (at the normal speed; more while the gun is boosted).
+  // A target is shot first when it is this much nearer than the nearest block across the lane.
   static constexpr float kTargetFirstMargin = 15;
   static constexpr float kLaneHalfWidth = 1.0f;              // the gun's trigger half-width and a margin
   static constexpr float kGunBottom = 0.1f, kGunTop = 1.3f;  // the gun's height band above its origin

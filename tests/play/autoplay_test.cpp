@@ -311,36 +311,30 @@ TEST(AutoplayBot, ShootsAnEnemyGunBesideTheLaneBeforeItsShotsCanMeetTheGun) {
   EXPECT_EQ(line["enemyGunsDestroyed"], 1);
 }
 
-TEST(AutoplayBot, LeavesABombForTheBlockBehindItWhenBoostedTowardsThem) {
-  // A bomb 30 ahead (2 right) and a cube across the lane 50 ahead (1 left),
-  // on a track cleared of the level's blocks and targets: at the normal
-  // speed the bomb is well nearer and gets the gun; at the boost's speed the
-  // cube comes too soon for that.
-  for (const bool boosted : {false, true}) {
+TEST(AutoplayBot, ShootsAnEnemyGunFirstWhileTheNearestBlockLeavesRoadForTheTapsItTakes) {
+  // An enemy gun beside the lane 110 ahead, whose shots could still meet the
+  // gun, and a cube across the lane (a little left): tapped, the gun's four
+  // hits take about 0.4 s, 5 units of road, so with the cube 14 ahead the
+  // enemy gun gets the gun (a swing right); 8 ahead the cube does (left).
+  for (const float cubeAhead : {14.0f, 8.0f}) {
     PlayScene s({.highestLevelCompleted = 0, .seed = 7});
     s.frames(1);
     for (Block* b : s.h.world.findComponents<Block>()) b->node().setActive(false);
     for (LootBox* b : s.h.world.findComponents<LootBox>()) b->node().setActive(false);
-    // Made before the bot marks the level's blocks and targets, put in place once the gun drives.
-    eg::Node& cube = content::cubeShape(s.h.world);
+    eg::Node& cube = content::cubeShape(s.h.world);  // there before the bot marks the level's blocks
     cube.setPosition({40, 0.5f, 0});
-    LevelItemRecord r;
-    r.type = LevelItemType::bomb;
-    eg::Node& bomb = *createLevelItem(s.h.world, content::levelTemplates(), r, nullptr);
-    bomb.setPosition({-40, 0, 0});
     BotRun run(s, 1);
     for (int i = 0; i < 60 * 20 && AppState::gameState != GS::playing; ++i) s.frames(1);
     ASSERT_EQ(AppState::gameState, GS::playing);
-    Gun& gun = PlayScene::gun();
-    if (boosted) gun.forwardSpeed = Gun::normalForwardSpeed * 2.5f;  // as the side cannons' boost drives it
-    const eg::Vec3 ahead = gun.forwardDirection, right{ahead.z, 0, -ahead.x};
-    const eg::Vec3 at = gun.node().position();
-    cube.setPosition(at + ahead * 50.0f - right + eg::Vec3{0, 0.5f, 0});
-    bomb.setPosition(at + ahead * 30.0f + right * 2.0f);
-    s.frames(10);
+    EnemyGun& enemy = enemyGunAt(s, 110, 2.6f, PlayScene::controller().gunRotOffset + 185, 18, 110);
+    enemy.node().add<AutoplaySighting>().kind = AutoplaySighting::Kind::enemyGun;  // as the bot marks a level's
+    const Gun& gun = PlayScene::gun();
+    const eg::Vec3 right{gun.forwardDirection.z, 0, -gun.forwardDirection.x};
+    cube.setPosition(gun.node().position() + gun.forwardDirection * cubeAhead - right * 0.6f + eg::Vec3{0, 0.5f, 0});
+    s.frames(3);
     const float swing = PlayScene::controller().gunRotY;
-    if (boosted) EXPECT_LT(swing, 0) << "boosted: aims at the cube";
-    else EXPECT_GT(swing, 2) << "normal speed: aims at the bomb";
+    if (cubeAhead > 10) EXPECT_GT(swing, 0.5f) << "cube " << cubeAhead << " ahead: the enemy gun first";
+    else EXPECT_LT(swing, -0.5f) << "cube " << cubeAhead << " ahead: the cube first";
   }
 }
 

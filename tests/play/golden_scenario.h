@@ -22,7 +22,7 @@
 
 namespace eg::test {
 
-inline constexpr uint64_t kGolden = 0x04882224d9b67cb1;
+inline constexpr uint64_t kGolden = 0x4e65286ea6996560;
 
 // Where the run ended: the hash and what shows it was real play.
 struct GoldenRun {
