@@ -3,6 +3,7 @@
 // (moving rigid bodies), so the compiler sees them whole. Each is Bullet's
 // own sequence of vector and matrix operations (its inline header
 // arithmetic, in the same order), so every result is bit for bit Bullet's.
+#include "engine/physics/bullet_world.h"
 #include "engine/physics/contact_solver.h"
 
 #include <cstring>
@@ -77,12 +78,22 @@ Lanes solve33(const Matrix& m, Lanes b) {
   return lanes::splat(det) * dots(b * c23, c1 * lanes::cross(b, c3), c1 * lanes::cross(c2, b), b);
 }
 
+// The body's rotation as a quaternion. Our bodies' step prediction worked
+// it out from the pose they still have (the same basis gives the same
+// rotation, bit for bit): that one is taken.
+btQuaternion rotationOf(const btRigidBody& body) {
+  const btMatrix3x3& basis = body.getWorldTransform().getBasis();
+  const PhysicsObject* o = PhysicsObject::of(&body);
+  if (o && std::memcmp(&basis, &o->predictedFrom.getBasis(), sizeof basis) == 0) return o->predictedTurn;
+  return body.getWorldTransform().getRotation();
+}
+
 // btRigidBody::computeGyroscopicImpulseImplicit_Body: one Newton step of the
 // body's spin in its own frame, as a change of world angular velocity.
 Lanes gyroscopicImpulse(const btRigidBody& body, btScalar step) {
   const btVector3 idl = localInertia(body);
   const Lanes omega1 = lanes::load(body.getAngularVelocity());
-  const Lanes q = load(body.getWorldTransform().getRotation());
+  const Lanes q = load(rotationOf(body));
   const Lanes qInverse = q * Lanes{-1, -1, -1, 1};
   Lanes omegab = rotate(qInverse, q, omega1);
   const Matrix inertia{{Lanes{idl.x(), 0, 0, 0}, Lanes{0, idl.y(), 0, 0}, Lanes{0, 0, idl.z(), 0}}};
