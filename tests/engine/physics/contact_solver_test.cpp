@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "body_bytes.h"
 #include "engine/physics/bullet_world.h"
 #include "engine/physics/contact_solver.h"
 
@@ -186,20 +187,6 @@ void build(SolverWorld& w, btCollisionShape& floor, btCollisionShape& box, btCol
   }
 }
 
-// Poses and velocities of every body, as bytes.
-std::vector<unsigned char> state(btDiscreteDynamicsWorld& world) {
-  std::vector<unsigned char> out;
-  auto put = [&out](const void* p, size_t n) {
-    out.insert(out.end(), static_cast<const unsigned char*>(p), static_cast<const unsigned char*>(p) + n);
-  };
-  for (int i = 0; i < world.getNumCollisionObjects(); ++i) {
-    const btRigidBody* body = btRigidBody::upcast(world.getCollisionObjectArray()[i]);
-    put(&body->getWorldTransform(), sizeof(btTransform));
-    put(&body->getLinearVelocity(), 3 * sizeof(btScalar));
-    put(&body->getAngularVelocity(), 3 * sizeof(btScalar));
-  }
-  return out;
-}
 }  // namespace
 
 TEST(ContactSolverTest, WorldsStepAsWithBulletsSolver) {
@@ -213,7 +200,8 @@ TEST(ContactSolverTest, WorldsStepAsWithBulletsSolver) {
     for (int step = 0; step < 300; ++step) {
       theirs.step();
       ours.step();
-      ASSERT_EQ(state(theirs.world), state(ours.world)) << "step " << step << (joint ? " with a joint" : "");
+      ASSERT_EQ(eg::test::bodyBytes(theirs.world), eg::test::bodyBytes(ours.world))
+          << "step " << step << (joint ? " with a joint" : "");
     }
   }
 }

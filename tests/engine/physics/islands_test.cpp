@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "body_bytes.h"
 #include "engine/physics/bullet_world.h"
 
 using namespace eg::detail;
@@ -134,24 +135,6 @@ private:
   std::vector<btRigidBody*> slabs_;
 };
 
-// Every body's pose, velocities, sleep state and sleep timer, as bytes.
-std::vector<unsigned char> state(btDiscreteDynamicsWorld& world) {
-  std::vector<unsigned char> out;
-  auto put = [&out](const void* p, size_t n) {
-    out.insert(out.end(), static_cast<const unsigned char*>(p), static_cast<const unsigned char*>(p) + n);
-  };
-  for (int i = 0; i < world.getNumCollisionObjects(); ++i) {
-    const btRigidBody* body = btRigidBody::upcast(world.getCollisionObjectArray()[i]);
-    put(&body->getWorldTransform(), sizeof(btTransform));
-    put(&body->getLinearVelocity(), 3 * sizeof(btScalar));
-    put(&body->getAngularVelocity(), 3 * sizeof(btScalar));
-    const int activation = body->getActivationState();
-    const btScalar asleepFor = body->getDeactivationTime();
-    put(&activation, sizeof activation);
-    put(&asleepFor, sizeof asleepFor);
-  }
-  return out;
-}
 }  // namespace
 
 // Batches of Bullet's size (islands gathered until they pass 128 manifolds)
@@ -172,7 +155,7 @@ TEST(IslandsTest, SolverGetsBulletsBatchesAndWorldsStepAlike) {
         const std::string where = "batch size " + std::to_string(batchSize) + ", seed " + std::to_string(seed) +
                                   ", step " + std::to_string(step);
         ASSERT_EQ(theirs.batches(), ours.batches()) << where;
-        ASSERT_EQ(state(theirs), state(ours)) << where;
+        ASSERT_EQ(eg::test::bodyBytes(theirs), eg::test::bodyBytes(ours)) << where;
         batches += ours.batches().size();
         theirs.batches().clear();
         ours.batches().clear();
