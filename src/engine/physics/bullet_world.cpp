@@ -178,9 +178,6 @@ DragWorld::DragWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase
   kinematic_.reserve(64);
 }
 
-// Bullet's integration without its own continuous collision (no body of
-// ours asks Bullet for it): each body moves by its velocity, a swept one
-// only as far as its first hit.
 void integratePose(const btTransform& from, const btQuaternion& fromTurn, const btVector3& v, const btVector3& w,
                    btScalar dt, btTransform& to) {
   to.setOrigin(from.getOrigin() + v * dt);
@@ -212,6 +209,9 @@ bool predictionHolds(const btRigidBody& body, const PhysicsObject& o) {
 }
 }  // namespace
 
+// Bullet's integration without its own continuous collision (no body of
+// ours asks Bullet for it): each body moves by its velocity, a swept one
+// only as far as its first hit.
 void DragWorld::integrateTransforms(btScalar timeStep) {
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     btRigidBody* body = m_nonStaticRigidBodies[i];
