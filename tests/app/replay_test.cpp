@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -44,6 +45,14 @@ std::vector<nlohmann::json> jsonLines(const std::string& output) {
 std::vector<uint8_t> bytesOf(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Every file in `dir` by name, with its bytes.
+std::map<std::string, std::vector<uint8_t>> filesIn(const std::string& dir) {
+  std::map<std::string, std::vector<uint8_t>> files;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir))
+    files[entry.path().filename().string()] = bytesOf(entry.path().string());
+  return files;
 }
 
 void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
@@ -95,6 +104,8 @@ TEST(Replay, AWindowedRunWithUnevenFramesReplaysFromTheRingToTheSameOutcome) {
   EXPECT_GT(differentSteps, 100) << "the frames were not uneven: " << info.output;
 
   const std::vector<uint8_t> storeBefore = bytesOf(d / "player/store.sqlite");
+  // A slow machine's longer frames may reach a second level's end as well.
+  const auto ringBefore = filesIn(d / "player/runs");
   const GameRun replayed = runGame("--headless --verbose --replay last" + data);
   EXPECT_EQ(replayed.code, 0) << replayed.output;
   EXPECT_EQ(jsonLines(replayed.output), lines) << replayed.output;
@@ -106,7 +117,7 @@ TEST(Replay, AWindowedRunWithUnevenFramesReplaysFromTheRingToTheSameOutcome) {
   EXPECT_EQ(jsonLines(shown.output), lines) << shown.output;
   // The player's progress and the ring are as the window left them.
   EXPECT_EQ(bytesOf(d / "player/store.sqlite"), storeBefore);
-  EXPECT_FALSE(fs::exists(d / "player/runs/run-3.run"));
+  EXPECT_EQ(filesIn(d / "player/runs"), ringBefore);
 }
 
 TEST(Replay, CutShortChangedForeignOrPartingRunFilesExitTwoWithAMessage) {
